@@ -1,0 +1,13 @@
+# Shortcuts for developers; ./play and ./check are the whole set-up.
+.PHONY: play check bench clean
+play:
+	./play
+check:
+	./check
+bench:
+	bash scripts/setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+clean:
+	rm -rf build

@@ -1,0 +1,135 @@
+#include "platform/core/value.h"
+
+namespace tavrin {
+
+Dict::Dict(std::initializer_list<Entry> entries) {
+  for (const auto& e : entries) set(e.first, e.second);
+}
+
+const Value* Dict::find(std::string_view key) const {
+  for (const auto& e : entries_)
+    if (e.first == key) return &e.second;
+  return nullptr;
+}
+
+Value* Dict::find(std::string_view key) {
+  for (auto& e : entries_)
+    if (e.first == key) return &e.second;
+  return nullptr;
+}
+
+const Value& Dict::get(std::string_view key) const {
+  const Value* v = find(key);
+  return v ? *v : Value::null_value();
+}
+
+void Dict::set(std::string_view key, Value value) {
+  if (Value* v = find(key)) {
+    *v = std::move(value);
+    return;
+  }
+  entries_.emplace_back(std::string(key), std::move(value));
+}
+
+Value& Dict::operator[](std::string_view key) {
+  if (Value* v = find(key)) return *v;
+  entries_.emplace_back(std::string(key), Value());
+  return entries_.back().second;
+}
+
+bool Dict::erase(std::string_view key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->first == key) {
+      entries_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> Dict::keys() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const auto& e : entries_) out.push_back(e.first);
+  return out;
+}
+
+int Dict::index_of(std::string_view key) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].first == key) return static_cast<int>(i);
+  return -1;
+}
+
+bool Dict::operator==(const Dict& other) const { return entries_ == other.entries_; }
+
+const Value& Value::null_value() {
+  static const Value null;
+  return null;
+}
+
+bool Value::as_bool(bool fallback) const {
+  if (const bool* b = std::get_if<bool>(&v_)) return *b;
+  return fallback;
+}
+
+int64_t Value::as_int(int64_t fallback) const {
+  if (const int64_t* i = std::get_if<int64_t>(&v_)) return *i;
+  if (const double* d = std::get_if<double>(&v_)) return static_cast<int64_t>(*d);
+  return fallback;
+}
+
+double Value::as_number(double fallback) const {
+  if (const int64_t* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
+  if (const double* d = std::get_if<double>(&v_)) return *d;
+  return fallback;
+}
+
+const std::string& Value::as_text() const {
+  static const std::string empty;
+  if (const std::string* s = std::get_if<std::string>(&v_)) return *s;
+  return empty;
+}
+
+Vec2 Value::as_vec2(Vec2 fallback) const {
+  if (const Vec2* p = std::get_if<Vec2>(&v_)) return *p;
+  return fallback;
+}
+
+const List& Value::as_list() const {
+  static const List empty;
+  if (const List* l = std::get_if<List>(&v_)) return *l;
+  return empty;
+}
+
+const Dict& Value::as_dict() const {
+  static const Dict empty;
+  if (const Dict* d = std::get_if<Dict>(&v_)) return *d;
+  return empty;
+}
+
+List& Value::list() {
+  if (!is_list()) v_ = List{};
+  return std::get<List>(v_);
+}
+
+Dict& Value::dict() {
+  if (!is_dict()) v_ = Dict{};
+  return std::get<Dict>(v_);
+}
+
+const Value& Value::operator[](std::string_view key) const { return as_dict().get(key); }
+
+Value& Value::operator[](std::string_view key) { return dict()[key]; }
+
+const Value& Value::operator[](size_t index) const {
+  const List& l = as_list();
+  return index < l.size() ? l[index] : null_value();
+}
+
+size_t Value::size() const {
+  if (const List* l = std::get_if<List>(&v_)) return l->size();
+  if (const Dict* d = std::get_if<Dict>(&v_)) return d->size();
+  return 0;
+}
+
+}  // namespace tavrin

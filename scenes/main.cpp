@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <string>
+
+#include "scenes/commands.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage:\n"
+    "  tavrin                                   open the window and play\n"
+    "  tavrin --user-data-dir DIR               use DIR as the user-data directory\n"
+    "  tavrin --headless --replay FILE [--record-output OUT.wav] [--trace]\n"
+    "  tavrin --replay FILE                     run a replay in the window\n"
+    "  tavrin --apply-preset (--preset NAME | --preset-file FILE.json) --in IN.wav --out OUT.wav\n"
+    "  tavrin --dump-document FILE              print a document of this device as JSON\n"
+    "  tavrin --dump-chord-library              print the chord library as JSON\n"
+    "  tavrin --help | --version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using tavrin::shell::CommandLine;
+  std::string error;
+  auto cl = CommandLine::parse(argc, argv,
+                               {"--user-data-dir", "--replay", "--record-output", "--preset",
+                                "--preset-file", "--in", "--out", "--dump-document"},
+                               &error);
+  if (!cl) {
+    std::fprintf(stderr, "tavrin: %s\n%s", error.c_str(), USAGE);
+    return 2;
+  }
+  if (cl->has("--help")) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (cl->has("--version")) {
+    std::printf("tavrin %s\n", TAVRIN_VERSION);
+    return 0;
+  }
+  if (cl->has("--dump-document")) return tavrin::app::run_dump_document(*cl);
+  if (cl->has("--dump-chord-library")) return tavrin::app::run_dump_chord_library(*cl);
+  if (cl->has("--apply-preset")) return tavrin::app::run_apply_preset(*cl);
+  return tavrin::app::run_app(*cl);
+}
