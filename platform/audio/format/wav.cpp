@@ -1,0 +1,121 @@
+#include "platform/audio/format/wav.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace tavrin::audio {
+namespace {
+
+uint32_t read_u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+void put_u32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
+void put_u16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+
+std::nullopt_t fail(std::string* error, std::string msg) {
+  if (error) *error = std::move(msg);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return fail(error, "not a WAV file (no RIFF/WAVE header)");
+  size_t pos = 12;
+  bool have_fmt = false;
+  WavData wav;
+  int bits = 0;
+  while (pos + 8 <= bytes.size()) {
+    const uint8_t* chunk = bytes.data() + pos;
+    uint32_t size = read_u32(chunk + 4);
+    if (size > bytes.size() - pos - 8) return fail(error, "WAV chunk is larger than the file");
+    const uint8_t* body = chunk + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (size < 16) return fail(error, "WAV format chunk is too short");
+      uint16_t format = read_u16(body);
+      wav.channels = read_u16(body + 2);
+      wav.sample_rate = static_cast<int>(read_u32(body + 4));
+      bits = read_u16(body + 14);
+      if (format != 1 && !(format == 0xFFFE && size >= 40 && read_u16(body + 24) == 1))
+        return fail(error, "WAV is not PCM (format " + std::to_string(format) + ")");
+      if (bits != 16) return fail(error, "WAV has " + std::to_string(bits) + "-bit samples; only 16-bit is played");
+      if (wav.channels != 1 && wav.channels != 2)
+        return fail(error, "WAV has " + std::to_string(wav.channels) + " channels; only mono or stereo is played");
+      if (wav.sample_rate <= 0) return fail(error, "WAV has no sample rate");
+      have_fmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!have_fmt) return fail(error, "WAV data comes before its format");
+      size_t frame_bytes = size_t(wav.channels) * 2;
+      size_t usable = size - size % frame_bytes;
+      wav.samples.resize(usable / 2);
+      for (size_t i = 0; i < wav.samples.size(); ++i)
+        wav.samples[i] = static_cast<int16_t>(read_u16(body + 2 * i));
+      return wav;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return fail(error, have_fmt ? "WAV has no data chunk" : "WAV has no format chunk");
+}
+
+std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(error, "cannot open " + path.string());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  auto wav = parse_wav(bytes, &why);
+  if (!wav) return fail(error, path.string() + ": " + why);
+  return wav;
+}
+
+std::vector<uint8_t> encode_wav(const WavData& wav) {
+  uint32_t data_bytes = static_cast<uint32_t>(wav.samples.size() * 2);
+  std::vector<uint8_t> out;
+  out.reserve(44 + data_bytes);
+  put_tag(out, "RIFF");
+  put_u32(out, 36 + data_bytes);
+  put_tag(out, "WAVE");
+  put_tag(out, "fmt ");
+  put_u32(out, 16);
+  put_u16(out, 1);
+  put_u16(out, uint16_t(wav.channels));
+  put_u32(out, uint32_t(wav.sample_rate));
+  put_u32(out, uint32_t(wav.sample_rate * wav.channels * 2));
+  put_u16(out, uint16_t(wav.channels * 2));
+  put_u16(out, 16);
+  put_tag(out, "data");
+  put_u32(out, data_bytes);
+  for (int16_t s : wav.samples) put_u16(out, static_cast<uint16_t>(s));
+  return out;
+}
+
+bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error) {
+  if (wav.samples.size() * 2 > WAV_MAX_DATA_BYTES) {
+    if (error) *error = "recording is too long for a WAV file";
+    return false;
+  }
+  std::vector<uint8_t> bytes = encode_wav(wav);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    if (error) *error = "cannot write " + path.string();
+    return false;
+  }
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.flush();
+  if (!out) {
+    if (error) *error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,44 @@
+#pragma once
+
+// WAV files as the app reads and writes them: 16-bit PCM, mono or stereo. Reading refuses
+// anything else with a clear error instead of playing it as noise.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavrin::audio {
+
+struct WavData {
+  int channels = 2;
+  int sample_rate = 44100;
+  std::vector<int16_t> samples;  // interleaved
+
+  size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+  double seconds() const { return sample_rate > 0 ? double(frames()) / sample_rate : 0.0; }
+};
+
+// Any thread; allocates. Checks every chunk size against the bytes there are.
+std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error);
+std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error);
+
+// The canonical 44-byte header followed by the samples.
+std::vector<uint8_t> encode_wav(const WavData& wav);
+bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);
+
+// Saturating conversion: a sample past full scale clips instead of wrapping around.
+inline int16_t float_to_pcm16(float x) {
+  float scaled = x * 32767.0f;
+  if (!(scaled > -32768.0f)) return -32768;  // also catches NaN
+  if (scaled >= 32767.0f) return 32767;
+  return static_cast<int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
+}
+inline float pcm16_to_float(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
+
+// Largest data chunk a WAV file can describe (its sizes are 32-bit).
+constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
+
+}  // namespace tavrin::audio
