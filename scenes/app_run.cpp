@@ -1,13 +1,133 @@
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/audio/backends/null_audio_device.h"
+#include "platform/audio/backends/offline_renderer.h"
+#include "platform/audio/backends/sdl_audio_device.h"
+#include "platform/audio/mixer.h"
+#include "platform/os/asset_dir.h"
+#include "platform/os/system_services.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/shell/desktop_window.h"
+#include "platform/shell/headless_run.h"
+#include "platform/shell/replay.h"
+#include "platform/shell/trace.h"
+#include "platform/storage/user_data_dir.h"
+#include "scenes/bridge.h"
 #include "scenes/commands.h"
+#include "scenes/effect_chain.h"
+#include "scenes/global.h"
+#include "scenes/start_screen.h"
 
 namespace tavrin::app {
 
-// Placeholder until this command is built.
-int run_app(const shell::CommandLine&) {
-  std::fputs("tavrin: not available in this build yet\n", stderr);
-  return 1;
+namespace {
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "tavrin: %s\n", message.c_str());
+  return status;
+}
+
+// The screen the app opens: the guitar screen once it exists.
+const char* first_screen(const scene::SceneTree& tree) {
+  return tree.has_screen("scenes/guitar") ? "scenes/guitar" : START_SCREEN_PATH;
+}
+
+}  // namespace
+
+int run_app(const shell::CommandLine& cl) {
+  const bool headless = cl.has("--headless");
+  const auto replay_file = cl.value("--replay");
+  if (headless && !replay_file) return fail(2, "--headless needs --replay FILE");
+  if (cl.has("--record-output") && !headless)
+    return fail(2, "--record-output needs --headless (the window plays to the sound card)");
+  std::optional<shell::Replay> replay;
+  if (replay_file) {
+    std::string error;
+    replay = shell::load_replay(*replay_file, &error);
+    if (!replay) return fail(2, error);
+  }
+
+  storage::UserDataDir user_data(cl.value("--user-data-dir").value_or(
+      storage::default_user_data_dir().string()));
+  if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
+  if (cl.has("--trace")) shell::set_trace_output(stdout);
+
+  shell::RunResult result;
+  std::string finish_error;
+  {
+    audio::Mixer mixer;
+    setup_audio_buses(mixer);
+    mixer.set_trace([](const std::string& line) { shell::trace(line); });
+
+    // Headless: rendered on this thread, frame by frame. Desktop: the sound card, or a silent
+    // clock where there is none.
+    std::optional<audio::OfflineRenderer> offline;
+    std::optional<audio::SdlAudioDevice> device;
+    std::optional<audio::NullAudioDevice> no_device;
+    if (headless) {
+      offline.emplace(mixer);
+      if (auto out = cl.value("--record-output")) {
+        if (std::string error; !offline->record_output_to(*out, &error)) return fail(1, error);
+      }
+    } else {
+      device.emplace();
+      if (std::string error; !device->open(mixer, &error)) {
+        device.reset();
+        no_device.emplace();
+        no_device->open(mixer);
+      }
+    }
+
+    auto tree_owner = std::make_unique<scene::SceneTree>();
+    scene::SceneTree& tree = *tree_owner;
+    shell::set_trace_clock([&tree] { return tree.time(); });
+    tree.on_screen_changed = [](const std::string& path) { shell::trace("screen " + path); };
+    auto on_quit = [&tree] { tree.quit(); };
+    os::install_services(headless ? os::make_headless_services(on_quit)
+                                  : os::make_desktop_services(on_quit));
+
+    // The first start: both documents loaded (or made), missing fields added, the tap taken.
+    Global& g = create_global(GlobalOptions{user_data.path(), {}});
+    g.mixer = &mixer;
+    g.enter_tree();
+
+    register_shell_screens(tree);
+    install_shell_objects(tree);
+    tree.register_screen(START_SCREEN_PATH, make_start_screen);
+    tree.change_scene(first_screen(tree));
+    tree.flush();
+
+    auto after_frame = [&mixer] { mixer.process_main_thread(); };
+    if (headless) {
+      shell::HeadlessHooks hooks;
+      hooks.after_frame = after_frame;
+      hooks.render_audio = [&offline](int frames) { offline->render(frames); };
+      result = shell::run_headless(tree, std::move(*replay), os::font_file(), hooks);
+      if (!offline->finish(&finish_error) && result.status == 0) result.status = 1;
+    } else {
+      shell::WindowOptions options;
+      options.font_file = os::font_file();
+      options.screenshot_dir = user_data.path();
+      options.replay = std::move(replay);
+      options.after_frame = after_frame;
+      result = shell::run_window(tree, options);
+    }
+    // Screens and their players go first, then the shared state, then the engine they play on.
+    shell::set_trace_clock(nullptr);
+    tree_owner.reset();
+    destroy_global();
+    os::install_services(nullptr);
+    if (device) device->close();
+    if (no_device) no_device->close();
+  }
+  shell::set_trace_output(nullptr);
+  if (result.status != 0 && !result.error.empty())
+    return fail(result.status, replay_file ? *replay_file + ": " + result.error : result.error);
+  if (!finish_error.empty()) return fail(1, finish_error);
+  return result.status;
 }
 
 }  // namespace tavrin::app

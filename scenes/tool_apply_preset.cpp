@@ -1,13 +1,155 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/audio/format/wav.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sample_player.h"
+#include "platform/audio/stream.h"
+#include "platform/core/json.h"
+#include "platform/os/device_id.h"
+#include "platform/storage/encrypted_file.h"
+#include "platform/storage/user_data_dir.h"
 #include "scenes/commands.h"
+#include "scenes/effect_chain.h"
+#include "scenes/global.h"
 
 namespace tavrin::app {
 
-// Placeholder until this command is built.
-int run_apply_preset(const shell::CommandLine&) {
-  std::fputs("tavrin: not available in this build yet\n", stderr);
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double TAIL_FLOOR_DBFS = -90.0;
+constexpr double MAX_TAIL_SECONDS = 10.0;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tavrin: %s\n", message.c_str());
   return 1;
+}
+
+// The settings document as the app would load it, read without creating, renaming or writing
+// anything in the user-data directory; the defaults when there is none.
+Value read_settings_document(const fs::path& dir) {
+  const std::optional<std::string> id = os::device_id(dir, /*create_when_missing=*/false);
+  const storage::UserDataDir data(dir);
+  if (id) {
+    storage::OpenResult current =
+        storage::read_encrypted(data.file("qolmex2.bin"), Global::password_base() + *id);
+    if (current.value && current.value->is_dict()) return *current.value;
+  }
+  storage::OpenResult legacy =
+      storage::read_encrypted(data.file("qolmex.bin"), Global::password_base());
+  if (legacy.value && legacy.value->is_dict()) return *legacy.value;
+  return Global::default_appdata();
+}
+
+std::optional<Value> preset_from_file(const fs::path& path, std::string* error) {
+  std::string read_error;
+  const std::optional<std::string> text = storage::read_whole_file(path, &read_error);
+  if (!text) {
+    *error = "cannot read " + path.string() + ": " + read_error;
+    return std::nullopt;
+  }
+  std::string parse_error;
+  std::optional<Value> preset = parse_json(*text, &parse_error);
+  if (!preset) {
+    *error = path.string() + ": " + parse_error;
+    return std::nullopt;
+  }
+  if (!preset->is_dict()) {
+    *error = path.string() + ": a preset is a JSON object from effect name to its parameters";
+    return std::nullopt;
+  }
+  return preset;
+}
+
+}  // namespace
+
+// Re-amping a take: IN through a stored or given preset on the preset bus, into OUT.
+int run_apply_preset(const shell::CommandLine& cl) {
+  const std::optional<std::string> name = cl.value("--preset");
+  const std::optional<std::string> file = cl.value("--preset-file");
+  const std::optional<std::string> in = cl.value("--in");
+  const std::optional<std::string> out = cl.value("--out");
+  if (name.has_value() == file.has_value() || !in || !out) {
+    std::fputs(
+        "tavrin: --apply-preset needs either --preset NAME or --preset-file FILE.json, and --in "
+        "IN.wav "
+        "--out OUT.wav\n",
+        stderr);
+    return 2;
+  }
+
+  Value preset;
+  if (file) {
+    std::string error;
+    std::optional<Value> from_file = preset_from_file(*file, &error);
+    if (!from_file) return fail(error);
+    preset = std::move(*from_file);
+  } else {
+    const fs::path dir = cl.value("--user-data-dir") ? fs::path(*cl.value("--user-data-dir"))
+                                                     : storage::default_user_data_dir();
+    const Value settings = read_settings_document(dir);
+    const Value* presets = settings.as_dict().find("presets");
+    const Value* found = presets && presets->is_dict() ? presets->as_dict().find(*name) : nullptr;
+    if (!found) return fail("no preset named \"" + *name + "\" in the settings document");
+    preset = *found;
+  }
+  const std::vector<std::string> problems = preset_problems(preset);
+  if (!problems.empty()) return fail("preset not applied: " + problems.front());
+
+  std::string error;
+  audio::StreamPtr take = audio::load_stream(*in, &error);
+  if (!take) return fail("cannot use " + *in + ": " + error);
+
+  audio::Mixer mixer;
+  setup_audio_buses(mixer);
+  reset_bus_effects(mixer, Global::PRESET_BUS);
+  const PresetOutcome outcome = apply_preset_to_bus(mixer, Global::PRESET_BUS, preset);
+  if (outcome.has_distortion) {
+    std::fputs(
+        "tavrin: note: \"Distortion\" selects the distorted string samples; it does nothing to a "
+        "recording\n",
+        stderr);
+  }
+
+  audio::SamplePlayer player(mixer);
+  player.set_stream(take);
+  player.set_bus(Global::PRESET_BUS);
+  player.play(0.0);
+
+  const int64_t in_frames = take->frames();
+  const int64_t max_frames =
+      in_frames + static_cast<int64_t>(MAX_TAIL_SECONDS * audio::SAMPLE_RATE);
+  const float floor = static_cast<float>(std::pow(10.0, TAIL_FLOOR_DBFS / 20.0));
+  audio::WavData result;
+  result.channels = 2;
+  result.sample_rate = audio::SAMPLE_RATE;
+  result.samples.reserve(static_cast<size_t>(in_frames) * 2 + 4096);
+  std::vector<float> block(static_cast<size_t>(audio::MAX_BLOCK_FRAMES) * 2);
+  int64_t done = 0;
+  while (done < max_frames) {
+    const int frames =
+        static_cast<int>(std::min<int64_t>(audio::MAX_BLOCK_FRAMES, max_frames - done));
+    mixer.render(block.data(), frames);
+    mixer.process_main_thread();
+    float block_peak = 0.0f;
+    for (int i = 0; i < frames * 2; ++i) {
+      result.samples.push_back(audio::float_to_pcm16(block[static_cast<size_t>(i)]));
+      block_peak = std::max(block_peak, std::abs(block[static_cast<size_t>(i)]));
+    }
+    done += frames;
+    // Past the take, the tail ends once a whole block is below the floor.
+    if (done >= in_frames && block_peak < floor) break;
+  }
+
+  if (!audio::write_wav(*out, result, &error)) return fail("cannot write " + *out + ": " + error);
+  return 0;
 }
 
 }  // namespace tavrin::app

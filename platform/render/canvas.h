@@ -59,6 +59,11 @@ class Canvas {
   virtual Vec2 measure_text(std::string_view utf8, double size) = 0;
   // The picture scaled into dst, modulated by tint.
   virtual void image(const ImagePtr& img, const Rect& dst, Color tint = {255, 255, 255, 255}) = 0;
+  // A soft shadow: the rounded rectangle with edges fading out over `blur` units.
+  virtual void shadow(const Rect& r, double radius, double blur, Color c) {
+    (void)blur;
+    fill_rounded_rect(r, radius, c);
+  }
 
   // Transforms compose: a point p is drawn at offset + p * scale of the enclosing transform.
   virtual void push_transform(Vec2 offset, double scale) = 0;

@@ -1,13 +1,17 @@
 #include <cstdio>
 
+#include "scenes/chord_parts/chord_lib.h"
 #include "scenes/commands.h"
 
 namespace tavrin::app {
 
-// Placeholder until this command is built.
 int run_dump_chord_library(const shell::CommandLine&) {
-  std::fputs("tavrin: not available in this build yet\n", stderr);
-  return 1;
+  const std::string json = chord_lib_json();
+  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
+    std::fputs("tavrin: could not write the chord library\n", stderr);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace tavrin::app

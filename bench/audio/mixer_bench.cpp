@@ -1,0 +1,180 @@
+// How fast the mixer renders the app's worst cases, and what the desktop device gives us.
+// "x_realtime" is seconds of sound rendered per second of one core.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/backends/sdl_audio_device.h"
+#include "platform/audio/capture.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sample_player.h"
+#if TAVRIN_HAVE_EFFECTS
+#include "platform/audio/effects/effect_factory.h"
+#endif
+
+namespace tavrin::audio {
+namespace {
+
+// A plucked-string-like test sound: a decaying sum of harmonics, a few seconds long.
+StreamPtr string_sound(double f0, int channels) {
+  const int frames = SAMPLE_RATE * 8;
+  std::vector<int16_t> samples(size_t(frames) * channels);
+  for (int i = 0; i < frames; ++i) {
+    double t = double(i) / SAMPLE_RATE, v = 0.0;
+    for (int h = 1; h <= 8; ++h) v += std::sin(2 * M_PI * f0 * h * t) * std::exp(-t * h * 0.7) / h;
+    for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] = int16_t(v * 6000.0);
+  }
+  return std::make_shared<const Stream>(samples, channels);
+}
+
+struct AppMix {
+  Mixer mixer;
+  std::vector<std::unique_ptr<SamplePlayer>> players;
+  std::vector<float> buffer = std::vector<float>(2 * 735);
+
+  explicit AppMix(int voices, bool effects = true) {
+    mixer.set_bus_count(5);
+    mixer.set_bus_name(2, "Recording");
+    Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
+#if TAVRIN_HAVE_EFFECTS
+    if (effects)
+      for (auto kind : EFFECT_KINDS) {
+        int pos = mixer.add_bus_effect(3, make_effect(kind), std::string(kind));
+        mixer.set_bus_effect_enabled(3, pos, true);
+      }
+#else
+    (void)effects;
+#endif
+    mixer.set_bus_send(3, "Recording");
+    mixer.set_bus_send(4, "Recording");
+    tap->set_recording_active(true);
+    StreamPtr sounds[2] = {string_sound(110.0, 1), string_sound(164.8, 2)};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> octaves(-1.0, 1.0);  // pitch scales 0.5 .. 2
+    for (int v = 0; v < voices; ++v) {
+      auto player = std::make_unique<SamplePlayer>(mixer);
+      player->set_stream(sounds[v % 2]);
+      player->set_bus(3);
+      player->set_volume_db(-40.0);
+      player->set_pitch_scale(std::exp2(octaves(random)));
+      player->play(0.001 * (v % 1000));
+      players.push_back(std::move(player));
+    }
+    auto looper = std::make_unique<SamplePlayer>(mixer);
+    looper->set_stream(sounds[1]);
+    looper->set_bus(4);
+    looper->play();
+    players.push_back(std::move(looper));
+    frame();
+  }
+  void frame() {
+    mixer.render(buffer.data(), 735);
+    mixer.process_main_thread();
+  }
+};
+
+void report_rate(benchmark::State& state, int frames_per_iteration) {
+  state.counters["x_realtime"] = benchmark::Counter(
+      double(state.iterations()) * frames_per_iteration / SAMPLE_RATE, benchmark::Counter::kIsRate);
+}
+
+// The guitar bus with every effect on, the looper playing and the capture running.
+void BM_GuitarBusVoices(benchmark::State& state) {
+  AppMix mix(int(state.range(0)));
+  for (auto _ : state) {
+    mix.frame();
+    benchmark::DoNotOptimize(mix.buffer.data());
+  }
+  report_rate(state, 735);
+}
+BENCHMARK(BM_GuitarBusVoices)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(1000)
+    ->Arg(1500)
+    ->Arg(2000)
+    ->Arg(2500)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same without the chain: what the voices themselves cost.
+void BM_VoicesOnly(benchmark::State& state) {
+  AppMix mix(int(state.range(0)), false);
+  for (auto _ : state) {
+    mix.frame();
+    benchmark::DoNotOptimize(mix.buffer.data());
+  }
+  report_rate(state, 735);
+}
+BENCHMARK(BM_VoicesOnly)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Notes, on the audio thread, when sound first passes after being armed.
+class SoundWatch final : public Effect {
+ public:
+  std::string_view kind() const override { return "SoundWatch"; }
+  std::span<const ParamInfo> params() const override { return {}; }
+  void prepare(float, int) override {}
+  void reset() override {}
+  void set_param(int, float) override {}
+  void process(float* l, float*, int frames) override {
+    if (heard.load(std::memory_order_relaxed)) return;
+    for (int i = 0; i < frames; ++i)
+      if (l[i] != 0.0f) {
+        heard_at = std::chrono::steady_clock::now();
+        heard.store(true, std::memory_order_release);
+        return;
+      }
+  }
+  std::atomic<bool> heard{false};
+  std::chrono::steady_clock::time_point heard_at;
+};
+
+// Opens the desktop's device, reports what it obtained, and times start-to-sound: from play()
+// on the main thread to the block that carries the sound leaving the mixer (the device's own
+// buffer of obtained_buffer_frames comes on top).
+void BM_DesktopDevice(benchmark::State& state) {
+  Mixer mixer;
+  auto watch_owned = std::make_unique<SoundWatch>();
+  SoundWatch* watch = watch_owned.get();
+  mixer.set_bus_effect_enabled(0, mixer.add_bus_effect(0, std::move(watch_owned), "watch"), true);
+  SamplePlayer player(mixer);
+  player.set_stream(std::make_shared<const Stream>(std::vector<int16_t>(2 * 4410, 1000), 2));
+  SdlAudioDevice device;
+  std::string error;
+  if (!device.open(mixer, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double total_ms = 0.0, worst_ms = 0.0;
+  for (auto _ : state) {
+    player.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + state.iterations() % 7));
+    watch->heard.store(false);
+    auto start = std::chrono::steady_clock::now();
+    player.play();
+    while (!watch->heard.load(std::memory_order_acquire)) {
+    }
+    double ms = std::chrono::duration<double, std::milli>(watch->heard_at - start).count();
+    total_ms += ms;
+    worst_ms = std::max(worst_ms, ms);
+    mixer.process_main_thread();
+  }
+  device.close();
+  state.counters["obtained_rate"] = device.obtained_rate();
+  state.counters["obtained_buffer_frames"] = device.obtained_buffer_frames();
+  state.counters["start_to_sound_ms"] = total_ms / double(state.iterations());
+  state.counters["start_to_sound_worst_ms"] = worst_ms;
+  state.SetLabel(device.driver_name());
+}
+BENCHMARK(BM_DesktopDevice)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavrin::audio

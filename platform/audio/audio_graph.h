@@ -1,0 +1,95 @@
+#pragma once
+
+// The mixer as the audio thread owns it: buses, their chains and the voices of the players.
+// Changed only by commands (apply), between blocks; reports back through atomics.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/audio_command.h"
+#include "platform/audio/effect.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/safety_limiter.h"
+
+namespace tavrin::audio {
+
+class Stream;
+
+// What the audio thread tells the main thread about one player slot.
+struct SlotReport {
+  std::atomic<uint32_t> applied_generation{0};   // the last play it has started
+  std::atomic<uint32_t> finished_generation{0};  // the last play that ran to its end
+  std::atomic<double> position{0.0};             // frames into the stream
+};
+static_assert(std::atomic<double>::is_always_lock_free);
+
+class AudioGraph {
+ public:
+  // Main thread, before any audio runs: sizes everything.
+  AudioGraph();
+  ~AudioGraph();
+
+  // A stopped or restarted voice fades out over this many frames instead of clicking.
+  static constexpr int FADE_FRAMES = 128;
+  static constexpr int MAX_FADES = 1024;
+
+  // Audio thread. `number` counts commands from 1; a fade keeps what its command replaced
+  // readable, so the mixer must not report that command as applied while the fade sounds.
+  void apply(const Command& command, uint64_t number);
+  // Audio thread: the number of the oldest command whose fade still sounds, or UINT64_MAX.
+  uint64_t oldest_fading_command() const;
+  void render_block(float* interleaved_stereo, int frames);  // frames <= MAX_BLOCK_FRAMES
+
+  // Any thread.
+  const SlotReport& report(int slot) const { return reports_[slot]; }
+
+ private:
+  struct Voice {
+    const Stream* stream = nullptr;
+    double position = 0.0;
+    double rate = 1.0;
+    float gain = 1.0f;
+    float gain_target = 1.0f;
+    int bus = 0;
+    uint32_t generation = 0;
+    bool playing = false;
+    bool paused = false;
+    bool listed = false;  // in active_
+  };
+  struct Bus {
+    Effect* effects[MAX_BUS_EFFECTS] = {};
+    bool enabled[MAX_BUS_EFFECTS] = {};
+    int effect_count = 0;
+    int target = 0;
+    float gain = 1.0f;
+    float gain_target = 1.0f;
+  };
+
+  struct Fade {
+    Voice voice;
+    int frames_left = 0;
+    uint64_t command = 0;
+  };
+
+  void list_voice(int slot);
+  void fade_out(const Voice& voice, uint64_t command);
+  void update_order();
+  float* bus_left(int bus) { return buffers_.get() + size_t(bus) * 2 * MAX_BLOCK_FRAMES; }
+  float* bus_right(int bus) { return bus_left(bus) + MAX_BLOCK_FRAMES; }
+
+  std::unique_ptr<Voice[]> voices_;
+  std::unique_ptr<SlotReport[]> reports_;
+  std::unique_ptr<int[]> active_;  // slots of playing or paused voices
+  int active_count_ = 0;
+  std::unique_ptr<Fade[]> fades_;
+  int fade_count_ = 0;
+  Bus buses_[MAX_BUSES];
+  int bus_count_ = 1;
+  int order_[MAX_BUSES] = {};  // senders before their targets; bus 0 last
+  bool order_dirty_ = true;
+  std::unique_ptr<float[]> buffers_;
+  SafetyLimiter limiter_;
+};
+
+}  // namespace tavrin::audio

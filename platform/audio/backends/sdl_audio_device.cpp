@@ -1,0 +1,67 @@
+#include "platform/audio/backends/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include "platform/audio/mixer.h"
+
+namespace tavrin::audio {
+
+SdlAudioDevice::~SdlAudioDevice() {
+  close();
+}
+
+bool SdlAudioDevice::open(Mixer& mixer, std::string* error) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = std::string("no audio: ") + SDL_GetError();
+    return false;
+  }
+  subsystem_ = true;
+  SDL_AudioSpec want{};
+  want.freq = SAMPLE_RATE;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = WANTED_BUFFER_FRAMES;
+  want.callback = &SdlAudioDevice::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // The mixer always runs at 44 100 Hz float stereo; SDL converts if the card differs. Only
+  // the buffer size may change.
+  mixer_ = &mixer;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    if (error) *error = std::string("no audio device: ") + SDL_GetError();
+    mixer_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  }
+  obtained_rate_ = have.freq;
+  obtained_frames_ = have.samples;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudioDevice::close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  if (subsystem_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
+  mixer_ = nullptr;
+}
+
+std::string SdlAudioDevice::driver_name() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+void SdlAudioDevice::callback(void* user, unsigned char* stream, int bytes) {
+  auto* self = static_cast<SdlAudioDevice*>(user);
+  self->mixer_->render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+}  // namespace tavrin::audio

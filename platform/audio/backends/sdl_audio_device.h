@@ -1,0 +1,43 @@
+#pragma once
+
+// The desktop's sound card through SDL2: 44 100 Hz float stereo, small buffers. The callback
+// only calls Mixer::render.
+
+#include <string>
+
+namespace tavrin::audio {
+
+class Mixer;
+
+class SdlAudioDevice {
+ public:
+  static constexpr int WANTED_BUFFER_FRAMES = 256;
+
+  SdlAudioDevice() = default;
+  ~SdlAudioDevice();  // closes
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  // Main thread. Opens the default output and starts calling mixer.render from SDL's audio
+  // thread. False with a reason when there is no usable device.
+  bool open(Mixer& mixer, std::string* error);
+  // Main thread. Stops the callback; after this the mixer may be destroyed.
+  void close();
+  bool is_open() const { return device_ != 0; }
+
+  // Main thread, once open: what the device gave us.
+  int obtained_rate() const { return obtained_rate_; }
+  int obtained_buffer_frames() const { return obtained_frames_; }
+  std::string driver_name() const;
+
+ private:
+  static void callback(void* user, unsigned char* stream, int bytes);
+
+  Mixer* mixer_ = nullptr;
+  unsigned device_ = 0;
+  int obtained_rate_ = 0;
+  int obtained_frames_ = 0;
+  bool subsystem_ = false;
+};
+
+}  // namespace tavrin::audio

@@ -1,0 +1,83 @@
+#include "platform/audio/capture_effect.h"
+
+#include "platform/audio/capture.h"
+#include "platform/audio/format/wav.h"
+
+namespace tavrin::audio {
+namespace {
+constexpr int FRAME_BITS = 43;
+constexpr uint64_t FRAME_MASK = (uint64_t(1) << FRAME_BITS) - 1;
+constexpr uint32_t GENERATION_MASK = (1u << 20) - 1;
+}  // namespace
+
+CaptureEffect::CaptureEffect() : free_chunks_(256) {}
+
+void CaptureEffect::publish(bool at_limit) {
+  uint64_t packed = (uint64_t(generation_ & GENERATION_MASK) << (FRAME_BITS + 1)) |
+                    (uint64_t(at_limit) << FRAME_BITS) | (frames_ & FRAME_MASK);
+  progress_.store(packed, std::memory_order_release);
+}
+
+CaptureEffect::Progress CaptureEffect::progress() const {
+  uint64_t packed = progress_.load(std::memory_order_acquire);
+  return {uint32_t(packed >> (FRAME_BITS + 1)), packed & FRAME_MASK,
+          ((packed >> FRAME_BITS) & 1) != 0};
+}
+
+void CaptureEffect::switch_capture(bool on, uint32_t generation, uint64_t frame_limit) {
+  generation = generation & GENERATION_MASK;
+  if (on) {
+    active_ = true;
+    generation_ = generation;
+    frames_ = 0;
+    limit_ = frame_limit;
+    chunk_ = nullptr;
+    chunk_used_ = 0;
+    publish(false);
+  } else if (generation == generation_) {
+    active_ = false;
+  }
+}
+
+void CaptureEffect::process(float* left, float* right, int frames) {
+  if (!active_) return;
+  int i = 0;
+  bool at_limit = false;
+  while (i < frames) {
+    if (frames_ >= limit_) {
+      active_ = false;
+      at_limit = true;
+      break;
+    }
+    if (!chunk_ || chunk_used_ == Capture::CHUNK_FRAMES) {
+      chunk_ = nullptr;
+      Chunk next;
+      while (free_chunks_.try_pop(next)) {
+        if (next.generation == generation_) {
+          chunk_ = next.frames;
+          chunk_used_ = 0;
+          break;
+        }
+      }
+      if (!chunk_) {  // the main thread fell behind: the rest of this block is lost
+        dropped_.fetch_add(uint64_t(frames - i), std::memory_order_relaxed);
+        break;
+      }
+    }
+    uint64_t room_limit = limit_ - frames_;
+    int n = frames - i;
+    if (n > Capture::CHUNK_FRAMES - chunk_used_) n = Capture::CHUNK_FRAMES - chunk_used_;
+    if (uint64_t(n) > room_limit) n = int(room_limit);
+    int16_t* out = chunk_ + size_t(chunk_used_) * 2;
+    for (int k = 0; k < n; ++k) {
+      out[2 * k] = float_to_pcm16(left[i + k]);
+      out[2 * k + 1] = float_to_pcm16(right[i + k]);
+    }
+    chunk_used_ += n;
+    frames_ += uint64_t(n);
+    i += n;
+  }
+  publish(at_limit);
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,61 @@
+#pragma once
+
+// The audio side of a Capture: an effect that passes its input unchanged and, while recording,
+// writes it as 16-bit stereo into chunks the main thread handed over in advance.
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/audio/effect.h"
+#include "platform/audio/spsc_queue.h"
+
+namespace tavrin::audio {
+
+class CaptureEffect final : public Effect {
+ public:
+  struct Chunk {
+    int16_t* frames = nullptr;  // Capture::CHUNK_FRAMES stereo frames
+    uint32_t generation = 0;
+  };
+
+  CaptureEffect();
+
+  std::string_view kind() const override { return "Capture"; }
+  std::span<const ParamInfo> params() const override { return {}; }
+  void prepare(float, int) override {}
+  void reset() override {}  // switching the tap on again does not end a capture
+  void set_param(int, float) override {}
+  void process(float* left, float* right, int frames) override;
+
+  // Audio thread, from the mixer's command: starts (on) or ends capture `generation`.
+  void switch_capture(bool on, uint32_t generation, uint64_t frame_limit);
+
+  // Main thread: chunks for the writer, in order. False when the queue is full.
+  bool give_chunk(Chunk chunk) { return free_chunks_.try_push(chunk); }
+
+  // Any thread: progress of a capture, published by the audio thread after each block.
+  struct Progress {
+    uint32_t generation;
+    uint64_t frames;
+    bool stopped_at_limit;
+  };
+  Progress progress() const;
+  uint64_t dropped_frames() const { return dropped_.load(std::memory_order_relaxed); }
+
+ private:
+  void publish(bool at_limit);
+
+  SpscQueue<Chunk> free_chunks_;
+  // Audio thread only.
+  bool active_ = false;
+  uint32_t generation_ = 0;
+  uint64_t frames_ = 0;
+  uint64_t limit_ = 0;
+  int16_t* chunk_ = nullptr;
+  int chunk_used_ = 0;
+  // generation (20 bits) | at-limit flag (1 bit) | frames (43 bits)
+  std::atomic<uint64_t> progress_{0};
+  std::atomic<uint64_t> dropped_{0};
+};
+
+}  // namespace tavrin::audio

@@ -1,0 +1,27 @@
+#include "platform/audio/effects/amplify.h"
+
+#include "platform/audio/effects/dsp_math.h"
+
+namespace tavrin::audio {
+
+namespace {
+constexpr ParamInfo PARAMS[] = {{"volume_db", -80.0f, 24.0f, 0.0f}};
+}
+
+Amplify::Amplify() : EffectBase("Amplify", PARAMS) {}
+
+float Amplify::to_internal(int, float value) const {
+  return db_to_gain(value);
+}
+
+void Amplify::render(float* left, float* right, int frames) {
+  BlockSmoother gain(param(VOLUME_DB));
+  if (!gain.ramping() && gain.value() == 1.0f) return;
+  for (int i = 0; i < frames; ++i) {
+    const float g = gain.next();
+    left[i] *= g;
+    right[i] *= g;
+  }
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+
+#include "platform/audio/effects/delay_line.h"
+#include "platform/audio/effects/effect_base.h"
+
+namespace tavrin::audio {
+
+// Up to four voices, each the mono input read from a delay line at D + d sin(2 pi r t),
+// darkened by a one-pole low-pass and panned; out = dry x + wet sum(voice * pan).
+class Chorus final : public EffectBase {
+ public:
+  enum Param { VOICE_COUNT, DRY, WET };
+  static constexpr int MAX_VOICES = 4;
+  Chorus();
+
+ private:
+  void allocate() override;
+  void clear_state() override;
+  void on_snap() override;
+  void render(float* left, float* right, int frames) override;
+  void update_voice_targets();
+
+  struct Voice {
+    float delay_ms;
+    float rate_hz;
+    float depth_ms;
+    float pan;
+  };
+  static constexpr std::array<Voice, MAX_VOICES> VOICES = {{
+      {15.0f, 0.8f, 2.0f, -0.5f},
+      {20.0f, 1.2f, 3.0f, 0.5f},
+      {12.0f, 1.0f, 0.0f, 0.0f},
+      {12.0f, 1.0f, 0.0f, 0.0f},
+  }};
+  static constexpr float VOICE_LOWPASS_HZ = 8000.0f;
+  static constexpr float MIN_DELAY_MS = 10.0f;  // no voice reads closer than this
+  static constexpr int MAX_CHUNK = 256;
+
+  DelayLine line_;
+  std::array<Smoother, MAX_VOICES> voice_gain_;
+  std::array<float, MAX_VOICES> lfo_sin_{}, lfo_cos_{}, lowpass_{};
+  float lowpass_coefficient_ = 0.0f;
+};
+
+}  // namespace tavrin::audio

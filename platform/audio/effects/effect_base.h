@@ -1,0 +1,62 @@
+#pragma once
+
+// Shared plumbing of our effects: the parameter table, clamping, smoothing and the rule that
+// a freshly reset effect starts at its parameters' targets instead of ramping towards them.
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "platform/audio/effect.h"
+#include "platform/audio/effects/smoother.h"
+
+namespace tavrin::audio {
+
+class EffectBase : public Effect {
+ public:
+  std::string_view kind() const final { return kind_; }
+  std::span<const ParamInfo> params() const final { return info_; }
+
+  void prepare(float sample_rate, int max_block_frames) final;
+  void reset() final;
+  void set_param(int index, float value) final;
+  void process(float* left, float* right, int frames) final;
+
+  // Any thread: the last value set (not the smoothed one), for tests and mirrors.
+  float param_value(int index) const { return raw_[static_cast<size_t>(index)]; }
+
+ protected:
+  static constexpr int MAX_PARAMS = 16;
+  static constexpr int SUB_BLOCK = 16;  // frames between coefficient refreshes while gliding
+
+  EffectBase(std::string_view kind, std::span<const ParamInfo> info);
+
+  // Maps a parameter to the quantity that is smoothed (a linear gain for a dB level, say).
+  virtual float to_internal(int /*index*/, float value) const { return value; }
+  // Main thread: size buffers for sample_rate_ and max_block_.
+  virtual void allocate() {}
+  // Clears delay lines, filter states and envelopes.
+  virtual void clear_state() = 0;
+  // Called after every parameter jumped to its target (derived smoothers follow).
+  virtual void on_snap() {}
+  virtual void render(float* left, float* right, int frames) = 0;
+
+  Smoother& param(int index) { return smoothers_[static_cast<size_t>(index)]; }
+  const Smoother& param(int index) const { return smoothers_[static_cast<size_t>(index)]; }
+  int ramp_frames() const { return ramp_frames_; }
+
+  float sample_rate_ = 44100.0f;
+  int max_block_ = 256;
+
+ private:
+  void snap_all();
+
+  std::string_view kind_;
+  std::span<const ParamInfo> info_;
+  std::array<Smoother, MAX_PARAMS> smoothers_{};
+  std::array<float, MAX_PARAMS> raw_{};
+  int ramp_frames_ = 1;
+  bool fresh_ = true;
+};
+
+}  // namespace tavrin::audio

@@ -1,0 +1,50 @@
+#include "platform/audio/effects/panner.h"
+
+#include <numbers>
+
+#include "platform/audio/effects/dsp_math.h"
+
+namespace tavrin::audio {
+
+namespace {
+constexpr ParamInfo PARAMS[] = {{"pan", -1.0f, 1.0f, 0.0f}};
+}
+
+Panner::Panner() : EffectBase("Panner", PARAMS) {
+  gain_left_.snap_to(1.0f);
+  gain_right_.snap_to(1.0f);
+}
+
+void Panner::update_targets() {
+  const float pan = param(PAN).target();
+  if (pan == 0.0f) {
+    gain_left_.set_target(1.0f);
+    gain_right_.set_target(1.0f);
+    return;
+  }
+  const PanGains g = constant_power_pan(pan);
+  gain_left_.set_target(std::numbers::sqrt2_v<float> * g.left);
+  gain_right_.set_target(std::numbers::sqrt2_v<float> * g.right);
+}
+
+void Panner::on_snap() {
+  gain_left_.set_ramp_frames(ramp_frames());
+  gain_right_.set_ramp_frames(ramp_frames());
+  update_targets();
+  gain_left_.snap();
+  gain_right_.snap();
+}
+
+void Panner::render(float* left, float* right, int frames) {
+  update_targets();
+  if (!gain_left_.ramping() && !gain_right_.ramping() && gain_left_.value() == 1.0f &&
+      gain_right_.value() == 1.0f)
+    return;
+  BlockSmoother gain_left(gain_left_), gain_right(gain_right_);
+  for (int i = 0; i < frames; ++i) {
+    left[i] *= gain_left.next();
+    right[i] *= gain_right.next();
+  }
+}
+
+}  // namespace tavrin::audio

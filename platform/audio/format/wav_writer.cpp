@@ -1,0 +1,96 @@
+#include "platform/audio/format/wav_writer.h"
+
+#include <algorithm>
+
+#include "platform/audio/format/wav.h"
+
+namespace tavrin::audio {
+namespace {
+
+void put_u32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void put_u16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+bool fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+}  // namespace
+
+WavWriter::~WavWriter() {
+  if (is_open()) close(nullptr);
+}
+
+bool WavWriter::open(const std::filesystem::path& path, int channels, int sample_rate,
+                     std::string* error) {
+  if (is_open()) close(nullptr);
+  if (channels != 1 && channels != 2) return fail(error, "a WAV file here is mono or stereo");
+  max_data_bytes_ = max_data_bytes_ ? max_data_bytes_ : WAV_MAX_DATA_BYTES;
+  file_.open(path, std::ios::binary | std::ios::trunc);
+  if (!file_) return fail(error, "cannot write " + path.string());
+  path_ = path;
+  channels_ = channels;
+  data_bytes_ = 0;
+  uint8_t header[44];
+  std::copy_n("RIFF", 4, header);
+  put_u32(header + 4, 36);
+  std::copy_n("WAVEfmt ", 8, header + 8);
+  put_u32(header + 16, 16);
+  put_u16(header + 20, 1);
+  put_u16(header + 22, uint16_t(channels));
+  put_u32(header + 24, uint32_t(sample_rate));
+  put_u32(header + 28, uint32_t(sample_rate * channels * 2));
+  put_u16(header + 32, uint16_t(channels * 2));
+  put_u16(header + 34, 16);
+  std::copy_n("data", 4, header + 36);
+  put_u32(header + 40, 0);
+  file_.write(reinterpret_cast<const char*>(header), sizeof header);
+  if (!file_) {
+    file_.close();
+    return fail(error, "cannot write " + path.string());
+  }
+  return true;
+}
+
+bool WavWriter::append_pcm16(std::span<const int16_t> samples, std::string* error) {
+  if (!is_open()) return fail(error, "the WAV file is not open");
+  uint64_t bytes = uint64_t(samples.size()) * 2;
+  if (data_bytes_ + bytes > max_data_bytes_)
+    return fail(error, "recording is too long for a WAV file");
+  scratch_.resize(size_t(bytes));
+  for (size_t i = 0; i < samples.size(); ++i)
+    put_u16(scratch_.data() + 2 * i, uint16_t(samples[i]));
+  file_.write(reinterpret_cast<const char*>(scratch_.data()), std::streamsize(bytes));
+  if (!file_) return fail(error, "cannot write " + path_.string());
+  data_bytes_ += bytes;
+  return true;
+}
+
+bool WavWriter::append_float(std::span<const float> samples, std::string* error) {
+  std::vector<int16_t> pcm(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) pcm[i] = float_to_pcm16(samples[i]);
+  return append_pcm16(pcm, error);
+}
+
+bool WavWriter::close(std::string* error) {
+  if (!is_open()) return true;
+  uint8_t size[4];
+  put_u32(size, uint32_t(36 + data_bytes_));
+  file_.seekp(4);
+  file_.write(reinterpret_cast<const char*>(size), 4);
+  put_u32(size, uint32_t(data_bytes_));
+  file_.seekp(40);
+  file_.write(reinterpret_cast<const char*>(size), 4);
+  file_.flush();
+  bool ok = bool(file_);
+  file_.close();
+  if (!ok) return fail(error, "cannot write " + path_.string());
+  return true;
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,45 @@
+#pragma once
+
+// A WAV file written as it grows (16-bit PCM): the header is patched with the sizes on close.
+// Refuses to grow past what a WAV file can describe.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavrin::audio {
+
+// Main thread (or any one thread that may do I/O), never the audio thread.
+class WavWriter {
+ public:
+  WavWriter() = default;
+  ~WavWriter();  // closes, patching the header
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+
+  bool open(const std::filesystem::path& path, int channels, int sample_rate, std::string* error);
+  bool is_open() const { return file_.is_open(); }
+  // Interleaved samples, a whole number of frames. False (and nothing written) when the file
+  // would pass the WAV limit or the disk refuses.
+  bool append_pcm16(std::span<const int16_t> samples, std::string* error);
+  // Floats are converted with saturation: beyond full scale they clip, never wrap.
+  bool append_float(std::span<const float> samples, std::string* error);
+  bool close(std::string* error);
+  uint64_t data_bytes() const { return data_bytes_; }
+
+  // For tests: a lower limit than the format's own.
+  void set_max_data_bytes(uint64_t bytes) { max_data_bytes_ = bytes; }
+
+ private:
+  std::ofstream file_;
+  std::filesystem::path path_;
+  int channels_ = 2;
+  uint64_t data_bytes_ = 0;
+  uint64_t max_data_bytes_ = 0;
+  std::vector<uint8_t> scratch_;
+};
+
+}  // namespace tavrin::audio

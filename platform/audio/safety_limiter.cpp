@@ -1,0 +1,43 @@
+#include "platform/audio/safety_limiter.h"
+
+#include <cmath>
+
+namespace tavrin::audio {
+namespace {
+constexpr float RELEASE_SECONDS = 0.05f;
+// Within this of unity the gain snaps back to exactly 1 (a step 80 dB down), so quiet passages
+// after a peak come out bit for bit again.
+constexpr float UNITY_SNAP = 1e-4f;
+}  // namespace
+
+SafetyLimiter::SafetyLimiter(float sample_rate)
+    : knee_(std::pow(10.0f, KNEE_DBFS / 20.0f)),
+      ceiling_(std::pow(10.0f, CEILING_DBFS / 20.0f)),
+      release_(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sample_rate))) {}
+
+void SafetyLimiter::process(float* left, float* right, int frames) {
+  const float room = ceiling_ - knee_;
+  for (int i = 0; i < frames; ++i) {
+    float peak = std::fmax(std::fabs(left[i]), std::fabs(right[i]));
+    if (!(peak < 1e30f)) {  // a broken effect's NaN or infinity becomes silence, not noise
+      left[i] = right[i] = 0.0f;
+      continue;
+    }
+    // The gain that maps this peak onto the knee curve: above the knee the level approaches
+    // the ceiling along tanh, with slope 1 where it starts.
+    float wanted = 1.0f;
+    if (peak > knee_) wanted = (knee_ + room * std::tanh((peak - knee_) / room)) / peak;
+    if (wanted < gain_) {
+      gain_ = wanted;
+    } else if (gain_ < 1.0f) {
+      gain_ += (wanted - gain_) * release_;
+      if (gain_ > 1.0f - UNITY_SNAP) gain_ = 1.0f;
+    }
+    if (gain_ != 1.0f) {
+      left[i] = std::fmax(-ceiling_, std::fmin(ceiling_, left[i] * gain_));
+      right[i] = std::fmax(-ceiling_, std::fmin(ceiling_, right[i] * gain_));
+    }
+  }
+}
+
+}  // namespace tavrin::audio

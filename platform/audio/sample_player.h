@@ -1,0 +1,66 @@
+#pragma once
+
+// A voice of the mixer: plays one stream into a bus at a pitch scale.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/audio/stream.h"
+
+namespace tavrin::audio {
+
+class Mixer;
+
+// Every call is for the main thread. Changes reach the audio thread in its next block, so a
+// player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
+// once, further players stay silent.
+class SamplePlayer {
+ public:
+  explicit SamplePlayer(Mixer& mixer);
+  ~SamplePlayer();  // stops its voice
+  SamplePlayer(const SamplePlayer&) = delete;
+  SamplePlayer& operator=(const SamplePlayer&) = delete;
+
+  // Cheap: the stream is shared, nothing is copied. Binding another stream while playing stops
+  // the player (no finished event); binding the same stream changes nothing.
+  void set_stream(StreamPtr stream);
+  StreamPtr get_stream() const { return stream_; }
+  void set_bus(int bus);
+  int get_bus() const { return bus_; }
+  // > 0 (kept within 1/64 .. 32); takes effect while playing, so a note bends.
+  void set_pitch_scale(double scale);
+  double get_pitch_scale() const { return pitch_scale_; }
+  void set_volume_db(double db);
+  double get_volume_db() const { return volume_db_; }
+
+  // Plays from `from_seconds` (restarts when already playing); clears a pause.
+  void play(double from_seconds = 0.0);
+  void stop();
+  // A paused player holds its position and still counts as playing.
+  void set_paused(bool paused);
+  bool is_paused() const { return paused_; }
+  bool is_playing() const { return playing_; }
+  // Seconds into the stream; 0 when stopped.
+  double get_playback_position() const;
+
+  // Called from Mixer::process_main_thread when the stream played to its end.
+  std::function<void()> on_finished;
+
+ private:
+  friend class Mixer;
+  friend struct MixerImpl;
+  void finished_by_audio();
+
+  Mixer& mixer_;
+  int slot_ = -1;
+  StreamPtr stream_;
+  int bus_ = 0;
+  double pitch_scale_ = 1.0;
+  double volume_db_ = 0.0;
+  bool playing_ = false;
+  bool paused_ = false;
+  double from_seconds_ = 0.0;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace tavrin::audio

@@ -1,0 +1,51 @@
+#include "platform/audio/sinc_tables.h"
+
+#include <cmath>
+
+#include "platform/audio/kaiser.h"
+
+namespace tavrin::audio {
+namespace {
+
+SincTable make_table(double rate) {
+  SincTable table;
+  table.max_rate = rate;
+  double half_width = SINC_BASE_TAPS / 2.0 * rate;  // in input samples
+  table.taps = (int(std::ceil(2.0 * half_width)) + 7) / 8 * 8;
+  double beta = kaiser_beta(SINC_ATTENUATION_DB);
+  double fc = SINC_CUTOFF / rate;
+  int taps = table.taps;
+  table.coeffs.assign(size_t(SINC_PHASES + 1) * taps, 0.0f);
+  std::vector<double> row(taps);
+  for (int p = 0; p <= SINC_PHASES; ++p) {
+    double frac = double(p) / SINC_PHASES;
+    double sum = 0.0;
+    for (int j = 0; j < taps; ++j) {
+      // Tap j reads input sample i - taps/2 + 1 + j for an output between i and i + 1.
+      double t = j - taps / 2 + 1 - frac;
+      row[j] = lowpass_sinc(t, fc) * kaiser_window(t, half_width, beta);
+      sum += row[j];
+    }
+    for (int j = 0; j < taps; ++j) table.coeffs[size_t(p) * taps + j] = float(row[j] / sum);
+  }
+  table.deltas.assign(size_t(SINC_PHASES) * taps, 0.0f);
+  for (int p = 0; p < SINC_PHASES; ++p)
+    for (int j = 0; j < taps; ++j)
+      table.deltas[size_t(p) * taps + j] =
+          table.coeffs[size_t(p + 1) * taps + j] - table.coeffs[size_t(p) * taps + j];
+  return table;
+}
+
+}  // namespace
+
+const std::vector<SincTable>& sinc_tables() {
+  static const std::vector<SincTable> tables = [] {
+    std::vector<SincTable> out;
+    for (int k = 0; k < SINC_TABLE_COUNT; ++k)
+      out.push_back(make_table(std::exp2(double(k) / SINC_RATE_STEPS)));
+    return out;
+  }();
+  return tables;
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,143 @@
+#include "platform/audio/stream.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/format/wav.h"
+#include "platform/audio/kaiser.h"
+#include "platform/audio/mixer.h"
+
+namespace tavrin::audio {
+namespace {
+
+// Octave-down filter: passes what the interpolator keeps at the lower rate (to 0.19 of the
+// higher rate) and removes everything that would fold back (from 0.25).
+constexpr double DECIMATE_PASS = 0.19;
+constexpr double DECIMATE_STOP = 0.25;
+constexpr double DECIMATE_ATTENUATION_DB = 105.0;
+constexpr double PREBUILT_LEVELS_MAX_SECONDS = 30.0;
+
+const std::vector<float>& decimation_filter() {
+  static const std::vector<float> taps = [] {
+    double width = DECIMATE_STOP - DECIMATE_PASS;
+    int n = int(std::ceil((DECIMATE_ATTENUATION_DB - 7.95) / (2.285 * 2.0 * M_PI * width))) | 1;
+    double beta = kaiser_beta(DECIMATE_ATTENUATION_DB);
+    double fc = (DECIMATE_PASS + DECIMATE_STOP) / 2.0;
+    int half = n / 2;
+    std::vector<double> h(n);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+      double t = i - half;
+      h[i] = lowpass_sinc(t, fc) * kaiser_window(t, half + 1.0, beta);
+      sum += h[i];
+    }
+    std::vector<float> out(n);
+    for (int i = 0; i < n; ++i) out[i] = float(h[i] / sum);
+    return out;
+  }();
+  return taps;
+}
+
+StreamLevel make_level(int64_t frames, int channels) {
+  StreamLevel level;
+  level.frames = frames;
+  level.channels = channels;
+  level.data.assign(size_t(channels) * size_t(frames + 2 * STREAM_PAD_FRAMES), 0.0f);
+  return level;
+}
+
+// Half the rate of `src`: zero-phase low-pass, keep every other frame. The padding zeros on
+// both sides let the whole filter run without bounds checks near the ends.
+StreamLevel decimate(const StreamLevel& src) {
+  const std::vector<float>& h = decimation_filter();
+  const int taps = int(h.size());
+  const int half = taps / 2;
+  StreamLevel out = make_level((src.frames + 1) / 2, src.channels);
+  std::vector<float> padded(size_t(src.frames + 2 * half + 2), 0.0f);
+  for (int c = 0; c < src.channels; ++c) {
+    std::copy_n(src.channel(c), src.frames, padded.begin() + half);
+    float* dst = const_cast<float*>(out.channel(c));
+    for (int64_t k = 0; k < out.frames; ++k) {
+      const float* x = padded.data() + 2 * k;  // x[half] is input frame 2k
+      float acc0 = 0.0f, acc1 = 0.0f;
+      int j = 0;
+      for (; j + 1 < taps; j += 2) {
+        acc0 += h[j] * x[j];
+        acc1 += h[j + 1] * x[j + 1];
+      }
+      if (j < taps) acc0 += h[j] * x[j];
+      dst[k] = acc0 + acc1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Stream::Stream(std::span<const int16_t> interleaved, int channels, std::filesystem::path path)
+    : path_(std::move(path)) {
+  if (channels != 1 && channels != 2) channels = 2;
+  int64_t frames = int64_t(interleaved.size()) / channels;
+  auto* level = new StreamLevel(make_level(frames, channels));
+  for (int c = 0; c < channels; ++c) {
+    float* dst = const_cast<float*>(level->channel(c));
+    for (int64_t i = 0; i < frames; ++i)
+      dst[i] = pcm16_to_float(interleaved[size_t(i * channels + c)]);
+  }
+  levels_[0].store(level, std::memory_order_release);
+}
+
+Stream::~Stream() {
+  for (auto& level : levels_) delete level.load();
+}
+
+double Stream::seconds() const {
+  return double(frames()) / SAMPLE_RATE;
+}
+
+void Stream::ensure_levels_for(double pitch_scale) const {
+  int needed = 0;
+  while (needed + 1 < STREAM_MAX_LEVELS && pitch_scale >= double(2 << needed)) ++needed;
+  for (int l = 1; l <= needed; ++l) {
+    if (levels_[l].load(std::memory_order_acquire)) continue;
+    auto* level = new StreamLevel(decimate(*levels_[l - 1].load()));
+    levels_[l].store(level, std::memory_order_release);
+  }
+}
+
+StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  auto wav = read_wav(path, &why);
+  if (!wav) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  if (wav->sample_rate != SAMPLE_RATE) {
+    if (error)
+      *error = path.string() + ": WAV is at " + std::to_string(wav->sample_rate) +
+               " Hz; only 44100 Hz is played";
+    return nullptr;
+  }
+  auto stream = std::make_shared<const Stream>(wav->samples, wav->channels, path);
+  // Samples are loaded once and then played at any fret: build the octave-down copies for up to
+  // three octaves now rather than on the first high note. Long files build them when needed.
+  if (stream->seconds() <= PREBUILT_LEVELS_MAX_SECONDS) stream->ensure_levels_for(8.0);
+  return stream;
+}
+
+StreamPtr stream_from_pcm16_stereo(std::span<const uint8_t> bytes) {
+  std::vector<int16_t> samples(bytes.size() / 4 * 2);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = int16_t(uint16_t(bytes[2 * i]) | (uint16_t(bytes[2 * i + 1]) << 8));
+  return std::make_shared<const Stream>(samples, 2);
+}
+
+StreamPtr StreamCache::load(const std::filesystem::path& path, std::string* error) {
+  std::string key = path.lexically_normal().string();
+  if (auto it = streams_.find(key); it != streams_.end()) return it->second;
+  StreamPtr stream = load_stream(path, error);
+  if (stream) streams_.emplace(std::move(key), stream);
+  return stream;
+}
+
+}  // namespace tavrin::audio

@@ -1,0 +1,87 @@
+#pragma once
+
+// Decoded sounds. A Stream never changes once made, so players and the audio thread share it
+// without locks; reloading a sample only rebinds a player to another (or the same) stream.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tavrin::audio {
+
+// Playback needs this many zero frames before and after the samples of every level, so the
+// interpolator reads whole kernels without bounds checks.
+constexpr int STREAM_PAD_FRAMES = 40;
+// Octave-down copies kept for fast playback (level L is the sound at 44 100 / 2^L Hz).
+constexpr int STREAM_MAX_LEVELS = 6;
+
+// One resolution of a stream: planar float channels, each with STREAM_PAD_FRAMES zeros on both
+// sides. channel(c)[0] is the first real frame.
+struct StreamLevel {
+  int64_t frames = 0;
+  int channels = 0;
+  std::vector<float> data;  // channels * (frames + 2 * STREAM_PAD_FRAMES)
+
+  const float* channel(int c) const {
+    return data.data() + size_t(c) * size_t(frames + 2 * STREAM_PAD_FRAMES) + STREAM_PAD_FRAMES;
+  }
+};
+
+class Stream {
+ public:
+  // Any thread. Interleaved 16-bit frames, mono (1) or stereo (2), 44 100 Hz.
+  Stream(std::span<const int16_t> interleaved, int channels, std::filesystem::path path = {});
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+
+  // Any thread.
+  int channels() const { return levels_[0].load()->channels; }
+  int64_t frames() const { return levels_[0].load()->frames; }
+  double seconds() const;
+  const std::filesystem::path& path() const { return path_; }
+  // Any thread: sample `frame` of channel `c` as float (-1..1), for tests and tools.
+  float sample(int c, int64_t frame) const { return levels_[0].load()->channel(c)[frame]; }
+
+  // Main thread: makes sure the octave-down copies for pitch scales up to `pitch_scale` exist.
+  // The sound itself never changes; these are a cache built before the audio thread needs them.
+  void ensure_levels_for(double pitch_scale) const;
+  // Audio thread (or any): level L, or null when it has not been built.
+  const StreamLevel* level(int l) const {
+    return l >= 0 && l < STREAM_MAX_LEVELS ? levels_[l].load(std::memory_order_acquire) : nullptr;
+  }
+
+  ~Stream();
+
+ private:
+  std::filesystem::path path_;
+  mutable std::array<std::atomic<const StreamLevel*>, STREAM_MAX_LEVELS> levels_{};
+};
+
+using StreamPtr = std::shared_ptr<const Stream>;
+
+// Main thread. A WAV file, refused with a clear error unless it is PCM 16-bit mono or stereo at
+// 44 100 Hz.
+StreamPtr load_stream(const std::filesystem::path& path, std::string* error);
+// Main thread. A sound from raw 16-bit little-endian stereo PCM bytes (a trailing partial frame
+// is dropped).
+StreamPtr stream_from_pcm16_stereo(std::span<const uint8_t> bytes);
+
+// Main thread. Streams by path: loading a path again returns the stream already made.
+class StreamCache {
+ public:
+  StreamPtr load(const std::filesystem::path& path, std::string* error);
+  // Forgets every stream; players that hold one keep it.
+  void clear() { streams_.clear(); }
+  size_t size() const { return streams_.size(); }
+
+ private:
+  std::unordered_map<std::string, StreamPtr> streams_;
+};
+
+}  // namespace tavrin::audio

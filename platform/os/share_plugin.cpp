@@ -1,0 +1,71 @@
+#include "platform/os/share_plugin.h"
+
+#include "platform/os/system_services.h"
+
+namespace tavrin::os {
+
+namespace {
+
+class DesktopSharePlugin final : public SharePlugin {
+ public:
+  void share_file(const std::filesystem::path& file, std::string_view) override {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(file, ec);
+    if (ec) return;
+    open_url(file_url(absolute.parent_path()));
+  }
+  void share_text(std::string_view text) override { set_clipboard_text(text); }
+};
+
+struct Installed {
+  bool chosen = false;
+  std::unique_ptr<SharePlugin> plugin;
+};
+
+Installed& installed() {
+  static Installed s;
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<SharePlugin> make_desktop_share_plugin() {
+  return std::make_unique<DesktopSharePlugin>();
+}
+
+SharePlugin* share_plugin() {
+  auto& s = installed();
+  if (!s.chosen) {
+    s.plugin = make_desktop_share_plugin();
+    s.chosen = true;
+  }
+  return s.plugin.get();
+}
+
+void install_share_plugin(std::unique_ptr<SharePlugin> plugin) {
+  auto& s = installed();
+  s.plugin = std::move(plugin);
+  s.chosen = true;
+}
+
+std::string file_url(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(path, ec);
+  std::string raw = (ec ? path : absolute).generic_string();
+  std::string out = "file://";
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  for (unsigned char ch : raw) {
+    bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                 ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/';
+    if (plain) {
+      out += char(ch);
+    } else {
+      out += '%';
+      out += HEX[ch >> 4];
+      out += HEX[ch & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace tavrin::os

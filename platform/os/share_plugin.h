@@ -1,0 +1,33 @@
+#pragma once
+
+// Offering a file or a text to other apps. On the desktop a file is revealed in the system's file
+// manager (its folder opened) and a text goes to the clipboard. Where the system has no handler,
+// both do nothing and report nothing.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavrin::os {
+
+class SharePlugin {
+ public:
+  virtual ~SharePlugin() = default;
+  virtual void share_file(const std::filesystem::path& file, std::string_view chooser_title) = 0;
+  virtual void share_text(std::string_view text) = 0;
+};
+
+// Uses the installed system services (os::open_url, os::set_clipboard_text).
+std::unique_ptr<SharePlugin> make_desktop_share_plugin();
+
+// Main thread. The plugin, or nullptr when the platform has none. The desktop's is there unless
+// another (or none) is installed.
+SharePlugin* share_plugin();
+void install_share_plugin(std::unique_ptr<SharePlugin> plugin);
+
+// "file://" and the absolute path, each byte outside letters, digits, "-._~/" percent-encoded, so
+// a name with spaces or "#" reaches the file manager as a name.
+std::string file_url(const std::filesystem::path& path);
+
+}  // namespace tavrin::os

@@ -1,0 +1,89 @@
+#include "platform/os/system_services.h"
+
+#include <SDL.h>
+
+namespace tavrin::os {
+
+namespace {
+
+class DesktopServices final : public SystemServices {
+ public:
+  explicit DesktopServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
+
+  void quit() override {
+    if (on_quit_) {
+      on_quit_();
+    } else {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  }
+  bool open_url(std::string_view address) override {
+    if (address.empty()) return false;
+    return SDL_OpenURL(std::string(address).c_str()) == 0;
+  }
+  bool set_clipboard_text(std::string_view text) override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+      memory_ = std::string(text);  // no window system to hold it
+      return true;
+    }
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+  }
+  std::string clipboard_text() override {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return memory_;
+    char* t = SDL_GetClipboardText();
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+  }
+
+ private:
+  std::function<void()> on_quit_;
+  std::string memory_;
+};
+
+class HeadlessServices final : public SystemServices {
+ public:
+  explicit HeadlessServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
+  void quit() override {
+    if (on_quit_) on_quit_();
+  }
+  bool open_url(std::string_view) override { return false; }
+  bool set_clipboard_text(std::string_view text) override {
+    clipboard_ = std::string(text);
+    return true;
+  }
+  std::string clipboard_text() override { return clipboard_; }
+
+ private:
+  std::function<void()> on_quit_;
+  std::string clipboard_;
+};
+
+std::unique_ptr<SystemServices>& installed() {
+  static std::unique_ptr<SystemServices> s;
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit) {
+  return std::make_unique<DesktopServices>(std::move(on_quit));
+}
+
+std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit) {
+  return std::make_unique<HeadlessServices>(std::move(on_quit));
+}
+
+void install_services(std::unique_ptr<SystemServices> s) {
+  installed() = std::move(s);
+}
+
+SystemServices& services() {
+  auto& s = installed();
+  if (!s) s = make_desktop_services(nullptr);
+  return *s;
+}
+
+}  // namespace tavrin::os

@@ -1,0 +1,49 @@
+#pragma once
+
+// What the app asks of the system: quitting, opening an address with the system's handler, and
+// the clipboard. The desktop uses SDL; headless runs install a quiet stand-in so a replay never
+// opens a browser or touches the user's clipboard.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavrin::os {
+
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+  // Ends the app at the end of the current frame.
+  virtual void quit() = 0;
+  // Hands the address to the system's handler for its scheme, as data (never through a shell).
+  // False when no handler takes it.
+  virtual bool open_url(std::string_view address) = 0;
+  virtual bool set_clipboard_text(std::string_view text) = 0;
+  virtual std::string clipboard_text() = 0;
+};
+
+// The desktop's: SDL_OpenURL and SDL's clipboard. `on_quit` ends the main loop.
+std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit);
+// Headless: addresses are not opened (false), the clipboard lives in memory.
+std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit);
+
+// Main thread. The services the app uses; before any are installed, the desktop's with a quit that
+// posts SDL's quit event.
+void install_services(std::unique_ptr<SystemServices> services);
+SystemServices& services();
+
+inline void quit() {
+  services().quit();
+}
+inline bool open_url(std::string_view address) {
+  return services().open_url(address);
+}
+inline bool set_clipboard_text(std::string_view text) {
+  return services().set_clipboard_text(text);
+}
+inline std::string clipboard_text() {
+  return services().clipboard_text();
+}
+
+}  // namespace tavrin::os

@@ -1,0 +1,55 @@
+#include "platform/render/image.h"
+
+#include <map>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace tavrin::render {
+
+namespace {
+
+std::map<std::string, ImagePtr>& cache() {
+  static std::map<std::string, ImagePtr> images;
+  return images;
+}
+
+}  // namespace
+
+ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
+  auto key = path.lexically_normal().string();
+  auto& images = cache();
+  if (auto it = images.find(key); it != images.end()) return it->second;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(key.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    if (error) *error = key + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    return nullptr;
+  }
+  auto img = std::make_shared<Image>();
+  img->width = w;
+  img->height = h;
+  img->rgba.assign(data, data + size_t(w) * h * 4);
+  stbi_image_free(data);
+  images.emplace(key, img);
+  return img;
+}
+
+void clear_image_cache() { cache().clear(); }
+
+bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,
+               int stride, std::string* error) {
+  if (stbi_write_png(path.string().c_str(), width, height, 4, rgba, stride) == 0) {
+    if (error) *error = path.string() + ": cannot write the picture";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tavrin::render

@@ -1,0 +1,24 @@
+#pragma once
+
+// Pictures from files. Decoding happens once per path for the whole run; every screen that shows
+// the same picture shares the decoded copy.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/render/canvas.h"
+
+namespace tavrin::render {
+
+// Main thread. A PNG (or JPEG) decoded to RGBA, cached by path; nullptr when the file is missing
+// or not a picture (the error says why).
+ImagePtr load_image(const std::filesystem::path& path, std::string* error = nullptr);
+// Forgets the cached pictures; those still shown stay alive with their users.
+void clear_image_cache();
+
+// Writes RGBA rows (stride bytes apart) as a PNG; the same pixels always give the same bytes.
+bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,
+               int stride, std::string* error = nullptr);
+
+}  // namespace tavrin::render

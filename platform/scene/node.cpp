@@ -1,0 +1,219 @@
+#include "platform/scene/node.h"
+
+#include <algorithm>
+
+#include "platform/scene/scene_tree.h"
+
+namespace tavrin::scene {
+
+namespace detail {
+void release(Anchor* a) {
+  if (a && --a->refs == 0) delete a;
+}
+}  // namespace detail
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+  // Children go first, while the parent is still whole.
+  while (!children_.empty()) children_.pop_back();
+  if (anchor_) {
+    anchor_->node = nullptr;
+    detail::release(anchor_);
+  }
+}
+
+std::string Node::unique_child_name(std::string wanted, const Node* except) const {
+  if (wanted.empty()) wanted = std::string(except ? except->type_name() : "Node");
+  auto taken = [&](const std::string& n) {
+    return std::any_of(children_.begin(), children_.end(),
+                       [&](const auto& c) { return c.get() != except && c->name_ == n; });
+  };
+  if (!taken(wanted)) return wanted;
+  for (int i = 2;; ++i) {
+    std::string candidate = wanted + std::to_string(i);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+void Node::set_name(std::string name) {
+  name_ = parent_ ? parent_->unique_child_name(std::move(name), this) : std::move(name);
+}
+
+Node* Node::add_child(std::unique_ptr<Node> child) {
+  if (!child || child->parent_) return nullptr;
+  Node* raw = child.get();
+  raw->name_ = unique_child_name(std::move(raw->name_), raw);
+  raw->parent_ = this;
+  children_.push_back(std::move(child));
+  if (tree_) {
+    raw->enter(tree_);
+    raw->make_ready();
+  }
+  return raw;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  if (child->tree_) child->exit();
+  // The exit hooks may have moved things around; find it again.
+  it = std::find_if(children_.begin(), children_.end(),
+                    [&](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Node> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  if (out->on_tree_exited && !out->tree_) out->on_tree_exited();
+  return out;
+}
+
+void Node::move_child(Node* child, int index) {
+  int from = -1;
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == child) from = int(i);
+  if (from < 0) return;
+  int n = int(children_.size());
+  if (index < 0) index += n;
+  index = std::clamp(index, 0, n - 1);
+  auto moved = std::move(children_[size_t(from)]);
+  children_.erase(children_.begin() + from);
+  children_.insert(children_.begin() + index, std::move(moved));
+}
+
+Node* Node::find_child(std::string_view name) const {
+  for (const auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+int Node::index_in_parent() const {
+  if (!parent_) return -1;
+  for (size_t i = 0; i < parent_->children_.size(); ++i)
+    if (parent_->children_[i].get() == this) return int(i);
+  return -1;
+}
+
+Node* Node::get_node(std::string_view path) const {
+  const Node* at = this;
+  if (!path.empty() && path.front() == '/') {
+    while (at->parent_) at = at->parent_;
+    path.remove_prefix(1);
+    // The first part names the root itself.
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    if (first != at->name_) return nullptr;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at->parent_;
+    } else {
+      at = at->find_child(part);
+    }
+    if (!at) return nullptr;
+  }
+  return const_cast<Node*>(at);
+}
+
+std::string Node::path() const {
+  std::vector<const Node*> chain;
+  for (const Node* n = this; n; n = n->parent_) chain.push_back(n);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    out += '/';
+    out += (*it)->name_;
+  }
+  return out;
+}
+
+bool Node::is_ancestor_of(const Node* other) const {
+  for (const Node* n = other ? other->parent_ : nullptr; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+void Node::add_to_group(std::string group) {
+  if (!is_in_group(group)) groups_.push_back(std::move(group));
+}
+
+void Node::remove_from_group(std::string_view group) {
+  std::erase_if(groups_, [&](const std::string& g) { return g == group; });
+}
+
+bool Node::is_in_group(std::string_view group) const {
+  return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+void Node::queue_free() {
+  if (queued_free_) return;
+  queued_free_ = true;
+  if (tree_) tree_->free_queue_.push_back(NodeHandle<Node>(this));
+}
+
+void Node::set_visible(bool v) {
+  visible_ = v;
+}
+
+bool Node::is_visible_in_tree() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->visible_) return false;
+  return true;
+}
+
+Transform2 Node::global_transform() const {
+  Transform2 t = local_transform();
+  if (canvas_layer()) return t;
+  for (const Node* p = parent_; p; p = p->parent_) {
+    Transform2 inner = p->children_transform();
+    if (p->view_) inner = inner * p->view_->view_transform();
+    t = p->local_transform() * inner * t;
+    if (p->canvas_layer()) break;
+  }
+  return t;
+}
+
+void Node::enter(SceneTree* tree) {
+  tree_ = tree;
+  _enter_tree();
+  tree->node_entered(this);
+  if (queued_free_) tree->free_queue_.push_back(NodeHandle<Node>(this));
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Node* c = children_[i].get();
+    if (!c->tree_) c->enter(tree);
+  }
+}
+
+void Node::make_ready() {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Node* c = children_[i].get();
+    if (c->tree_ && !c->ready_) c->make_ready();
+  }
+  if (!ready_ && tree_) {
+    ready_ = true;
+    _ready();
+    if (on_ready) on_ready();
+  }
+}
+
+void Node::exit() {
+  for (size_t i = children_.size(); i-- > 0;) {
+    if (i >= children_.size()) continue;
+    Node* c = children_[i].get();
+    if (c->tree_) {
+      c->exit();
+      if (c->on_tree_exited) c->on_tree_exited();
+    }
+  }
+  _exit_tree();
+  if (on_tree_exiting) on_tree_exiting();
+  if (tree_) tree_->node_exiting(this);
+  tree_ = nullptr;
+}
+
+}  // namespace tavrin::scene

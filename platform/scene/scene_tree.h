@@ -1,0 +1,162 @@
+#pragma once
+
+// The tree of the running app: a root that holds the process-wide nodes and the one current
+// screen, the clock, the fixed tick, the end-of-frame work and the routing of input.
+//
+// A frame (frame(delta)): the fixed ticks that came due (in whole ticks), _process on every node,
+// then timers, animations and tweens on the tree's clock, then the end of the frame: nodes added
+// with add_child_deferred join, queued nodes are freed, and a requested change of screen happens
+// (the old screen leaves the tree, its exit hooks run, it is freed, then the new one is built).
+//
+// Input is handled as it arrives (handle_input): _input on every node first, parents before
+// children; then a touch goes to what lies under it, topmost first.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/accelerometer.h"
+#include "platform/input/input_event.h"
+#include "platform/input/tilt_keys.h"
+#include "platform/render/canvas.h"
+#include "platform/scene/node.h"
+#include "platform/scene/node_handle.h"
+
+namespace tavrin::scene {
+
+class Clocked;
+
+class SceneTree {
+ public:
+  static constexpr double TICK = 1.0 / 60.0;
+  // After a stall the fixed tick catches up at most this many ticks in one frame.
+  static constexpr int MAX_TICKS_PER_FRAME = 8;
+
+  SceneTree();
+  ~SceneTree();
+  SceneTree(const SceneTree&) = delete;
+  SceneTree& operator=(const SceneTree&) = delete;
+
+  Node* root() { return root_.get(); }
+  Node* current_scene() { return current_.get(); }
+
+  // Screens by path ("scenes/guitar"); the screen node takes the last part of the path as its
+  // name ("guitar"), so its elements read "/root/guitar/...".
+  void register_screen(std::string path, std::function<std::unique_ptr<Node>()> factory);
+  bool has_screen(std::string_view path) const;
+  // At the end of this frame. Returns false (and nothing changes) when no screen has that path.
+  bool change_scene(std::string_view path);
+  const std::string& current_scene_path() const { return current_path_; }
+
+  // Added at the end of the current frame; dropped if the parent is gone by then.
+  void add_child_deferred(Node* parent, std::unique_ptr<Node> child);
+  // Runs at the end of the current frame, unless owner is freed first.
+  void call_deferred(Node* owner, std::function<void()> fn);
+
+  std::vector<Node*> get_nodes_in_group(std::string_view group);
+  // Calls fn on every node of the group, in tree order.
+  void call_group(std::string_view group, const std::function<void(Node*)>& fn);
+
+  // "/root/..." from the root; otherwise against the current screen first, then against the
+  // root, then the topmost node whose path ends with it (dialogs added anywhere on top).
+  Node* resolve(std::string_view path);
+
+  void handle_input(const input::InputEvent& e);
+  // Stops the current event from reaching further nodes (from an _input handler).
+  void set_input_as_handled() { input_handled_ = true; }
+
+  void frame(double delta);
+  // The end-of-frame work, on its own (start-up builds the first screen with it).
+  void flush();
+  // Draws the stage and every visible node, layer by layer.
+  void draw(render::Canvas& canvas);
+
+  input::Accelerometer& accelerometer() { return accelerometer_; }
+  // The desktop's arrow-key tilt; off where a real sensor sets the accelerometer.
+  void set_tilt_keys_enabled(bool on);
+  double time() const { return time_; }
+  uint64_t frame_count() const { return frames_; }
+  uint64_t tick_count() const { return ticks_; }
+
+  // A one-shot call after `seconds` on the tree's clock, dropped if owner is freed first.
+  void after(double seconds, Node* owner, std::function<void()> fn);
+
+  // The node that takes keys and text first (a text field). Cleared when it leaves the tree.
+  Node* focus_owner() const { return focus_.get(); }
+  void set_focus(Node* node);
+  void release_focus(const Node* node);
+  // The text field the user touched last, for typed text that names no field.
+  Node* last_text_field() const { return last_text_field_.get(); }
+  void set_last_text_field(Node* node) { last_text_field_ = node; }
+
+  // What a touch at a frame point reaches, topmost first, up to and including the first Stop.
+  std::vector<NodeHandle<Node>> touch_receivers_at(Vec2 frame_point) {
+    return receivers_at(frame_point);
+  }
+
+  // Fingers currently down, by finger index.
+  bool finger_down(int finger) const;
+  // Stops routing a finger to the nodes that follow it (they get _touch_cancelled), except keep.
+  void cancel_touch(int finger, const Node* keep = nullptr);
+
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  std::function<void(const std::string&)> on_screen_changed;
+
+  // Nodes that run on the tree's clock (timers, animation players, tweens) register here.
+  void add_clocked(Clocked* c);
+  void remove_clocked(Clocked* c);
+
+ private:
+  friend class Node;
+  struct Finger;
+  struct Deferred;
+
+  void node_entered(Node* n);
+  void node_exiting(Node* n);
+  void collect(Node* n, std::vector<NodeHandle<Node>>& out);
+  void each_node(const std::function<void(Node*)>& fn);
+  void route_touch(const input::TouchEvent& e);
+  void handle_key(const input::KeyEvent& e);
+  void dispatch_input(const input::InputEvent& e);
+  std::vector<NodeHandle<Node>> receivers_at(Vec2 frame_point);
+  void run_end_of_frame();
+  void switch_scene();
+  Finger& finger(int index);
+
+  std::unique_ptr<Node> root_;
+  NodeHandle<Node> current_;
+  std::string current_path_;
+  std::map<std::string, std::function<std::unique_ptr<Node>()>, std::less<>> screens_;
+  std::string pending_scene_;
+  bool scene_change_pending_ = false;
+  std::vector<Deferred> deferred_;
+  std::vector<Deferred> timed_;
+  std::vector<NodeHandle<Node>> free_queue_;
+  std::vector<Clocked*> clocked_;
+  std::vector<std::unique_ptr<Finger>> fingers_;
+  NodeHandle<Node> focus_;
+  NodeHandle<Node> last_text_field_;
+  input::Accelerometer accelerometer_;
+  input::TiltKeys tilt_keys_;
+  bool tilt_keys_enabled_ = true;
+  double time_ = 0.0;
+  double tick_debt_ = 0.0;
+  uint64_t frames_ = 0;
+  uint64_t ticks_ = 0;
+  bool input_handled_ = false;
+  bool quit_requested_ = false;
+};
+
+// A node driven by the tree's clock, after every node's _process of the frame.
+class Clocked {
+ public:
+  virtual ~Clocked() = default;
+  virtual void advance(double delta) = 0;
+};
+
+}  // namespace tavrin::scene

@@ -1,0 +1,116 @@
+#include "platform/ui/slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/number_text.h"
+#include "platform/ui/theme.h"
+
+namespace tavrin::ui {
+
+namespace {
+constexpr double KNOB_RADIUS = 22;
+}
+
+Slider::Slider(std::string name, render::Rect r, double min, double max, double step)
+    : Control(std::move(name), r), min_(min), max_(std::max(min, max)), step_(step), value_(min) {
+  filter = scene::TouchFilter::Stop;
+}
+
+double Slider::ratio() const {
+  return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
+}
+
+double Slider::snapped(double v) const {
+  v = std::clamp(v, min_, max_);
+  if (step_ > 0) {
+    v = min_ + std::round((v - min_) / step_) * step_;
+    v = std::clamp(v, min_, max_);
+  }
+  return v;
+}
+
+void Slider::set_range(double min, double max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  set_value_no_signal(value_);
+}
+
+void Slider::set_step(double step) {
+  step_ = step;
+  set_value_no_signal(value_);
+}
+
+void Slider::set_value(double v) {
+  double s = snapped(v);
+  if (s == value_) return;
+  value_ = s;
+  if (on_value_changed) on_value_changed(value_);
+}
+
+void Slider::set_value_no_signal(double v) {
+  value_ = snapped(v);
+}
+
+std::string Slider::display_text() const {
+  return number_text(value_);
+}
+
+void Slider::set_from_point(Vec2 p) {
+  double length = (vertical ? size.y : size.x) - 2 * KNOB_RADIUS;
+  if (length <= 0) return;
+  double along = vertical ? (size.y - KNOB_RADIUS - p.y) : (p.x - KNOB_RADIUS);
+  set_ratio(std::clamp(along / length, 0.0, 1.0));
+}
+
+bool Slider::_touch_began(const input::TouchEvent& e) {
+  if (disabled() || !editable || finger_ >= 0) return false;
+  finger_ = e.finger;
+  if (on_drag_started) on_drag_started();
+  set_from_point(to_local(e.position));
+  return true;
+}
+
+void Slider::_touch_followed(const input::TouchEvent& e) {
+  if (e.finger != finger_) return;
+  if (!disabled() && editable) set_from_point(to_local(e.position));
+  if (e.kind == input::TouchEvent::Kind::Up) {
+    finger_ = -1;
+    if (on_drag_ended) on_drag_ended();
+  }
+}
+
+void Slider::_touch_cancelled(int finger) {
+  if (finger != finger_) return;
+  finger_ = -1;
+  if (on_drag_ended) on_drag_ended();
+}
+
+void Slider::draw(render::Canvas& canvas) {
+  double o = effective_opacity() * (disabled() ? 0.45 : 1.0);
+  double t = ratio();
+  constexpr double TRACK = 10;
+  if (vertical) {
+    double x = size.x / 2;
+    double top = KNOB_RADIUS, bottom = size.y - KNOB_RADIUS;
+    double y = bottom - t * (bottom - top);
+    canvas.fill_rounded_rect({x - TRACK / 2, top, TRACK, bottom - top}, TRACK / 2,
+                             theme::faded(theme::RAISED, o));
+    canvas.fill_rounded_rect({x - TRACK / 2, y, TRACK, bottom - y}, TRACK / 2,
+                             theme::faded(theme::ACCENT, o));
+    canvas.fill_circle({x, y}, KNOB_RADIUS,
+                       theme::faded(finger_ >= 0 ? theme::ACCENT : theme::TEXT, o));
+  } else {
+    double y = size.y / 2;
+    double left = KNOB_RADIUS, right = size.x - KNOB_RADIUS;
+    double x = left + t * (right - left);
+    canvas.fill_rounded_rect({left, y - TRACK / 2, right - left, TRACK}, TRACK / 2,
+                             theme::faded(theme::RAISED, o));
+    canvas.fill_rounded_rect({left, y - TRACK / 2, x - left, TRACK}, TRACK / 2,
+                             theme::faded(theme::ACCENT, o));
+    canvas.fill_circle({x, y}, KNOB_RADIUS,
+                       theme::faded(finger_ >= 0 ? theme::ACCENT : theme::TEXT, o));
+  }
+}
+
+}  // namespace tavrin::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+// The confirmation dialog: asks the user to confirm a deletion, then calls back whoever asked.
+// Which call-back is made is told by global().dialog_delete_request, set by the requester first.
+
+#include <string>
+
+#include "platform/scene/animation_player.h"
+#include "platform/scene/node_handle.h"
+#include "platform/ui/button.h"
+#include "platform/ui/control.h"
+#include "platform/ui/label.h"
+
+namespace tavrin::app {
+
+// A requester that deletes a recording ("rec_file"): the file it has selected, and the deletion.
+class RecordingFileRequester {
+ public:
+  virtual ~RecordingFileRequester() = default;
+  virtual void delete_recording_file(const std::string& path) = 0;
+  std::string current_file_path;  // the selected take's path, "" when none
+};
+
+// A requester that deletes a preset ("effect").
+class EffectRequester {
+ public:
+  virtual ~EffectRequester() = default;
+  virtual void erase_effect() = 0;
+};
+
+class ConfirmDialog : public ui::ColorRect {
+ public:
+  static constexpr double SHOW_LENGTH = 0.25;
+  static constexpr double CLOSE_LENGTH = 0.25;
+  static constexpr int LAYER = 10;
+
+  enum class State { Asking, Closing, Gone };
+
+  ConfirmDialog();
+  std::string_view type_name() const override { return "ConfirmDialog"; }
+
+  // Set by the requester before the dialog enters the screen.
+  scene::NodeHandle<scene::Node> node;  // the requester; a node that is also one of the above
+  std::string teks;                     // the question
+
+  // Removes the dialog (once "close" has played, or at once after a confirmation).
+  void exit_dialog();
+  void _on_btn_cancel_pressed();
+  void _on_Button_pressed();
+  void _on_btn_delete_pressed();
+
+  State state() const { return state_; }
+  std::optional<int> canvas_layer() const override { return LAYER; }
+
+ protected:
+  void _ready() override;
+
+ private:
+  void cancel();
+
+  ui::Panel* dlg_;
+  ui::Label* text_;
+  ui::Button* btn_cancel_;
+  ui::Button* btn_delete_;
+  ui::Button* btn_close_;
+  scene::AnimationPlayer* anim_;
+  State state_ = State::Asking;
+};
+
+}  // namespace tavrin::app

@@ -1,0 +1,25 @@
+#pragma once
+
+// The stored preset keys: which parameter of which effect each key of a preset sets.
+
+#include <span>
+#include <string_view>
+
+namespace tavrin::app {
+
+struct PresetKey {
+  std::string_view key;     // as stored in a preset, e.g. "delay_tap1DelayMs"
+  std::string_view effect;  // the effect's name in the chain, e.g. "Delay"
+  std::string_view param;   // the effect's own parameter, e.g. "tap1_delay_ms"
+  bool is_switch = false;   // "..._active": on only for the value 1
+};
+
+// Every key, grouped by effect in chain order.
+std::span<const PresetKey> preset_keys();
+// The key of that effect, or null when the effect has no such key.
+const PresetKey* find_preset_key(std::string_view effect, std::string_view key);
+// The parameter value a stored number gives: a switch is on (1) for exactly 1, off (0) for any
+// other value; every other key passes its number through.
+double preset_param_value(const PresetKey& key, double stored);
+
+}  // namespace tavrin::app

@@ -1,0 +1,55 @@
+#include "scenes/share.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/os/share_plugin.h"
+#include "platform/scene/scene_tree.h"
+
+namespace tavrin::app {
+
+namespace {
+scene::NodeHandle<Share>& installed() {
+  static scene::NodeHandle<Share> handle;
+  return handle;
+}
+}  // namespace
+
+Share& share() {
+  if (Share* s = installed().get()) return *s;
+  static Share detached;
+  return detached;
+}
+
+Share* install_share(scene::SceneTree& tree) {
+  Share* s = tree.root()->add<Share>();
+  installed() = s;
+  return s;
+}
+
+void Share::_ready() {
+  has_plugin_ = os::share_plugin() != nullptr;
+}
+
+void Share::share_wav_file(const std::string& path) {
+  // The plugin is asked afresh each time: another may have been installed since the start.
+  os::SharePlugin* plugin = os::share_plugin();
+  if (!plugin) return;
+  std::filesystem::path file(path);
+  std::error_code ec;
+  if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
+  plugin->share_file(file, RECORD_CHOOSER_TITLE);
+}
+
+std::string Share::playstore_text() {
+  return std::string(RECOMMENDATION) + TAVRIN_STORE_URL;
+}
+
+void Share::share_playstore_link() {
+  os::SharePlugin* plugin = os::share_plugin();
+  if (!plugin) return;
+  // The plugin takes the message alone; the title and subject ("Tavrin") have no place in it.
+  plugin->share_text(playstore_text());
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/run_tavrin.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::test {
+namespace {
+
+// Lines of a tree dump whose path ends with `suffix`.
+std::vector<std::string> rows_ending(const std::string& dump, const std::string& suffix) {
+  std::vector<std::string> rows;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    auto path = line.substr(0, line.find('\t'));
+    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+      rows.push_back(line);
+  }
+  return rows;
+}
+
+// A headless run in its own folder with a fresh user-data directory.
+Ran headless(const TempDir& dir, const std::string& replay, const std::string& extra = {}) {
+  write_file(dir.path() / "run.replay", replay);
+  return run_tavrin("--headless --replay run.replay --user-data-dir data " + extra, dir.path());
+}
+
+constexpr const char* OPEN_AND_CLOSE_EXIT_DIALOG =
+    "# the stand-in first screen, its exit dialog, and back\n"
+    "0.1 shot start.png\n"
+    "0.2 tree start.tsv\n"
+    "0.5 tap btn_exit\n"
+    "1.0 shot dialog.png\n"
+    "1.0 tree dialog.tsv\n"
+    "1.2 tap bt_cancel\n"
+    "2.0 tree closed.tsv\n";
+
+TEST(Replays, TheSameReplayGivesTheSameBytesTwice) {
+  TempDir a, b;
+  for (const TempDir* d : {&a, &b}) {
+    Ran r = headless(*d, OPEN_AND_CLOSE_EXIT_DIALOG, "--record-output out.wav");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  for (const char* f : {"out.wav", "start.png", "dialog.png", "start.tsv", "dialog.tsv"}) {
+    SCOPED_TRACE(f);
+    std::string first = read_file(a.path() / f);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, read_file(b.path() / f));
+  }
+  // One second past the last event at 44 100 frames a second, 16-bit stereo, after a 44-byte header.
+  EXPECT_EQ(read_file(a.path() / "out.wav").size(), 44u + 180 * 735 * 4);
+  EXPECT_NE(read_file(a.path() / "start.png"), read_file(a.path() / "dialog.png"));
+}
+
+TEST(Replays, TapsFindTheScreensElementsAndTheDialogOnTop) {
+  TempDir d;
+  Ran r = headless(d, OPEN_AND_CLOSE_EXIT_DIALOG);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string start = read_file(d.path() / "start.tsv");
+  std::string dialog = read_file(d.path() / "dialog.tsv");
+  std::string closed = read_file(d.path() / "closed.tsv");
+  EXPECT_TRUE(rows_ending(start, "/exit_dialog").empty());
+  ASSERT_EQ(rows_ending(dialog, "/exit_dialog").size(), 1u) << dialog;
+  EXPECT_TRUE(rows_ending(closed, "/exit_dialog").empty()) << closed;
+  auto exit_rows = rows_ending(start, "/btn_exit");
+  ASSERT_EQ(exit_rows.size(), 1u);
+  EXPECT_EQ(exit_rows[0], "/root/start_screen/btn_exit\tButton\t1\t210\t1040\t300\t96\tExit\t0\t0");
+}
+
+TEST(Replays, TreeDumpsHaveTenTabSeparatedFieldsPerNode) {
+  TempDir d;
+  Ran r = headless(d, "0 tree t.tsv\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string dump = read_file(d.path() / "t.tsv");
+  std::istringstream in(dump);
+  std::regex row(R"(^/root(/[^\t/]+)*\t[A-Za-z]\w*\t[01](\t-?[0-9]+(\.[0-9]+)?){4}\t[^\t\n]*\t[01]\t[01]$)");
+  int rows = 0;
+  for (std::string line; std::getline(in, line); ++rows) EXPECT_TRUE(std::regex_match(line, row)) << line;
+  EXPECT_GT(rows, 3);
+  EXPECT_EQ(dump.rfind("/root\t", 0), 0u);
+}
+
+TEST(Replays, QuitEndsTheRunAndTheTraceTimesEachLine) {
+  TempDir d;
+  Ran r = headless(d, "0.25 shot a.png\n0.5 quit\n3 back\n", "--record-output out.wav --trace");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(d.path() / "out.wav").size(), 44u + 31 * 735 * 4);
+  EXPECT_NE(r.out.find("0.000 screen scenes/start_screen\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0.250 file a.png\n"), std::string::npos) << r.out;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(^[0-9]+\.[0-9]{3} [a-z]+ .+$)"))) << line;
+}
+
+TEST(Replays, TheExitButtonEndsTheApp) {
+  TempDir d;
+  Ran r = headless(d, "0 tap btn_exit\n0.5 tap bt_exit\n5 shot never.png\n", "--record-output out.wav");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(d.path() / "never.png"));
+  EXPECT_LT(read_file(d.path() / "out.wav").size(), 44u + 120 * 735 * 4);
+}
+
+TEST(Replays, BadReplaysAreRefusedWithStatusTwo) {
+  struct Case {
+    const char* replay;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0 back\n0.5 hop 1\n", "run.replay:2: unknown event 'hop'"},
+      {"1 back\n0.5 back\n", "run.replay:2: the time goes back"},
+      {"0 back\n\n0.5 tap nothing_here\n", "run.replay: line 3: tap: no element is named 'nothing_here'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replay);
+    TempDir d;
+    Ran r = headless(d, c.replay);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  TempDir d;
+  EXPECT_EQ(run_tavrin("--headless", d.path()).status, 2);
+  EXPECT_EQ(run_tavrin("--headless --replay missing.replay", d.path()).status, 2);
+}
+
+TEST(Replays, TheFirstStartWritesBothDocuments) {
+  TempDir d;
+  Ran r = headless(d, "0 back\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmex2.bin"));
+  EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmexchrds.bin"));
+}
+
+}  // namespace
+}  // namespace tavrin::test

@@ -1,0 +1,208 @@
+// Rendering must never allocate or lock. This program replaces the allocator and
+// pthread_mutex_lock to count what the rendering thread does while a flag is up.
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include "platform/audio/capture.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sample_player.h"
+#include "tests/platform/audio/audio_fixture.h"
+#if TAVRIN_HAVE_EFFECTS
+#include "platform/audio/effects/effect_factory.h"
+#endif
+
+namespace {
+thread_local bool counting = false;
+std::atomic<int> allocations{0};
+std::atomic<int> locks{0};
+void note_allocation() {
+  if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+// Sanitizers bring allocators of their own; under them the counting is left out.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define TAVRIN_COUNTING 1
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t size) {
+  note_allocation();
+  return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size) {
+  note_allocation();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size) {
+  note_allocation();
+  return __libc_realloc(p, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+  note_allocation();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  note_allocation();
+  *out = __libc_memalign(alignment, size);
+  return *out ? 0 : ENOMEM;
+}
+void free(void* p) {
+  __libc_free(p);
+}
+
+// glibc keeps its own implementation under this versioned name.
+int real_pthread_mutex_lock(pthread_mutex_t*);
+__asm__(".symver real_pthread_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+int pthread_mutex_lock(pthread_mutex_t* mutex) {
+  if (counting) locks.fetch_add(1, std::memory_order_relaxed);
+  return real_pthread_mutex_lock(mutex);
+}
+}
+
+void* operator new(size_t size) {
+  note_allocation();
+  if (void* p = __libc_malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) {
+  return operator new(size);
+}
+void* operator new(size_t size, std::align_val_t alignment) {
+  note_allocation();
+  if (void* p = __libc_memalign(size_t(alignment), size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size, std::align_val_t alignment) {
+  return operator new(size, alignment);
+}
+void operator delete(void* p) noexcept {
+  __libc_free(p);
+}
+void operator delete[](void* p) noexcept {
+  __libc_free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  __libc_free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  __libc_free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  __libc_free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  __libc_free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+  __libc_free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+  __libc_free(p);
+}
+#endif
+
+namespace tavrin::audio {
+namespace {
+
+struct Counted {
+  int allocations, locks;
+};
+template <typename F>
+Counted count_during(F&& f) {
+  allocations = 0;
+  locks = 0;
+  counting = true;
+  f();
+  counting = false;
+  return {allocations.load(), locks.load()};
+}
+
+TEST(RealTime, TheCountersSeeAllocationsAndLocks) {
+#ifndef TAVRIN_COUNTING
+  GTEST_SKIP() << "allocator replaced by a sanitizer";
+#endif
+  std::mutex m;
+  Counted c = count_during([&] {
+    delete new int(1);
+    std::lock_guard<std::mutex> hold(m);
+  });
+  EXPECT_GE(c.allocations, 1);
+  EXPECT_GE(c.locks, 1);
+}
+
+std::unique_ptr<Effect> chain_effect(int index) {
+#if TAVRIN_HAVE_EFFECTS
+  if (auto effect = make_effect(EFFECT_KINDS[size_t(index)])) return effect;
+#endif
+  if (index % 2) return std::make_unique<testing::TestEcho>();
+  return std::make_unique<testing::TestGain>();
+}
+
+TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNorLocks) {
+#ifndef TAVRIN_COUNTING
+  GTEST_SKIP() << "allocator replaced by a sanitizer";
+#endif
+  Mixer mixer;
+  mixer.set_bus_count(5);
+  mixer.set_bus_name(2, "Recording");
+  Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
+  for (int bus : {1, 3}) {
+    for (int i = 0; i < 11; ++i) {
+      int pos = mixer.add_bus_effect(bus, chain_effect(i), "effect " + std::to_string(i));
+      mixer.set_bus_effect_enabled(bus, pos, true);
+    }
+  }
+#if TAVRIN_HAVE_EFFECTS
+  ASSERT_EQ(mixer.get_bus_effect_kind(3, 10), "StereoEnhance");  // the real chain
+#endif
+  mixer.set_bus_send(3, "Recording");
+  mixer.set_bus_send(4, "Recording");
+  tap->set_recording_active(true);
+
+  StreamPtr sound = testing::sine_stream(196.0, 0.2, 44100 * 4);
+  StreamPtr mono = testing::sine_stream(82.4, 0.2, 44100 * 4, 1);
+  std::vector<std::unique_ptr<SamplePlayer>> voices;
+  for (int v = 0; v < 16; ++v) {
+    voices.push_back(std::make_unique<SamplePlayer>(mixer));
+    voices.back()->set_stream(v % 3 ? sound : mono);
+    voices.back()->set_bus(v < 14 ? 3 : (v == 14 ? 4 : 1));
+    voices.back()->set_pitch_scale(std::pow(2.0, (v - 4) / 6.0));  // 0.63 to 4.0
+    voices.back()->play();
+  }
+  std::vector<float> buffer(2 * 735);
+  for (int frame = 0; frame < 10; ++frame) {  // warm up: every effect switched on and reset
+    mixer.render(buffer.data(), 735);
+    mixer.process_main_thread();
+  }
+
+  Counted total{0, 0};
+  for (int frame = 0; frame < 120; ++frame) {
+    // Main-thread work between the blocks: bends, restarts, parameter changes.
+    voices[size_t(frame % 16)]->set_pitch_scale(1.0 + 0.01 * frame);
+    if (frame % 30 == 0) voices[3]->play(0.5);
+    mixer.set_bus_effect_param(
+        3, 0, mixer.get_bus_effect_kind(3, 0) == "TestGain" ? "gain" : "volume_db", 0.5);
+    mixer.process_main_thread();
+    Counted c = count_during([&] { mixer.render(buffer.data(), 735); });
+    total.allocations += c.allocations;
+    total.locks += c.locks;
+  }
+  EXPECT_EQ(total.allocations, 0);
+  EXPECT_EQ(total.locks, 0);
+  EXPECT_TRUE(tap->is_recording_active());
+  EXPECT_EQ(tap->get_recording_frames(), uint64_t(130 * 735));
+}
+
+}  // namespace
+}  // namespace tavrin::audio

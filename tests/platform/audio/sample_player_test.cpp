@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/sample_player.h"
+#include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/signal.h"
+
+namespace tavrin::audio {
+namespace {
+
+using testing::dc_stream;
+using testing::first_sound;
+using testing::render;
+using testing::sine_stream;
+
+TEST(SamplePlayer, AtPitchScaleOneItPlaysTheStreamExactly) {
+  Mixer mixer;
+  StreamPtr sound = sine_stream(997.0, 0.5, 3000);
+  SamplePlayer player(mixer);
+  player.set_stream(sound);
+  player.play();
+  auto out = render(mixer, 3000, 441);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(out.left[i], sound->sample(0, i)) << i;
+    ASSERT_EQ(out.right[i], sound->sample(1, i)) << i;
+  }
+  // From a whole frame's position in seconds, too.
+  player.play(1000.0 / SAMPLE_RATE);
+  out = render(mixer, 100);
+  EXPECT_EQ(out.left[0], sound->sample(0, 1000));
+  EXPECT_EQ(out.left[99], sound->sample(0, 1099));
+}
+
+TEST(SamplePlayer, AMonoStreamSoundsOnBothSides) {
+  Mixer mixer;
+  StreamPtr sound = sine_stream(440.0, 0.5, 2000, 1);
+  SamplePlayer player(mixer);
+  player.set_stream(sound);
+  player.play();
+  auto out = render(mixer, 2000);
+  EXPECT_EQ(out.left, out.right);
+  EXPECT_EQ(out.left[123], sound->sample(0, 123));
+}
+
+TEST(SamplePlayer, StartedBetweenTwoBlocksItIsHeardInTheVeryNextBlock) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  player.set_stream(dc_stream(0.25, 44100));
+  render(mixer, 256 * 3);
+  for (double scale : {1.0, 1.5, 0.5}) {
+    SCOPED_TRACE(scale);
+    player.set_pitch_scale(scale);
+    player.play();
+    auto out = render(mixer, 256);
+    // The interpolator's kernel is centred on the first frame, so the step begins right away.
+    EXPECT_LE(first_sound(out.left, 1e-3f), 16);
+    EXPECT_NEAR(out.left[200], 0.25, 1e-3);
+    player.stop();
+    render(mixer, 256);
+  }
+}
+
+TEST(SamplePlayer, StoppingFadesOutWithinAFewMillisecondsInsteadOfClicking) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  player.set_stream(dc_stream(0.5, 44100));
+  for (int restart = 0; restart < 2; ++restart) {
+    player.play();
+    render(mixer, 512);
+    if (restart == 0) {
+      player.stop();
+    } else {
+      player.set_stream(dc_stream(0.5, 44100));  // rebinding stops as well
+    }
+    auto out = render(mixer, 512);
+    EXPECT_LT(test::max_step(out.left), 0.5 / 64);  // a ramp, not a step to zero
+    int last_sound = 0;
+    for (int i = 0; i < 512; ++i)
+      if (out.left[i] != 0.0f) last_sound = i;
+    EXPECT_GT(last_sound, 32);
+    EXPECT_LT(last_sound, int(0.005 * SAMPLE_RATE));
+    EXPECT_EQ(first_sound(render(mixer, 256).left), -1);
+  }
+}
+
+TEST(SamplePlayer, ARestartLetsTheOldSoundDieAwayUnderTheNewOne) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  // A rising ramp: restarting jumps from a high value back to zero.
+  std::vector<int16_t> ramp(2 * 20000);
+  for (int i = 0; i < 20000; ++i) ramp[2 * i] = ramp[2 * i + 1] = int16_t(i);
+  player.set_stream(std::make_shared<const Stream>(ramp, 2));
+  player.play();
+  render(mixer, 10000);
+  player.play();
+  auto out = render(mixer, 512);
+  EXPECT_LT(test::max_step(out.left), 0.01);
+  EXPECT_NEAR(out.left[300], 300.0 / 32768, 1e-6);  // only the new start once the fade is over
+}
+
+TEST(SamplePlayer, PositionPauseStopAndFinishedEventFollowThePlayback) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  player.set_stream(dc_stream(0.25, 44100));  // one second
+  int finished = 0;
+  player.on_finished = [&] { ++finished; };
+
+  player.play(0.25);
+  EXPECT_TRUE(player.is_playing());
+  EXPECT_DOUBLE_EQ(player.get_playback_position(), 0.25);  // before the audio thread started it
+  render(mixer, 4410);
+  mixer.process_main_thread();
+  EXPECT_NEAR(player.get_playback_position(), 0.35, 1e-9);
+
+  player.set_paused(true);
+  auto out = render(mixer, 4410);
+  EXPECT_EQ(first_sound(out.left), -1);
+  EXPECT_TRUE(player.is_playing());
+  EXPECT_NEAR(player.get_playback_position(), 0.35, 1e-9);
+  player.set_paused(false);
+  render(mixer, 4410);
+  EXPECT_NEAR(player.get_playback_position(), 0.45, 1e-9);
+
+  player.stop();
+  EXPECT_FALSE(player.is_playing());
+  EXPECT_EQ(player.get_playback_position(), 0.0);
+  render(mixer, 44100);
+  mixer.process_main_thread();
+  EXPECT_EQ(finished, 0);  // a stop is not an end
+
+  player.play(0.9);
+  render(mixer, 4410 - 1);
+  mixer.process_main_thread();
+  EXPECT_TRUE(player.is_playing());
+  EXPECT_EQ(finished, 0);
+  render(mixer, 1);
+  mixer.process_main_thread();
+  EXPECT_FALSE(player.is_playing());
+  EXPECT_EQ(finished, 1);
+  mixer.process_main_thread();
+  EXPECT_EQ(finished, 1);
+}
+
+TEST(SamplePlayer, PlayingAgainFromTheFinishedEventRestarts) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  player.set_stream(dc_stream(0.25, 1000));
+  int finished = 0;
+  player.on_finished = [&] {
+    if (++finished == 1) player.play();
+  };
+  player.play();
+  render(mixer, 1500);
+  mixer.process_main_thread();
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(player.is_playing());
+  render(mixer, 1500);
+  mixer.process_main_thread();
+  EXPECT_EQ(finished, 2);
+}
+
+TEST(SamplePlayer, PitchScaleTwoPlaysAnOctaveUpAndBendsWhilePlaying) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  player.set_stream(sine_stream(220.0, 0.5, 44100 * 2));
+  player.play();
+  auto out = render(mixer, 8192);
+  EXPECT_NEAR(testing::zero_crossing_frequency(out.left, 100, 8192), 220.0, 0.05);
+  player.set_pitch_scale(2.0);
+  out = render(mixer, 8192);
+  EXPECT_NEAR(testing::zero_crossing_frequency(out.left, 100, 8192), 440.0, 0.1);
+  player.set_pitch_scale(std::pow(2.0, 7.0 / 12.0));
+  out = render(mixer, 8192);
+  EXPECT_NEAR(testing::zero_crossing_frequency(out.left, 100, 8192),
+              220.0 * std::pow(2.0, 7.0 / 12.0), 0.1);
+  // Position advances at the played rate: 8192 + 2 * 8192 + 1.498 * 8192 frames of the stream.
+  EXPECT_NEAR(player.get_playback_position() * SAMPLE_RATE,
+              8192 * (3.0 + std::pow(2.0, 7.0 / 12.0)), 1e-6);
+}
+
+TEST(SamplePlayer, RebindingWhilePlayingStopsAndDestroyingStopsToo) {
+  Mixer mixer;
+  auto player = std::make_unique<SamplePlayer>(mixer);
+  StreamPtr a = dc_stream(0.25, 44100);
+  player->set_stream(a);
+  player->play();
+  render(mixer, 256);
+  player->set_stream(a);
+  EXPECT_TRUE(player->is_playing());
+  player->set_stream(dc_stream(0.5, 44100));
+  EXPECT_FALSE(player->is_playing());
+  render(mixer, 256);  // the fade-out
+  EXPECT_EQ(first_sound(render(mixer, 256).left), -1);
+  player->play();
+  EXPECT_NEAR(render(mixer, 256).left[10], 0.5, 1e-4);
+  player.reset();
+  render(mixer, 256);
+  EXPECT_EQ(first_sound(render(mixer, 256).left), -1);
+}
+
+TEST(SamplePlayer, StreamsAreFreedOnTheMainThreadOnceTheAudioLetsGo) {
+  Mixer mixer;
+  SamplePlayer player(mixer);
+  StreamPtr first = dc_stream(0.25, 44100);
+  std::weak_ptr<const Stream> watch = first;
+  player.set_stream(first);
+  player.play();
+  render(mixer, 256);
+  first.reset();
+  player.set_stream(dc_stream(0.5, 44100));
+  player.play();
+  mixer.process_main_thread();
+  EXPECT_FALSE(watch.expired());  // the audio thread has not applied the new play yet
+  render(mixer, 256);
+  EXPECT_FALSE(watch.expired());  // the audio thread never frees it
+  mixer.process_main_thread();
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(SamplePlayer, TheTraceTellsStartsAndStops) {
+  Mixer mixer;
+  std::vector<std::string> lines;
+  mixer.set_trace([&](const std::string& line) { lines.push_back(line); });
+  mixer.set_bus_count(4);
+  SamplePlayer player(mixer);
+  player.set_stream(
+      std::make_shared<const Stream>(std::vector<int16_t>(200, 1), 2, "sound/clean/2.wav"));
+  player.set_bus(3);
+  player.set_pitch_scale(1.5);
+  player.play();
+  player.stop();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "sample start sound/clean/2.wav pitch 1.5 bus 3");
+  EXPECT_EQ(lines[1], "sample stop sound/clean/2.wav bus 3");
+}
+
+}  // namespace
+}  // namespace tavrin::audio

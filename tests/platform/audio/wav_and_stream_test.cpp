@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/audio/format/wav.h"
+#include "platform/audio/format/wav_writer.h"
+#include "platform/audio/stream.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::audio {
+namespace {
+
+std::vector<uint8_t> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+uint32_t u32_at(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+// A header like the canonical one with any format fields, then `data_bytes` of data.
+std::vector<uint8_t> wav_bytes(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                               uint32_t data_bytes, uint32_t claimed_data_bytes) {
+  WavData wav;
+  wav.channels = 1;
+  wav.samples.assign(data_bytes / 2, 1000);
+  std::vector<uint8_t> bytes = encode_wav(wav);
+  auto put16 = [&](size_t at, uint16_t v) {
+    bytes[at] = uint8_t(v);
+    bytes[at + 1] = uint8_t(v >> 8);
+  };
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+  };
+  put16(20, format);
+  put16(22, channels);
+  put32(24, rate);
+  put16(34, bits);
+  put32(40, claimed_data_bytes);
+  return bytes;
+}
+
+TEST(WavFiles, AStereoRecordingComesBackSampleForSample) {
+  test::TempDir dir;
+  WavData wav;
+  wav.channels = 2;
+  for (int i = 0; i < 1000; ++i) {
+    wav.samples.push_back(int16_t(i * 37 - 20000));
+    wav.samples.push_back(int16_t(-i * 11));
+  }
+  wav.samples.push_back(32767);
+  wav.samples.push_back(-32768);
+  std::string error;
+  ASSERT_TRUE(write_wav(dir.path() / "take.wav", wav, &error)) << error;
+  auto back = read_wav(dir.path() / "take.wav", &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->channels, 2);
+  EXPECT_EQ(back->sample_rate, 44100);
+  EXPECT_EQ(back->samples, wav.samples);
+  EXPECT_EQ(read_bytes(dir.path() / "take.wav").size(), 44u + wav.samples.size() * 2);
+
+  StreamPtr stream = load_stream(dir.path() / "take.wav", &error);
+  ASSERT_TRUE(stream) << error;
+  EXPECT_EQ(stream->frames(), 1001);
+  EXPECT_FLOAT_EQ(stream->sample(0, 1000), 32767.0f / 32768.0f);
+  EXPECT_FLOAT_EQ(stream->sample(1, 1000), -1.0f);
+}
+
+TEST(WavFiles, FormatsThatWouldPlayAsNoiseAreRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"8-bit", wav_bytes(1, 1, 44100, 8, 400, 400), "8-bit"},
+      {"24-bit", wav_bytes(1, 1, 44100, 24, 402, 402), "24-bit"},
+      {"float", wav_bytes(3, 1, 44100, 32, 400, 400), "not PCM"},
+      {"3 channels", wav_bytes(1, 3, 44100, 16, 402, 402), "3 channels"},
+      {"48 kHz", wav_bytes(1, 2, 48000, 16, 400, 400), "48000 Hz"},
+      {"chunk larger than the file", wav_bytes(1, 1, 44100, 16, 400, 4000), "larger than the file"},
+  };
+  std::vector<uint8_t> truncated = wav_bytes(1, 1, 44100, 16, 400, 400);
+  truncated.resize(30);
+  cases.push_back({"truncated", truncated, "WAV"});
+  cases.push_back({"not a WAV", std::vector<uint8_t>(100, 'x'), "not a WAV"});
+
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(dir.path() / "bad.wav", c.bytes);
+    std::string error;
+    EXPECT_EQ(load_stream(dir.path() / "bad.wav", &error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_EQ(load_stream(dir.path() / "missing.wav", &error), nullptr);
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST(WavFiles, TheStreamingWriterPatchesItsHeaderAndSaturates) {
+  test::TempDir dir;
+  std::string error;
+  {
+    WavWriter writer;
+    ASSERT_TRUE(writer.open(dir.path() / "out.wav", 2, 44100, &error)) << error;
+    ASSERT_TRUE(writer.append_float(std::vector<float>{0.5f, -0.5f, 3.0f, -3.0f}, &error));
+    ASSERT_TRUE(writer.append_pcm16(std::vector<int16_t>{7, -7}, &error));
+    ASSERT_TRUE(writer.close(&error)) << error;
+  }
+  auto wav = read_wav(dir.path() / "out.wav", &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->samples, (std::vector<int16_t>{16384, -16384, 32767, -32768, 7, -7}));
+  std::vector<uint8_t> bytes = read_bytes(dir.path() / "out.wav");
+  EXPECT_EQ(u32_at(bytes, 4), bytes.size() - 8);
+  EXPECT_EQ(u32_at(bytes, 40), bytes.size() - 44);
+}
+
+TEST(WavFiles, TheWriterRefusesToGrowPastTheLimitAndKeepsAValidFile) {
+  test::TempDir dir;
+  std::string error;
+  WavWriter writer;
+  writer.set_max_data_bytes(16);
+  ASSERT_TRUE(writer.open(dir.path() / "out.wav", 2, 44100, &error));
+  EXPECT_TRUE(writer.append_pcm16(std::vector<int16_t>(6, 1), &error));
+  EXPECT_FALSE(writer.append_pcm16(std::vector<int16_t>(4, 2), &error));
+  EXPECT_NE(error.find("too long"), std::string::npos);
+  ASSERT_TRUE(writer.close(&error));
+  auto wav = read_wav(dir.path() / "out.wav", &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->samples, std::vector<int16_t>(6, 1));
+}
+
+TEST(Streams, TheCacheGivesTheSameStreamForAPath) {
+  test::TempDir dir;
+  WavData wav;
+  wav.channels = 1;
+  wav.samples.assign(100, 5);
+  ASSERT_TRUE(write_wav(dir.path() / "1.wav", wav, nullptr));
+  ASSERT_TRUE(write_wav(dir.path() / "2.wav", wav, nullptr));
+  StreamCache cache;
+  std::string error;
+  StreamPtr a = cache.load(dir.path() / "1.wav", &error);
+  ASSERT_TRUE(a) << error;
+  EXPECT_EQ(cache.load(dir.path() / "1.wav", &error), a);
+  EXPECT_EQ(cache.load(dir.path() / "sub" / ".." / "1.wav", &error), a);
+  EXPECT_NE(cache.load(dir.path() / "2.wav", &error), a);
+  EXPECT_EQ(a->path(), dir.path() / "1.wav");
+  EXPECT_EQ(a->channels(), 1);
+}
+
+TEST(Streams, RawStereoBytesBecomeASound) {
+  std::vector<uint8_t> bytes = {0x00, 0x40, 0x00, 0xC0, 0xFF, 0x7F, 0x00, 0x80, 0x12};
+  StreamPtr s = stream_from_pcm16_stereo(bytes);
+  ASSERT_EQ(s->frames(), 2);
+  EXPECT_EQ(s->channels(), 2);
+  EXPECT_FLOAT_EQ(s->sample(0, 0), 0.5f);
+  EXPECT_FLOAT_EQ(s->sample(1, 0), -0.5f);
+  EXPECT_FLOAT_EQ(s->sample(1, 1), -1.0f);
+}
+
+}  // namespace
+}  // namespace tavrin::audio

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/os/asset_dir.h"
+#include "platform/os/share_plugin.h"
+#include "platform/os/system_services.h"
+
+namespace tavrin::os {
+namespace {
+
+// Stands in for the system: remembers what was asked of it.
+class RecordingServices final : public SystemServices {
+ public:
+  explicit RecordingServices(bool has_handler) : has_handler_(has_handler) {}
+  void quit() override { ++quits; }
+  bool open_url(std::string_view address) override {
+    opened.emplace_back(address);
+    return has_handler_;
+  }
+  bool set_clipboard_text(std::string_view text) override {
+    clipboard = text;
+    return true;
+  }
+  std::string clipboard_text() override { return clipboard; }
+
+  std::vector<std::string> opened;
+  std::string clipboard;
+  int quits = 0;
+
+ private:
+  bool has_handler_;
+};
+
+class SystemServicesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    install_services(nullptr);
+    install_share_plugin(make_desktop_share_plugin());
+  }
+};
+
+TEST(FileUrl, EncodesEverythingButPlainCharacters) {
+  EXPECT_EQ(file_url("/home/ana/My Songs/#1 take.wav"),
+            "file:///home/ana/My%20Songs/%231%20take.wav");
+  EXPECT_EQ(file_url("/tmp/a%b;c&d"), "file:///tmp/a%25b%3Bc%26d");
+  EXPECT_EQ(file_url("/tmp/gitar_\xC3\xB1"), "file:///tmp/gitar_%C3%B1");
+  // A relative path is made absolute against the working directory.
+  std::string relative = file_url("take.wav");
+  EXPECT_EQ(relative.rfind("file:///", 0), 0u);
+  EXPECT_NE(relative.find("/take.wav"), std::string::npos);
+}
+
+TEST_F(SystemServicesTest, HeadlessRunsOpenNothingAndKeepTheClipboardInMemory) {
+  int quits = 0;
+  install_services(make_headless_services([&] { ++quits; }));
+  EXPECT_FALSE(open_url("https://example.org/tavrin/privacy"));
+  EXPECT_TRUE(set_clipboard_text("Metal: gain 3"));
+  EXPECT_EQ(clipboard_text(), "Metal: gain 3");
+  quit();
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SystemServicesTest, SharingAFileRevealsItsFolder) {
+  auto fake = std::make_unique<RecordingServices>(true);
+  auto* system = fake.get();
+  install_services(std::move(fake));
+  ASSERT_NE(share_plugin(), nullptr);
+  share_plugin()->share_file("/home/ana/.local/share/tavrin/solo take.wav", "Share Tavrin Record");
+  ASSERT_EQ(system->opened.size(), 1u);
+  EXPECT_EQ(system->opened[0], "file:///home/ana/.local/share/tavrin");
+  share_plugin()->share_text("I found this Tavrin App");
+  EXPECT_EQ(system->clipboard, "I found this Tavrin App");
+}
+
+TEST_F(SystemServicesTest, WithoutAHandlerSharingDoesNothingAndSaysNothing) {
+  auto fake = std::make_unique<RecordingServices>(false);
+  auto* system = fake.get();
+  install_services(std::move(fake));
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  share_plugin()->share_file("/tmp/take.wav", "Share Tavrin Record");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(system->opened.size(), 1u);  // it was asked once, and nothing more came of it
+  EXPECT_EQ(system->quits, 0);
+}
+
+TEST_F(SystemServicesTest, APlatformWithoutASharePluginHasNone) {
+  install_share_plugin(nullptr);
+  EXPECT_EQ(share_plugin(), nullptr);
+}
+
+TEST(AssetDir, TheEnvironmentWinsOverTheExecutablesFolder) {
+  const char* before = std::getenv("TAVRIN_ASSET_DIR");
+  std::string saved = before ? before : "";
+  setenv("TAVRIN_ASSET_DIR", "/opt/tavrin/assets", 1);
+  EXPECT_EQ(asset_dir(), "/opt/tavrin/assets");
+  EXPECT_EQ(font_file(), "/opt/tavrin/assets/fonts/DejaVuSans.ttf");
+  unsetenv("TAVRIN_ASSET_DIR");
+  auto beside = asset_dir();
+  EXPECT_EQ(beside.filename(), "assets");
+  EXPECT_TRUE(std::filesystem::exists(beside.parent_path() / "test_os"));
+  if (before) setenv("TAVRIN_ASSET_DIR", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tavrin::os

@@ -1,0 +1,158 @@
+#include "platform/storage/encrypted_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/key_cache.h"
+#include "tests/platform/storage/test_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::storage {
+namespace {
+
+using test::file_bytes;
+using test::write_bytes;
+
+constexpr const char* PASSWORD = "p9vela7trum2device-a";
+
+Value document() {
+  Value doc;
+  doc["presets"]["Zeta"]["EQ"]["eq_32hz"] = 6.1;
+  doc["presets"]["Alpha"]["Delay"]["delay_dry"] = 1;
+  doc["file_version"] = 2;
+  doc["settings"]["neck_setup"]["neck_position"] = Vec2(360, 640);
+  doc["settings"]["neck_setup"]["neck_zoom"] = 0.0;
+  return doc;
+}
+
+class EncryptedFile : public ::testing::Test {
+ protected:
+  void TearDown() override { set_atomic_write_fault(nullptr); }
+  std::filesystem::path file() const { return dir.path() / "doc.bin"; }
+  test::TempDir dir;
+};
+
+TEST_F(EncryptedFile, ReturnsTheSameTreeWithKeyOrderAndNumberTypes) {
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  OpenResult r = read_encrypted(file(), PASSWORD);
+  ASSERT_TRUE(r.value) << r.message;
+  EXPECT_EQ(*r.value, document());
+  EXPECT_EQ((*r.value)["presets"].as_dict().keys(), (std::vector<std::string>{"Zeta", "Alpha"}));
+  EXPECT_TRUE((*r.value)["file_version"].is_int());
+  EXPECT_TRUE((*r.value)["settings"]["neck_setup"]["neck_zoom"].is_real());
+  // Nothing of the document is readable in the file itself.
+  EXPECT_EQ(file_bytes(file()).find("Zeta"), std::string::npos);
+}
+
+TEST_F(EncryptedFile, SavesKeepTheSaltAndTakeAFreshNonce) {
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  const std::string first = file_bytes(file());
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  const std::string second = file_bytes(file());
+  EXPECT_EQ(first.substr(0, 36), second.substr(0, 36));    // magic, version, parameters, salt
+  EXPECT_NE(first.substr(36, 24), second.substr(36, 24));  // nonce
+  EXPECT_NE(first.substr(60), second.substr(60));
+}
+
+TEST_F(EncryptedFile, RefusesWrongPasswordTruncationAndEveryKindOfChangedByte) {
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  const std::string good = file_bytes(file());
+
+  EXPECT_EQ(read_encrypted(file(), "p9vela7trum2device-b").error, OpenError::Refused);
+  EXPECT_EQ(read_encrypted(file(), "").error, OpenError::Refused);
+  EXPECT_EQ(file_bytes(file()), good);
+
+  for (size_t n :
+       {size_t{0}, size_t{7}, size_t{59}, size_t{75}, good.size() / 2, good.size() - 1}) {
+    SCOPED_TRACE("truncated to " + std::to_string(n));
+    write_bytes(file(), good.substr(0, n));
+    OpenResult r = read_encrypted(file(), PASSWORD);
+    EXPECT_FALSE(r.value);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(file_bytes(file()), good.substr(0, n));
+  }
+
+  // Every header byte but most of the salt (each salt change costs a key derivation), and a
+  // spread of body bytes including the last byte of the tag.
+  std::vector<size_t> positions;
+  for (size_t i = 0; i < 60; ++i)
+    if (i <= 20 || i >= 35) positions.push_back(i);
+  for (size_t i = 60; i < good.size(); i += 37) positions.push_back(i);
+  positions.push_back(good.size() - 1);
+  for (size_t i : positions) {
+    SCOPED_TRACE("byte " + std::to_string(i));
+    std::string damaged = good;
+    damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    write_bytes(file(), damaged);
+    EXPECT_FALSE(read_encrypted(file(), PASSWORD).value);
+    EXPECT_EQ(file_bytes(file()), damaged);
+  }
+}
+
+TEST_F(EncryptedFile, TellsAMissingFileFromOneThatIsNotASaveFile) {
+  EXPECT_EQ(read_encrypted(file(), PASSWORD).error, OpenError::Missing);
+  write_bytes(file(), std::string(200, 'x'));
+  EXPECT_EQ(read_encrypted(file(), PASSWORD).error, OpenError::NotContainer);
+}
+
+TEST_F(EncryptedFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  const std::string old_bytes = file_bytes(file());
+  Value changed = document();
+  changed["file_version"] = 3;
+  for (AtomicWriteStep step : {AtomicWriteStep::Create, AtomicWriteStep::Write,
+                               AtomicWriteStep::Sync, AtomicWriteStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    set_atomic_write_fault([step](AtomicWriteStep s) { return s == step; });
+    std::string error;
+    EXPECT_FALSE(write_encrypted(file(), PASSWORD, changed, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(file_bytes(file()), old_bytes);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"doc.bin"});
+  }
+  set_atomic_write_fault(nullptr);
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, changed));
+  EXPECT_EQ((*read_encrypted(file(), PASSWORD).value)["file_version"], Value(3));
+}
+
+TEST_F(EncryptedFile, ASaveIntoAMissingDirectoryFailsCleanly) {
+  EXPECT_FALSE(write_encrypted(dir.path() / "absent" / "doc.bin", PASSWORD, document()));
+}
+
+TEST(KeyCache, DerivesOncePerPasswordAndSaltAndSharesTheSaltWithNewFiles) {
+  clear_key_cache();
+  const KdfParams params = default_kdf_params();
+  EXPECT_FALSE(cached_salt_for("pw-one", params));
+  Salt salt{};
+  salt[0] = 7;
+  std::optional<Key> a = derive_key("pw-one", salt, params);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(cached_salt_for("pw-one", params), salt);
+  EXPECT_FALSE(cached_salt_for("pw-two", params));
+  EXPECT_EQ(derive_key("pw-one", salt, params), a);
+  EXPECT_NE(derive_key("pw-two", salt, params), a);
+  clear_key_cache();
+  EXPECT_FALSE(cached_salt_for("pw-one", params));
+  EXPECT_EQ(derive_key("pw-one", salt, params), a);  // the same key, derived again
+}
+
+TEST(KeyCache, RefusesKeyParametersAFileCouldUseToStallTheApp) {
+  KdfParams p = default_kdf_params();
+  EXPECT_TRUE(kdf_params_acceptable(p));
+  p.memlimit_kib = 4u << 20;  // 4 GiB
+  EXPECT_FALSE(kdf_params_acceptable(p));
+  p = default_kdf_params();
+  p.opslimit = 1000;
+  EXPECT_FALSE(kdf_params_acceptable(p));
+  p = default_kdf_params();
+  p.algorithm = 99;
+  EXPECT_FALSE(kdf_params_acceptable(p));
+}
+
+}  // namespace
+}  // namespace tavrin::storage

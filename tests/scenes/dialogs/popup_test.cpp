@@ -1,0 +1,100 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/shell/trace.h"
+#include "scenes/popup.h"
+#include "tests/scenes/dialogs/dialogs_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+class PopupTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    open("scenes/guitar");
+    trace_file = std::tmpfile();
+    shell::set_trace_output(trace_file);
+    shell::set_trace_clock([this] { return tree->time(); });
+  }
+  void TearDown() override {
+    shell::set_trace_output(nullptr);
+    shell::set_trace_clock({});
+    std::fclose(trace_file);
+    DialogsTest::TearDown();
+  }
+  std::string traced() {
+    std::fflush(trace_file);
+    std::rewind(trace_file);
+    std::string out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, trace_file)) out.append(buf, n);
+    return out;
+  }
+  ui::Label* label() { return node<ui::Label>("popup/text"); }
+
+  std::FILE* trace_file = nullptr;
+};
+
+TEST_F(PopupTest, ANoticeShowsAboveTheScreenAndGoesAwayByItself) {
+  app::Popup& p = app::popup();
+  ASSERT_EQ(&p, node<app::Popup>("/root/popup")) << "the popup lives on the root, not on a screen";
+  p.show_popup("Saved");
+  EXPECT_EQ(label()->text(), "Saved");
+  EXPECT_TRUE(label()->is_visible_in_tree());
+
+  double up = seconds_until([&] { return p.state() == app::Popup::State::Idle; });
+  EXPECT_FALSE(label()->is_visible_in_tree());
+  EXPECT_GT(up, 1.5);
+  EXPECT_LT(up, 2.5);
+  EXPECT_NE(traced().find("notice Saved\n"), std::string::npos) << traced();
+}
+
+TEST_F(PopupTest, ASecondNoticeReplacesTheFirstAtOnce) {
+  app::Popup& p = app::popup();
+  p.show_popup("Changed to Metal");
+  frames(30);
+  p.show_popup("Changed to Clean");
+  EXPECT_EQ(label()->text(), "Changed to Clean");
+  EXPECT_DOUBLE_EQ(label()->effective_opacity(), 1.0) << "the second notice does not fade in again";
+
+  // The second notice gets its own full time: it is still up when the first would have gone.
+  double up = seconds_until([&] { return p.state() == app::Popup::State::Idle; });
+  EXPECT_GT(up, 1.5);
+  EXPECT_LT(up, 2.5);
+  seconds_until([&] { return p.state() != app::Popup::State::Idle; }, 1.0);
+  EXPECT_EQ(p.state(), app::Popup::State::Idle) << "gone for good, not back for a second exit";
+  std::string t = traced();
+  EXPECT_NE(t.find("notice Changed to Metal\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("notice Changed to Clean\n"), std::string::npos) << t;
+}
+
+TEST_F(PopupTest, ShowingWithoutATextRepeatsTheLastAndHideTakesItAwayAtOnce) {
+  app::Popup& p = app::popup();
+  p.show_popup("No loop recorded yet");
+  seconds_until([&] { return p.state() == app::Popup::State::Idle; });
+
+  p.show_popup();
+  EXPECT_EQ(label()->text(), "No loop recorded yet");
+  EXPECT_NE(p.state(), app::Popup::State::Idle);
+  frames(30);
+
+  p.hide_popup();
+  EXPECT_EQ(p.state(), app::Popup::State::Hiding);
+  double gone = seconds_until([&] { return p.state() == app::Popup::State::Idle; });
+  EXPECT_LT(gone, 0.5);
+}
+
+TEST_F(PopupTest, ANoticeTakesNoTouchFromTheScreenBelow) {
+  app::popup().show_popup("Saved");
+  frames(20);
+  auto* probe = node<ui::Button>("probe");
+  // Move the probe under the notice and tap it there.
+  auto* c = node<ui::Control>("popup");
+  probe->position = c->frame_rect().center() - probe->size / 2;
+  tap("probe");
+  EXPECT_EQ(playing()->probe_presses, 1);
+}
+
+}  // namespace
+}  // namespace tavrin::test

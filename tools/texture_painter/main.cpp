@@ -1,0 +1,65 @@
+// texture_painter: paints the fretboard pictures tex/neck_bg_0.png .. neck_bg_2.png.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "tools/sample_synth/parallel_jobs.h"
+#include "tools/texture_painter/wood.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The portrait frame the neck is drawn in.
+constexpr int WIDTH = 720, HEIGHT = 1280;
+constexpr int BOARDS = 3;
+constexpr int BAND_ROWS = 32;
+
+bool write_png(const fs::path& path, const tavrin::paint::Picture& pic) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path;
+  temp += ".part";
+  if (!stbi_write_png(temp.c_str(), pic.width, pic.height, 3, pic.rgb.data(), pic.width * 3))
+    return false;
+  fs::rename(temp, path, ec);
+  return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() != 2 || args[0] != "--out") {
+    std::fputs("usage: texture_painter --out DIR   paint DIR/tex/neck_bg_0.png .. 2.png\n", stderr);
+    return 2;
+  }
+  const fs::path out = fs::path(args[1]) / "tex";
+  std::vector<tavrin::paint::Picture> pictures(BOARDS);
+  for (auto& p : pictures) {
+    p.width = WIDTH;
+    p.height = HEIGHT;
+    p.rgb.assign(size_t(WIDTH) * HEIGHT * 3, 0);
+  }
+  const int bands = (HEIGHT + BAND_ROWS - 1) / BAND_ROWS;
+  tavrin::synth::run_parallel(size_t(BOARDS * bands), [&](size_t job) {
+    int board = int(job) / bands, band = int(job) % bands;
+    tavrin::paint::paint_wood_rows(tavrin::paint::fretboard_look(board), pictures[board],
+                                   band * BAND_ROWS, std::min(HEIGHT, (band + 1) * BAND_ROWS));
+  });
+  int failed = 0;
+  for (int i = 0; i < BOARDS; ++i) {
+    fs::path path = out / ("neck_bg_" + std::to_string(i) + ".png");
+    if (!write_png(path, pictures[i])) {
+      std::fprintf(stderr, "texture_painter: could not write %s\n", path.c_str());
+      ++failed;
+    }
+  }
+  return failed == 0 ? 0 : 1;
+}
