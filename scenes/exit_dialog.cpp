@@ -1,6 +1,7 @@
 #include "scenes/exit_dialog.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/os/system_services.h"
 #include "platform/ui/label.h"
@@ -186,6 +187,14 @@ void ExitDialog::choose_guitar_type(int type) {
   answered_ = true;
   // The dialog goes with the old screen; the mode stays frozen until the next screen sets its own.
   tree()->change_scene("scenes/bridge");
+}
+
+bool add_exit_dialog(scene::Node* playing_screen) {
+  auto* screen = dynamic_cast<PlayingScreen*>(playing_screen);
+  if (!screen || screen->exit_dialog_is_added || !playing_screen->tree()) return false;
+  screen->exit_dialog_is_added = true;  // the dialog keeps it so from its start on
+  playing_screen->tree()->add_child_deferred(playing_screen, std::make_unique<ExitDialog>());
+  return true;
 }
 
 }  // namespace tavrin::app

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/scene/animation_player.h"
+#include "platform/scene/node.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 
@@ -49,5 +50,10 @@ class ExitDialog : public ui::ColorRect {
   scene::AnimationPlayer* anim_;
   bool answered_ = false;  // one answer only: the dialog is closing or the screen is changing
 };
+
+// The back request on a playing screen: adds an exit dialog on top of it at the end of this frame,
+// unless one is up or already on its way (two requests within one frame add one dialog). False
+// when nothing was added.
+bool add_exit_dialog(scene::Node* playing_screen);
 
 }  // namespace tavrin::app

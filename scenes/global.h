@@ -20,6 +20,10 @@ class Capture;
 class SamplePlayer;
 }  // namespace tavrin::audio
 
+namespace tavrin::scene {
+class SceneTree;
+}
+
 namespace tavrin::app {
 
 struct EffectHooks;  // scenes/effect_hooks.h
@@ -185,9 +189,12 @@ class Global {
 
   // ---- run-time state (never saved) ----
   int app_mode = SOLO_MODE;
-  // `guitar_node` (checked handle to the playing screen, null while none is up) and
-  // `get_current_fret_distance()` (reads the "frets" group of the current screen) come with the
-  // scene engine; they go here.
+  // The playing screen that is up (`guitar_node`) is the checked handle of
+  // scenes/playing_screen.h: current_playing_screen().
+  scene::SceneTree* scene_tree = nullptr;  // set by the app start
+  // One fret's height from the fret wires of the current screen (group "frets"): the container's
+  // second child sits one fret below its top. Without a tree or wires both values stay as they are.
+  void get_current_fret_distance(scene::SceneTree* tree = nullptr);
   bool is_distortion_mode = false;
   bool muted_string_mode = false;
   bool fretless_string_mode = false;
@@ -201,7 +208,7 @@ class Global {
   double current_loop_length = 0.2;
   double current_fret_distance = 0.0;
   double current_slide_step_by_fret_distance = 0.0;
-  const std::vector<std::string> fast_presset_switch_data{"Clean", "Metal"};
+  std::vector<std::string> fast_presset_switch_data{"Clean", "Metal"};
   int current_preset_switch_pos = 0;
   std::string curent_preset_name;
   std::string dialog_delete_request = "rec_file";

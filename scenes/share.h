@@ -13,7 +13,6 @@ namespace tavrin::app {
 class Share : public scene::Node {
  public:
   static constexpr std::string_view RECORD_CHOOSER_TITLE = "Share Tavrin Record";
-  static constexpr std::string_view APP_NAME = "Tavrin";
   static constexpr std::string_view RECOMMENDATION =
       "I found this Tavrin App that I feel like play on real guitar. Get it on Google Play: ";
 
@@ -23,7 +22,7 @@ class Share : public scene::Node {
   // Offers the recording at `path` (absolute) to other apps. A path that is relative or names no
   // file is not handed on.
   void share_wav_file(const std::string& path);
-  // Shares "Tavrin", "Tavrin" and the recommendation with the store page address.
+  // Shares the recommendation with the store page address.
   void share_playstore_link();
 
   // The recommendation with the store page address, as it is shared.

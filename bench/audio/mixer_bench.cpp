@@ -96,6 +96,7 @@ void BM_GuitarBusVoices(benchmark::State& state) {
   report_rate(state, 735);
 }
 BENCHMARK(BM_GuitarBusVoices)
+    ->Arg(0)
     ->Arg(16)
     ->Arg(256)
     ->Arg(1000)
@@ -115,6 +116,36 @@ void BM_VoicesOnly(benchmark::State& state) {
   report_rate(state, 735);
 }
 BENCHMARK(BM_VoicesOnly)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The interpolator alone: 64 voices at one pitch scale (argument: scale x 100), no effects.
+void BM_VoicesAtScale(benchmark::State& state) {
+  Mixer mixer;
+  StreamPtr sound = string_sound(110.0, 2);
+  sound->ensure_levels_for(8.0);
+  std::vector<std::unique_ptr<SamplePlayer>> players;
+  for (int v = 0; v < 64; ++v) {
+    players.push_back(std::make_unique<SamplePlayer>(mixer));
+    players.back()->set_stream(sound);
+    players.back()->set_volume_db(-40.0);
+    players.back()->set_pitch_scale(double(state.range(0)) / 100.0);
+    players.back()->play(0.37 / SAMPLE_RATE + v * 0.01);
+  }
+  std::vector<float> buffer(2 * 735);
+  for (auto _ : state) {
+    mixer.render(buffer.data(), 735);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.counters["ns_per_voice_frame"] =
+      benchmark::Counter(double(state.iterations()) * 735 * 64,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VoicesAtScale)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(199)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // Notes, on the audio thread, when sound first passes after being armed.
 class SoundWatch final : public Effect {

@@ -25,36 +25,39 @@ std::filesystem::path font() {
   return std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf";
 }
 
-// 200 elements as screens have them: panels, buttons and toggles with captions, labels, sliders.
+// 200 elements laid out as a playing screen has them: a stage, two bars on panels with
+// captioned buttons and toggles, a grid of small cells, labels and sliders.
 std::unique_ptr<tavrin::scene::Node> busy_screen() {
   using namespace tavrin;
   auto screen = std::make_unique<ui::Control>("busy", render::Rect{0, 0, 720, 1280});
   screen->add<ui::ColorRect>("stage", render::Rect{0, 0, 720, 1280},
                              render::Color::hex(0x121417));
   int made = 1;
-  for (int row = 0; made < 200; ++row) {
-    double y = 20 + (row % 12) * 104;
-    auto* panel = screen->add<ui::Panel>("panel_" + std::to_string(row),
-                                         render::Rect{10, y, 700, 96});
+  for (int bar = 0; bar < 2; ++bar) {
+    auto* panel = screen->add<ui::Panel>("bar_" + std::to_string(bar),
+                                         render::Rect{0, bar * 1100.0, 720, 180});
     ++made;
-    for (int k = 0; k < 4 && made < 200; ++k, ++made) {
-      render::Rect r{8.0 + k * 172, 4, 164, 88};
-      std::string name = "e" + std::to_string(made);
-      switch (made % 4) {
-        case 0:
-          panel->add<ui::Button>(name, "Preset " + std::to_string(made), r);
-          break;
-        case 1:
-          panel->add<ui::ToggleButton>(name, "Loop", r);
-          break;
-        case 2:
-          panel->add<ui::Label>(name, "Gain -11.42 dB", r);
-          break;
-        default:
-          panel->add<ui::Slider>(name, r, 0, 100, 1);
-          break;
-      }
+    for (int k = 0; k < 14; ++k, ++made) {
+      render::Rect r{8.0 + (k % 7) * 102, 8.0 + (k / 7) * 86, 96, 80};
+      std::string name = "b" + std::to_string(made);
+      if (k % 2)
+        panel->add<ui::ToggleButton>(name, "Loop", r);
+      else
+        panel->add<ui::Button>(name, "Rec " + std::to_string(k), r);
     }
+  }
+  // Cells of a neck: 6 strings by 20 frets.
+  for (int cell = 0; cell < 120; ++cell, ++made) {
+    render::Rect r{12.0 + (cell % 6) * 118, 200.0 + (cell / 6) * 44, 110, 40};
+    screen->add<ui::Button>("cell_" + std::to_string(cell), "", r);
+  }
+  for (int k = 0; made < 188; ++k, ++made) {
+    render::Rect r{20.0 + (k % 3) * 230, 1000.0 + (k / 3) * 30, 220, 28};
+    screen->add<ui::Label>("label_" + std::to_string(k), "Gain -11.42 dB", r);
+  }
+  for (int k = 0; made < 200; ++k, ++made) {
+    render::Rect r{20.0 + (k % 2) * 350, 1300.0 - 300 + (k / 2) * 16, 330, 14};
+    screen->add<ui::Slider>("slider_" + std::to_string(k), r, 0, 100, 1);
   }
   return screen;
 }
@@ -89,7 +92,7 @@ void BM_HeadlessReplayAgainstRealTime(benchmark::State& state) {
       replay << s << ".2 tap btn_exit\n" << s << ".8 shot " << (dir / "shot.png").string() << "\n"
              << s + 1 << ".2 tap bt_cancel\n";
     }
-    replay << seconds - 1 << " back\n";
+    replay << seconds << " back\n";
   }
   std::vector<std::string> args = {"tavrin",        "--headless",
                                     "--replay",      (dir / "run.replay").string(),
@@ -107,7 +110,7 @@ void BM_HeadlessReplayAgainstRealTime(benchmark::State& state) {
     int status = tavrin::app::run_app(*cl);
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status != 0) state.SkipWithError("the replay failed");
-    speed = seconds / took;  // the run lasts one second past the last event, at `seconds`
+    speed = (seconds + 1) / took;  // the run lasts one second past the last event
   }
   state.counters["x_real_time"] = speed;
   std::filesystem::remove_all(dir);

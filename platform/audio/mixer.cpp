@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/audio/capture_effect.h"
 #include "platform/audio/mixer_impl.h"
@@ -10,6 +13,19 @@
 
 namespace tavrin::audio {
 namespace {
+
+// Decaying tails (reverb, feedback, filters) would otherwise sink into denormal numbers, which
+// some processors handle a hundred times slower. Restored when rendering returns.
+class DenormalsOff {
+ public:
+#if defined(__SSE__)
+  DenormalsOff() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // FTZ | DAZ
+  ~DenormalsOff() { _mm_setcsr(saved_); }
+
+ private:
+  unsigned saved_;
+#endif
+};
 
 double db_to_gain(double db) {
   return db <= -200.0 ? 0.0 : std::pow(10.0, db / 20.0);
@@ -116,6 +132,7 @@ void MixerImpl::watch(int slot) {
 }
 
 void MixerImpl::render(float* out, int frames) {
+  DenormalsOff denormals_off;
   while (frames > 0) {
     int n = std::min(frames, MAX_BLOCK_FRAMES);
     Command command;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace tavrin::render {
 
@@ -31,16 +32,26 @@ inline uint32_t div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-inline void blend_pixel(uint8_t* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+// Source-over of an opaque-colour pixel (r, g, b) at coverage a onto an RGBA pixel, two
+// channels at a time in one 32-bit word. The destination's alpha takes a + dst_a * (1 - a).
+inline uint32_t blend_word(uint32_t dst, uint32_t src_rb, uint32_t src_ga, uint32_t a) {
   uint32_t na = 255 - a;
-  px[0] = uint8_t(div255(r * a + px[0] * na));
-  px[1] = uint8_t(div255(g * a + px[1] * na));
-  px[2] = uint8_t(div255(b * a + px[2] * na));
-  px[3] = uint8_t(a + div255(px[3] * na));
+  uint32_t rb = (dst & 0x00FF00FFu) * na + src_rb * a + 0x00800080u;
+  uint32_t ga = ((dst >> 8) & 0x00FF00FFu) * na + src_ga * a + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  return rb | (ga << 8);
 }
 
-bool inside_all(const Edge& e0, const Edge& e1, const Edge& e2, double px, double py) {
-  return inside(e0.at(px, py), e0) && inside(e1.at(px, py), e1) && inside(e2.at(px, py), e2);
+// Red and blue, then green and a full alpha, as blend_word takes them.
+inline uint32_t pack_rb(uint32_t r, uint32_t b) { return r | (b << 16); }
+inline uint32_t pack_ga(uint32_t g) { return g | (255u << 16); }
+
+inline void blend_pixel(uint8_t* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  uint32_t d;
+  std::memcpy(&d, px, 4);
+  d = blend_word(d, pack_rb(r, b), pack_ga(g), a);
+  std::memcpy(px, &d, 4);
 }
 
 void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Vertex v1,
@@ -94,25 +105,43 @@ void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Ve
 
   for (int y = y0; y < y1; ++y) {
     double py = y + 0.5;
-    // The span of this row inside all three edges, found from the edges and then checked
-    // pixel-exactly at both ends.
-    double lo = x0, hi = x1;
+    // The span of this row inside all three edges: where each edge crosses the row, then
+    // settled exactly on that edge's own test (so a shared edge is drawn once).
+    int xs = x0, xe = x1;
     bool empty_row = false;
     for (const Edge* e : {&e0, &e1, &e2}) {
       double rest = e->b * py + e->c;
+      auto in = [&](int x) { return inside(e->a * (x + 0.5) + rest, *e); };
       if (e->a > 0) {
-        lo = std::max(lo, std::floor(-rest / e->a - 0.5) - 1);
+        double t = -rest / e->a - 0.5;
+        if (!(t < x1)) {
+          empty_row = true;
+          break;
+        }
+        if (t > xs) {
+          int x = int(std::floor(t));
+          if (!in(x)) ++x;
+          if (in(x - 1)) --x;
+          xs = std::max(xs, x);
+        }
       } else if (e->a < 0) {
-        hi = std::min(hi, std::ceil(-rest / e->a - 0.5) + 2);
+        double t = -rest / e->a - 0.5;
+        if (!(t >= x0 - 1)) {
+          empty_row = true;
+          break;
+        }
+        if (t < xe) {
+          int x = int(std::floor(t)) + 1;  // first pixel past the edge
+          if (in(x)) ++x;
+          if (!in(x - 1)) --x;
+          xe = std::min(xe, x);
+        }
       } else if (!inside(rest, *e)) {
         empty_row = true;
+        break;
       }
     }
-    if (empty_row || lo >= hi) continue;
-    int xs = std::max(x0, int(lo)), xe = std::min(x1, int(hi));
-    while (xs < xe && !inside_all(e0, e1, e2, xs + 0.5, py)) ++xs;
-    while (xe > xs && !inside_all(e0, e1, e2, xe - 0.5, py)) --xe;
-    if (xs >= xe) continue;
+    if (empty_row || xs >= xe) continue;
 
     auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
     if (uniform) {
@@ -120,7 +149,9 @@ void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Ve
         auto* out = reinterpret_cast<uint32_t*>(row) + xs;
         std::fill(out, out + (xe - xs), solid);
       } else {
-        for (int x = xs; x < xe; ++x) blend_pixel(row + x * 4, c0.r, c0.g, c0.b, c0.a);
+        auto* out = reinterpret_cast<uint32_t*>(row);
+        const uint32_t rb = pack_rb(c0.r, c0.b), ga = pack_ga(c0.g);
+        for (int x = xs; x < xe; ++x) out[x] = blend_word(out[x], rb, ga, c0.a);
       }
       continue;
     }

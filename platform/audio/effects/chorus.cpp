@@ -20,7 +20,8 @@ Chorus::Chorus() : EffectBase("Chorus", PARAMS) {}
 void Chorus::allocate() {
   float longest_ms = 0.0f;
   for (const Voice& v : VOICES) longest_ms = std::max(longest_ms, v.delay_ms + v.depth_ms);
-  line_.allocate(static_cast<int>(std::ceil(longest_ms * 1e-3f * sample_rate_)) + 4);
+  // A voice reads up to a chunk further back than its delay (the chunk is written first).
+  line_.allocate(static_cast<int>(std::ceil(longest_ms * 1e-3f * sample_rate_)) + MAX_CHUNK + 4);
   lowpass_coefficient_ = one_pole_coefficient(VOICE_LOWPASS_HZ, sample_rate_);
 }
 

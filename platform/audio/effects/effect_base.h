@@ -22,9 +22,6 @@ class EffectBase : public Effect {
   void set_param(int index, float value) final;
   void process(float* left, float* right, int frames) final;
 
-  // Any thread: the last value set (not the smoothed one), for tests and mirrors.
-  float param_value(int index) const { return raw_[static_cast<size_t>(index)]; }
-
  protected:
   static constexpr int MAX_PARAMS = 16;
   static constexpr int SUB_BLOCK = 16;  // frames between coefficient refreshes while gliding

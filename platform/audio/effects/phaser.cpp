@@ -24,7 +24,6 @@ void Phaser::clear_state() {
   channels_ = {};
   // The sweep starts at its lower end.
   lfo_phase_ = -0.5f * PI;
-  sweep_hz_ = param(RANGE_MIN_HZ).value();
 }
 
 void Phaser::render(float* left, float* right, int frames) {
@@ -38,8 +37,8 @@ void Phaser::render(float* left, float* right, int frames) {
     lfo_phase_ += 2.0f * PI * rate * static_cast<float>(n) / sample_rate_;
     if (lfo_phase_ > PI) lfo_phase_ -= 2.0f * PI;
     // Even in octaves: lo * (hi / lo)^lfo.
-    sweep_hz_ = lo * std::exp2(lfo * std::log2(hi / lo));
-    const float d = std::tan(PI * std::min(sweep_hz_, 0.45f * sample_rate_) / sample_rate_);
+    const float sweep_hz = lo * std::exp2(lfo * std::log2(hi / lo));
+    const float d = std::tan(PI * std::min(sweep_hz, 0.45f * sample_rate_) / sample_rate_);
     const float c = (d - 1.0f) / (d + 1.0f);
     // Depth and feedback glide per frame (both channels see the same values).
     std::array<float, SUB_BLOCK> feedback{}, depth{};

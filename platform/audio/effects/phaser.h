@@ -15,9 +15,6 @@ class Phaser final : public EffectBase {
   static constexpr int STAGES = 6;
   Phaser();
 
-  // Any thread: the all-pass break frequency the sweep has reached (for tests and meters).
-  float sweep_hz() const { return sweep_hz_; }
-
  private:
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
@@ -28,7 +25,6 @@ class Phaser final : public EffectBase {
   };
   std::array<Channel, 2> channels_{};
   float lfo_phase_ = 0.0f;  // radians, -pi .. pi
-  float sweep_hz_ = 0.0f;
 };
 
 }  // namespace tavrin::audio

@@ -57,8 +57,7 @@ class TestPlayingScreen final : public ui::Control, public app::PlayingScreen {
     app::global().app_mode = app::Global::SOLO_MODE;
   }
   void _input(const input::InputEvent& e) override {
-    if (std::holds_alternative<input::BackRequest>(e) && !exit_dialog_is_added)
-      tree()->add_child_deferred(this, std::make_unique<app::ExitDialog>());
+    if (std::holds_alternative<input::BackRequest>(e)) app::add_exit_dialog(this);
   }
   void _exit_tree() override {
     flag_when_leaving = exit_dialog_is_added;

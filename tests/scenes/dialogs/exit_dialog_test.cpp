@@ -1,7 +1,9 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "scenes/exit_dialog.h"
+#include "scenes/popup.h"
 #include "scenes/share.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
@@ -94,6 +96,22 @@ TEST_F(ExitDialogTest, AnotherTypeIsStoredAndTheAppComesBackThroughTheBridge) {
   }
 }
 
+TEST_F(ExitDialogTest, ATypeThatCannotBeSavedKeepsTheDialogAndSaysSo) {
+  auto dialog = open_dialog();
+  // The settings file's place is taken by a folder: nothing can be written there.
+  auto file = dir.path() / "qolmex2.bin";
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "taken");
+
+  tap("exit_dialog/dialog/guitar_mode/akustik_mode");
+  frames(3);
+  EXPECT_TRUE(dialog);
+  EXPECT_TRUE(screens.empty());
+  EXPECT_EQ(app::global().appdata["settings"]["app_mode"].as_int(), Global::GITAR_LISTRIK);
+  EXPECT_EQ(node<ui::Label>("/root/popup/text")->text(), "Could not save the guitar type");
+  EXPECT_NE(app::popup().state(), app::Popup::State::Idle);
+}
+
 TEST_F(ExitDialogTest, TheBridgeShowsItsCardForOneFrame) {
   open_dialog();
   tap("exit_dialog/dialog/guitar_mode/akustik_mode");  // the press, then the end of its frame
@@ -125,8 +143,11 @@ TEST_F(ExitDialogTest, WithoutAGuitarScreenTheBridgeReturnsWhereTheChangeWasMade
 }
 
 TEST_F(ExitDialogTest, CancelReturnsToPlayingAndALaterBackOpensANewDialog) {
-  auto dialog = open_dialog();
-  back();  // a second back request while the dialog is up
+  tree->handle_input(input::BackRequest{});
+  tree->handle_input(input::BackRequest{});  // twice within one frame
+  frames(20);
+  scene::NodeHandle<app::ExitDialog> dialog(node<app::ExitDialog>("exit_dialog"));
+  back();  // and again while the dialog is up
   frames();
   EXPECT_EQ(count<app::ExitDialog>(), 1);
 

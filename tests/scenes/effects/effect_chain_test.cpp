@@ -84,35 +84,52 @@ class EffectChain : public ::testing::Test {
   Global global;
 };
 
-TEST_F(EffectChain, CleanOnTheGuitarBusSwitchesOnChorusAndEqWithCleanSamples) {
-  global.reset_audio_bus_effect(Global::GUITAR_BUS);
-  global.set_audio_effect(Global::GUITAR_BUS, "Clean");
-  EXPECT_EQ(enabled(Global::GUITAR_BUS), (std::vector<std::string>{"Chorus", "EQ"}));
-  EXPECT_EQ(param(Global::GUITAR_BUS, "Chorus", "voice_count"), 2);
-  EXPECT_EQ(param(Global::GUITAR_BUS, "Chorus", "dry"), 1);
-  EXPECT_FLOAT_EQ(param(Global::GUITAR_BUS, "Chorus", "wet"), 0.25);
-  EXPECT_FLOAT_EQ(param(Global::GUITAR_BUS, "EQ", "band_32hz_db"), 6.1);
-  EXPECT_FLOAT_EQ(param(Global::GUITAR_BUS, "EQ", "band_100hz_db"), 6);
-  for (const char* band :
-       {"band_320hz_db", "band_1000hz_db", "band_3200hz_db", "band_10000hz_db"}) {
-    EXPECT_EQ(param(Global::GUITAR_BUS, "EQ", band), 0) << band;
-  }
-  expect_defaults(Global::GUITAR_BUS, {"Chorus", "EQ"});
-  // Only the reset reloaded samples, and without distortion.
-  EXPECT_EQ(hooks.guitar_calls, std::vector<bool>{false});
-  EXPECT_EQ(hooks.grips_calls, 1);
-}
-
-TEST_F(EffectChain, MetalSwitchesOnOnlyTheDelayAndDistortionOnlyOnTheGuitarBus) {
+TEST_F(EffectChain, CleanSwitchesOnChorusAndEqAndKeepsTheCleanSamples) {
   struct Case {
     int bus;
     std::vector<bool> guitar_calls;
     int grips_calls;
   };
-  // The fingerstyle guitar screen ignores the distortion flag itself; the chain asks the same.
-  for (const Case& c :
-       {Case{Global::GUITAR_BUS, {false, true}, 2}, Case{Global::PRESET_BUS, {}, 0}}) {
+  // Only a reset of the guitar bus reloads samples, and without distortion.
+  for (const Case& c : {Case{Global::GUITAR_BUS, {false}, 1}, Case{Global::PRESET_BUS, {}, 0}}) {
     SCOPED_TRACE("bus " + std::to_string(c.bus));
+    hooks = FakeHooks{};
+    global.reset_audio_bus_effect(c.bus);
+    global.set_audio_effect(c.bus, "Clean");
+    EXPECT_EQ(enabled(c.bus), (std::vector<std::string>{"Chorus", "EQ"}));
+    EXPECT_EQ(param(c.bus, "Chorus", "voice_count"), 2);
+    EXPECT_EQ(param(c.bus, "Chorus", "dry"), 1);
+    EXPECT_FLOAT_EQ(param(c.bus, "Chorus", "wet"), 0.25);
+    EXPECT_FLOAT_EQ(param(c.bus, "EQ", "band_32hz_db"), 6.1);
+    EXPECT_FLOAT_EQ(param(c.bus, "EQ", "band_100hz_db"), 6);
+    for (const char* band :
+         {"band_320hz_db", "band_1000hz_db", "band_3200hz_db", "band_10000hz_db"}) {
+      EXPECT_EQ(param(c.bus, "EQ", band), 0) << band;
+    }
+    expect_defaults(c.bus, {"Chorus", "EQ"});
+    EXPECT_EQ(hooks.guitar_calls, c.guitar_calls);
+    EXPECT_EQ(hooks.grips_calls, c.grips_calls);
+  }
+}
+
+TEST_F(EffectChain, MetalSwitchesOnOnlyTheDelayAndDistortionOnlyOnTheGuitarBus) {
+  struct Case {
+    int bus;
+    int guitar_type;
+    std::vector<bool> guitar_calls;
+    int grips_calls;
+  };
+  // Under the fingerstyle type the chain asks for distortion all the same: the guitar screen's
+  // sample load keeps the nylon set for that type.
+  const Case cases[] = {
+      {Global::GUITAR_BUS, Global::GITAR_LISTRIK, {false, true}, 2},
+      {Global::GUITAR_BUS, Global::GITAR_FINGERSTYLE, {false, true}, 2},
+      {Global::PRESET_BUS, Global::GITAR_LISTRIK, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bus " + std::to_string(c.bus) + ", guitar type " + std::to_string(c.guitar_type));
+    global.appdata["settings"]["app_mode"] = Value(c.guitar_type);
+    ASSERT_TRUE(global.save_appdata());
     hooks = FakeHooks{};
     global.reset_audio_bus_effect(c.bus);
     global.set_audio_effect(c.bus, "Metal");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/platform/audio/effects/effect_rendering.h"
 #include "tests/support/signal.h"
@@ -34,6 +35,18 @@ TEST(Chorus, VoiceDelaySweepsSoItsCombNotchesMove) {
   const double notch_hz = 2.5 / (longest / 44100.0);
   EXPECT_LT(response_db(snippets[0], notch_hz), -15.0);
   EXPECT_GT(response_db(snippets[1], notch_hz), 0.0);
+}
+
+TEST(Chorus, EveryVoiceSoundsAtItsDelayAndPan) {
+  // Voice 2 (20 ms +- 3 ms, pan +0.5) starts at the longest point of its sweep, 23 ms.
+  auto chorus = make_prepared("Chorus", {{"voice_count", 2.0f}, {"dry", 0.0f}, {"wet", 1.0f}});
+  const Stereo out = render(*chorus, mono(impulse(4096)));
+  const int voice2 = peak_index(std::span(out.right).subspan(900, 300)) + 900;
+  EXPECT_NEAR(voice2 / 44.1, 23.0, 0.2);
+  // Its impulse is spread by the voice low-pass but keeps its area: the pan gain of +0.5.
+  double area = 0.0;
+  for (int i = voice2 - 10; i < voice2 + 40; ++i) area += out.right[static_cast<size_t>(i)];
+  EXPECT_NEAR(area, std::sin(3.0 * std::numbers::pi / 8.0), 0.02);
 }
 
 TEST(Chorus, VoiceCountAndWetLevelShapeTheWetSound) {
