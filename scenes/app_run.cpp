@@ -19,6 +19,7 @@
 #include "scenes/commands.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
+#include "scenes/guitar.h"
 #include "scenes/start_screen.h"
 
 namespace tavrin::app {
@@ -50,8 +51,8 @@ int run_app(const shell::CommandLine& cl) {
     if (!replay) return fail(2, error);
   }
 
-  storage::UserDataDir user_data(cl.value("--user-data-dir").value_or(
-      storage::default_user_data_dir().string()));
+  storage::UserDataDir user_data(
+      cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
   if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
   if (cl.has("--trace")) shell::set_trace_output(stdout);
 
@@ -95,6 +96,7 @@ int run_app(const shell::CommandLine& cl) {
     g.enter_tree();
 
     register_shell_screens(tree);
+    register_guitar_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));

@@ -26,7 +26,7 @@ class Senar : public scene::Node {
   void stop();
   bool is_playing() const;
   void set_pitch_scale(double scale);
-  double get_pitch_scale() const { return pitch_scale_; }
+  double get_pitch_scale() const { return player_ ? player_->get_pitch_scale() : pitch_scale_; }
   audio::SamplePlayer* player() { return player_.get(); }
 
  private:

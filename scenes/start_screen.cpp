@@ -46,13 +46,17 @@ void StartScreen::_ready() {
   find<ui::Label>("guitar_type")->set_text(guitar_type_name(settings["app_mode"].as_int()));
 }
 
-void StartScreen::_exit_tree() { clear_current_playing_screen(this); }
+void StartScreen::_exit_tree() {
+  clear_current_playing_screen(this);
+}
 
 void StartScreen::_input(const input::InputEvent& e) {
   if (std::holds_alternative<input::BackRequest>(e)) open_exit_dialog();
 }
 
-void StartScreen::_on_btn_exit_pressed() { open_exit_dialog(); }
+void StartScreen::_on_btn_exit_pressed() {
+  open_exit_dialog();
+}
 
 void StartScreen::open_exit_dialog() {
   if (exit_dialog_is_added || !tree()) return;
@@ -76,6 +80,8 @@ void StartScreen::draw(render::Canvas& canvas) {
   canvas.fill_circle(note, 14, ui::theme::ACCENT);
 }
 
-std::unique_ptr<scene::Node> make_start_screen() { return std::make_unique<StartScreen>(); }
+std::unique_ptr<scene::Node> make_start_screen() {
+  return std::make_unique<StartScreen>();
+}
 
 }  // namespace tavrin::app

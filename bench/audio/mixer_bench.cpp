@@ -16,6 +16,7 @@
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
+#include "tests/support/signal.h"
 #if TAVRIN_HAVE_EFFECTS
 #include "platform/audio/effects/effect_factory.h"
 #endif
@@ -65,12 +66,16 @@ struct AppMix {
       player->set_bus(3);
       player->set_volume_db(-40.0);
       player->set_pitch_scale(std::exp2(octaves(random)));
-      player->play(0.001 * (v % 1000));
+      SamplePlayer* p = player.get();
+      p->on_finished = [p] { p->play(); };  // the load stays the same however long it runs
+      p->play(0.001 * (v % 1000));
       players.push_back(std::move(player));
     }
     auto looper = std::make_unique<SamplePlayer>(mixer);
     looper->set_stream(sounds[1]);
     looper->set_bus(4);
+    SamplePlayer* l = looper.get();
+    looper->on_finished = [l] { l->play(); };
     looper->play();
     players.push_back(std::move(looper));
     frame();
@@ -128,11 +133,14 @@ void BM_VoicesAtScale(benchmark::State& state) {
     players.back()->set_stream(sound);
     players.back()->set_volume_db(-40.0);
     players.back()->set_pitch_scale(double(state.range(0)) / 100.0);
-    players.back()->play(0.37 / SAMPLE_RATE + v * 0.01);
+    SamplePlayer* p = players.back().get();
+    p->on_finished = [p] { p->play(0.37 / SAMPLE_RATE); };
+    p->play(0.37 / SAMPLE_RATE + v * 0.01);
   }
   std::vector<float> buffer(2 * 735);
   for (auto _ : state) {
     mixer.render(buffer.data(), 735);
+    mixer.process_main_thread();
     benchmark::DoNotOptimize(buffer.data());
   }
   state.counters["ns_per_voice_frame"] =
@@ -146,6 +154,56 @@ BENCHMARK(BM_VoicesAtScale)
     ->Arg(199)
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
+
+// Quality figures of the interpolator (argument: scale x 100): a sine at an eighth of the rate,
+// and the worst spur of the output spectrum relative to the tone (Blackman-Harris, 65536 points).
+void BM_ResamplerSpurs(benchmark::State& state) {
+  constexpr int SIZE = 65536, SETTLE = 2000;
+  double scale = double(state.range(0)) / 100.0;
+  double tone = SAMPLE_RATE / 8.0;
+  int frames = int((SETTLE + SIZE + 200) * scale) + 200;
+  std::vector<int16_t> samples(size_t(frames) * 2);
+  for (int i = 0; i < frames; ++i)
+    samples[2 * i] = samples[2 * i + 1] =
+        int16_t(std::lround(0.5 * 32767 * std::sin(2 * M_PI * tone * i / SAMPLE_RATE)));
+  StreamPtr sound = std::make_shared<const Stream>(samples, 2);
+  double worst = 0.0;
+  for (auto _ : state) {
+    Mixer mixer;
+    SamplePlayer player(mixer);
+    player.set_stream(sound);
+    player.set_pitch_scale(scale);
+    player.play(0.37 / SAMPLE_RATE);
+    std::vector<float> out(size_t(SETTLE + SIZE) * 2);
+    mixer.render(out.data(), SETTLE + SIZE);
+    std::vector<double> re(SIZE), im(SIZE, 0.0);
+    for (int n = 0; n < SIZE; ++n) {
+      double t = 2 * M_PI * n / (SIZE - 1);
+      re[n] = out[2 * size_t(SETTLE + n)] * (0.35875 - 0.48829 * std::cos(t) +
+                                             0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t));
+    }
+    test::fft(re, im);
+    int tone_bin = int(std::lround(tone * scale * SIZE / SAMPLE_RATE));
+    double peak = 0.0, spur = 0.0;
+    for (int k = 8; k <= SIZE / 2; ++k) {
+      double m = std::hypot(re[k], im[k]);
+      if (std::abs(k - tone_bin) <= 3)
+        peak = std::max(peak, m);
+      else if (std::abs(k - tone_bin) > 12)
+        spur = std::max(spur, m);
+    }
+    worst = 20 * std::log10(spur / peak);
+  }
+  state.counters["worst_spur_db"] = worst;
+}
+BENCHMARK(BM_ResamplerSpurs)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(150)
+    ->Arg(250)
+    ->Arg(300)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Notes, on the audio thread, when sound first passes after being armed.
 class SoundWatch final : public Effect {

@@ -1,4 +1,5 @@
-// The cost of each effect, and of the whole chain, on one 256-frame stereo block.
+// The cost of each effect, and of the whole chain, on one 256-frame stereo block: at the reset
+// values (as a freshly reset bus plays) and at busy settings.
 
 #include <benchmark/benchmark.h>
 
@@ -6,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/audio/effects/effect_factory.h"
+#include "bench/effects/busy_settings.h"
 
 namespace {
 
@@ -50,6 +51,37 @@ void BM_Effect(benchmark::State& state) {
   report(state);
 }
 BENCHMARK(BM_Effect)->DenseRange(0, 10);
+
+std::unique_ptr<tavrin::audio::Effect> make_busy(std::string_view kind) {
+  return tavrin::bench::make_effect_for_bench(kind, true, BLOCK);
+}
+
+void BM_EffectBusy(benchmark::State& state) {
+  const std::string_view kind = tavrin::audio::EFFECT_KINDS[static_cast<size_t>(state.range(0))];
+  state.SetLabel(std::string(kind));
+  auto effect = make_busy(kind);
+  Block b;
+  for (auto _ : state) {
+    b.refill();
+    effect->process(b.left.data(), b.right.data(), BLOCK);
+    benchmark::DoNotOptimize(b.left.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_EffectBusy)->DenseRange(0, 10);
+
+void BM_AllElevenEffectsBusy(benchmark::State& state) {
+  std::vector<std::unique_ptr<tavrin::audio::Effect>> chain;
+  for (std::string_view kind : tavrin::audio::EFFECT_KINDS) chain.push_back(make_busy(kind));
+  Block b;
+  for (auto _ : state) {
+    b.refill();
+    for (auto& e : chain) e->process(b.left.data(), b.right.data(), BLOCK);
+    benchmark::DoNotOptimize(b.left.data());
+  }
+  report(state);
+}
+BENCHMARK(BM_AllElevenEffectsBusy);
 
 void BM_AllElevenEffects(benchmark::State& state) {
   std::vector<std::unique_ptr<tavrin::audio::Effect>> chain;

@@ -1,23 +1,17 @@
-// Offscreen drawing of a busy screen, and the app's headless replays against real time.
+// Update and offscreen drawing of a busy screen, as headless runs and screenshots draw it.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
-#include "platform/shell/command_line.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle_button.h"
-#include "scenes/commands.h"
 
 namespace {
 
@@ -25,14 +19,12 @@ std::filesystem::path font() {
   return std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf";
 }
 
-// 200 elements laid out as a playing screen has them: a stage, two bars on panels with
+// 200 elements laid out as a playing screen has them: two bars on panels with
 // captioned buttons and toggles, a grid of small cells, labels and sliders.
 std::unique_ptr<tavrin::scene::Node> busy_screen() {
   using namespace tavrin;
   auto screen = std::make_unique<ui::Control>("busy", render::Rect{0, 0, 720, 1280});
-  screen->add<ui::ColorRect>("stage", render::Rect{0, 0, 720, 1280},
-                             render::Color::hex(0x121417));
-  int made = 1;
+  int made = 0;  // the stage behind them is the tree's own
   for (int bar = 0; bar < 2; ++bar) {
     auto* panel = screen->add<ui::Panel>("bar_" + std::to_string(bar),
                                          render::Rect{0, bar * 1100.0, 720, 180});
@@ -78,43 +70,5 @@ BENCHMARK(BM_UpdateAndDrawScreenOf200ElementsOffscreen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-// The whole app, headless, through a replay of `seconds` with a tap, a dialog and a shot every
-// second; the counter is how many times faster than real time it ran.
-void BM_HeadlessReplayAgainstRealTime(benchmark::State& state) {
-  const int seconds = int(state.range(0));
-  auto dir = std::filesystem::temp_directory_path() / "tavrin_bench_replay";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream replay(dir / "run.replay");
-    for (int s = 0; s + 1 < seconds; s += 2) {
-      replay << s << ".2 tap btn_exit\n" << s << ".8 shot " << (dir / "shot.png").string() << "\n"
-             << s + 1 << ".2 tap bt_cancel\n";
-    }
-    replay << seconds << " back\n";
-  }
-  std::vector<std::string> args = {"tavrin",        "--headless",
-                                    "--replay",      (dir / "run.replay").string(),
-                                    "--user-data-dir", (dir / "data").string(),
-                                    "--record-output", (dir / "out.wav").string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  auto cl = tavrin::shell::CommandLine::parse(int(argv.size()), argv.data(),
-                                              {"--replay", "--user-data-dir", "--record-output"},
-                                              nullptr);
-  setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 0);
-  double speed = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    int status = tavrin::app::run_app(*cl);
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) state.SkipWithError("the replay failed");
-    speed = (seconds + 1) / took;  // the run lasts one second past the last event
-  }
-  state.counters["x_real_time"] = speed;
-  std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_HeadlessReplayAgainstRealTime)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -19,8 +19,12 @@ namespace {
 class DenormalsOff {
  public:
 #if defined(__SSE__)
-  DenormalsOff() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // FTZ | DAZ
-  ~DenormalsOff() { _mm_setcsr(saved_); }
+  DenormalsOff() : saved_(_mm_getcsr()) {
+    _mm_setcsr(saved_ | 0x8040);
+  }  // FTZ | DAZ
+  ~DenormalsOff() {
+    _mm_setcsr(saved_);
+  }
 
  private:
   unsigned saved_;

@@ -33,8 +33,10 @@ class SamplePlayer {
   void set_volume_db(double db);
   double get_volume_db() const { return volume_db_; }
 
-  // Plays from `from_seconds` (restarts when already playing); clears a pause.
+  // Plays from `from_seconds` (restarts when already playing: the old sound fades out under
+  // the new one); clears a pause.
   void play(double from_seconds = 0.0);
+  // Ends the sound with a fade of about 3 ms, so stopping never clicks.
   void stop();
   // A paused player holds its position and still counts as playing.
   void set_paused(bool paused);

@@ -28,11 +28,6 @@ SincTable make_table(double rate) {
     }
     for (int j = 0; j < taps; ++j) table.coeffs[size_t(p) * taps + j] = float(row[j] / sum);
   }
-  table.deltas.assign(size_t(SINC_PHASES) * taps, 0.0f);
-  for (int p = 0; p < SINC_PHASES; ++p)
-    for (int j = 0; j < taps; ++j)
-      table.deltas[size_t(p) * taps + j] =
-          table.coeffs[size_t(p + 1) * taps + j] - table.coeffs[size_t(p) * taps + j];
   return table;
 }
 

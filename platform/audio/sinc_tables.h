@@ -1,27 +1,30 @@
 #pragma once
 
 // Polyphase tables of the playback interpolator: a Kaiser-windowed sinc for each of a few
-// cut-offs. Table k serves rates up to 2^(k/8): its cut-off is scaled down by that rate and its
-// kernel widened by it, so nothing above the new Nyquist folds back.
+// cut-offs. Table k serves rates up to 2^(k/16): its cut-off is scaled down by that rate and its
+// kernel widened by it. Rates of 2 and more read octave-down copies of the stream instead, so
+// the widest kernel has twice the base taps.
 
 #include <vector>
 
 namespace tavrin::audio {
 
-constexpr int SINC_PHASES = 256;    // per input sample; coefficients are interpolated between
-constexpr int SINC_BASE_TAPS = 32;  // at rates up to 1
-constexpr int SINC_RATE_STEPS = 8;  // tables per octave of rate
+constexpr int SINC_PHASES = 256;     // per input sample; coefficients are interpolated between
+constexpr int SINC_BASE_TAPS = 32;   // at rates up to 1
+constexpr int SINC_RATE_STEPS = 16;  // tables per octave of rate
 constexpr int SINC_TABLE_COUNT = SINC_RATE_STEPS + 1;
-// The prototype at rate 1: -6 dB at 0.47 of the sample rate, stop band from 0.5675 down by at
-// least 95 dB, so a rate of 1.5 removes everything from 0.4 of the input rate upwards.
+// The prototype at rate 1: flat to 0.375 of the sample rate, -6 dB at 0.47, and at least 95 dB
+// down from 0.5675. Played faster, whatever would come out above 0.57 of the rate is removed;
+// between 0.5 and 0.57 it folds back above 0.43 of the rate (19 kHz), partly attenuated, which
+// buys a wider pass band for the same number of taps.
 constexpr double SINC_CUTOFF = 0.47;
 constexpr double SINC_ATTENUATION_DB = 96.0;
 
 struct SincTable {
   int taps = 0;               // a multiple of 8
   double max_rate = 1.0;      // the largest rate this table serves without aliasing
-  std::vector<float> coeffs;  // (SINC_PHASES + 1) rows of `taps`
-  std::vector<float> deltas;  // row p: coeffs[p + 1] - coeffs[p]
+  std::vector<float> coeffs;  // (SINC_PHASES + 1) rows of `taps`; a frame between
+                              // phases p and p + 1 blends rows p and p + 1
 };
 
 // Any thread after the first call, which builds them (the mixer makes that call on the main

@@ -59,14 +59,14 @@ StreamLevel decimate(const StreamLevel& src) {
     float* dst = const_cast<float*>(out.channel(c));
     for (int64_t k = 0; k < out.frames; ++k) {
       const float* x = padded.data() + 2 * k;  // x[half] is input frame 2k
-      float acc0 = 0.0f, acc1 = 0.0f;
+      float acc[8] = {};  // eight partial sums: the compiler keeps them in one vector
       int j = 0;
-      for (; j + 1 < taps; j += 2) {
-        acc0 += h[j] * x[j];
-        acc1 += h[j + 1] * x[j + 1];
-      }
-      if (j < taps) acc0 += h[j] * x[j];
-      dst[k] = acc0 + acc1;
+      for (; j + 8 <= taps; j += 8)
+        for (int q = 0; q < 8; ++q) acc[q] += h[size_t(j + q)] * x[j + q];
+      float sum = 0.0f;
+      for (; j < taps; ++j) sum += h[size_t(j)] * x[j];
+      for (float a : acc) sum += a;
+      dst[k] = sum;
     }
   }
   return out;
@@ -119,7 +119,7 @@ StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
     return nullptr;
   }
   auto stream = std::make_shared<const Stream>(wav->samples, wav->channels, path);
-  // Samples are loaded once and then played at any fret: build the octave-down copies for up to
+  // Samples are loaded once and then played at many pitches: build the octave-down copies for up to
   // three octaves now rather than on the first high note. Long files build them when needed.
   if (stream->seconds() <= PREBUILT_LEVELS_MAX_SECONDS) stream->ensure_levels_for(8.0);
   return stream;

@@ -20,7 +20,8 @@ class DesktopServices final : public SystemServices {
     }
   }
   bool open_url(std::string_view address) override {
-    if (address.empty()) return false;
+    // Without a window (tests, tools) nobody would see what opens.
+    if (address.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     return SDL_OpenURL(std::string(address).c_str()) == 0;
   }
   bool set_clipboard_text(std::string_view text) override {

@@ -23,7 +23,8 @@ class SystemServices {
   virtual std::string clipboard_text() = 0;
 };
 
-// The desktop's: SDL_OpenURL and SDL's clipboard. `on_quit` ends the main loop.
+// The desktop's: SDL_OpenURL and SDL's clipboard, once the window is up (before that, addresses
+// are not opened and the clipboard lives in memory). `on_quit` ends the main loop.
 std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit);
 // Headless: addresses are not opened (false), the clipboard lives in memory.
 std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit);

@@ -40,8 +40,7 @@ std::vector<uint32_t> decode_utf8(std::string_view s) {
   return out;
 }
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, std::filesystem::path font_file,
-                       bool coverage_only)
+GlyphCache::GlyphCache(SDL_Renderer* renderer, std::filesystem::path font_file, bool coverage_only)
     : renderer_(renderer), font_file_(std::move(font_file)), coverage_only_(coverage_only) {}
 
 GlyphCache::~GlyphCache() {
@@ -51,7 +50,9 @@ GlyphCache::~GlyphCache() {
   if (ttf_started_) TTF_Quit();
 }
 
-bool GlyphCache::available() { return font(16) != nullptr; }
+bool GlyphCache::available() {
+  return font(16) != nullptr;
+}
 
 TTF_Font* GlyphCache::font(int pixel_size) {
   if (failed_) return nullptr;

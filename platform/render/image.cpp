@@ -41,10 +41,16 @@ ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
   return img;
 }
 
-void clear_image_cache() { cache().clear(); }
+void clear_image_cache() {
+  cache().clear();
+}
 
 bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,
                int stride, std::string* error) {
+  // Screens are flat colours: one fixed row filter and moderate compression give small files
+  // several times faster than trying every filter on every row.
+  stbi_write_force_png_filter = 1;
+  stbi_write_png_compression_level = 5;
   if (stbi_write_png(path.string().c_str(), width, height, 4, rgba, stride) == 0) {
     if (error) *error = path.string() + ": cannot write the picture";
     return false;

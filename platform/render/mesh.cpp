@@ -14,7 +14,9 @@ Color scaled_alpha(Color c, double factor) {
   return c.with_alpha(uint8_t(std::lround(std::clamp(factor, 0.0, 1.0) * c.a)));
 }
 
-double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+double cross(Vec2 a, Vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 double signed_area(std::span<const Vec2> p) {
   double a = 0;
@@ -30,7 +32,8 @@ bool inside_triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }  // namespace
 
 int rounded_rect_segments(double radius) {
-  return std::clamp(int(std::ceil(std::sqrt(std::max(radius, 0.0)) * 1.5)), 1, 16);
+  // Corners stay within about a quarter of a pixel of the true arc.
+  return std::clamp(int(std::ceil(std::sqrt(std::max(radius, 0.0)) * 1.15)), 1, 16);
 }
 
 void rounded_rect_outline(const Rect& r, double radius, double offset, int segments,
@@ -41,8 +44,8 @@ void rounded_rect_outline(const Rect& r, double radius, double offset, int segme
   if (x1 < x0) x0 = x1 = r.x + r.w / 2;
   if (y1 < y0) y0 = y1 = r.y + r.h / 2;
   double rr = std::clamp(radius + offset, 0.0, std::min(x1 - x0, y1 - y0) / 2);
-  const Vec2 centers[4] = {{x0 + rr, y0 + rr}, {x1 - rr, y0 + rr}, {x1 - rr, y1 - rr},
-                           {x0 + rr, y1 - rr}};
+  const Vec2 centers[4] = {
+      {x0 + rr, y0 + rr}, {x1 - rr, y0 + rr}, {x1 - rr, y1 - rr}, {x0 + rr, y1 - rr}};
   const double starts[4] = {2 * HALF_PI, 3 * HALF_PI, 0, HALF_PI};
   for (int corner = 0; corner < 4; ++corner) {
     for (int s = 0; s <= segments; ++s) {

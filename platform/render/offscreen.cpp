@@ -6,8 +6,7 @@
 
 namespace tavrin::render {
 
-OffscreenFrame::OffscreenFrame(std::filesystem::path font_file, int width, int height,
-                               double scale)
+OffscreenFrame::OffscreenFrame(std::filesystem::path font_file, int width, int height, double scale)
     : scale_(scale) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface_) return;

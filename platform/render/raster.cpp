@@ -11,6 +11,7 @@ namespace {
 
 struct Edge {
   double a, b, c;  // value at (x, y) = a * x + b * y + c
+  double inv_a;    // 1 / a, or 0 for a horizontal edge
   bool inclusive;  // pixels exactly on this edge belong to this triangle
   double at(double x, double y) const { return a * x + b * y + c; }
 };
@@ -18,13 +19,15 @@ struct Edge {
 Edge make_edge(const SDL_FPoint& p, const SDL_FPoint& q) {
   double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
   // Positive inside a triangle wound so that every edge's value is positive.
-  Edge e{-dy, dx, dy * p.x - dx * p.y, false};
+  Edge e{-dy, dx, dy * p.x - dx * p.y, dy != 0 ? -1.0 / dy : 0.0, false};
   // The neighbour across a shared edge walks it the other way, so exactly one side takes it.
   e.inclusive = dy > 0 || (dy == 0 && dx < 0);
   return e;
 }
 
-inline bool inside(double w, const Edge& e) { return w > 0 || (w == 0 && e.inclusive); }
+inline bool inside(double w, const Edge& e) {
+  return w > 0 || (w == 0 && e.inclusive);
+}
 
 // x / 255, rounded, for x up to 255 * 255 + 127.
 inline uint32_t div255(uint32_t x) {
@@ -44,8 +47,12 @@ inline uint32_t blend_word(uint32_t dst, uint32_t src_rb, uint32_t src_ga, uint3
 }
 
 // Red and blue, then green and a full alpha, as blend_word takes them.
-inline uint32_t pack_rb(uint32_t r, uint32_t b) { return r | (b << 16); }
-inline uint32_t pack_ga(uint32_t g) { return g | (255u << 16); }
+inline uint32_t pack_rb(uint32_t r, uint32_t b) {
+  return r | (b << 16);
+}
+inline uint32_t pack_ga(uint32_t g) {
+  return g | (255u << 16);
+}
 
 inline void blend_pixel(uint8_t* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   uint32_t d;
@@ -113,27 +120,36 @@ void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Ve
       double rest = e->b * py + e->c;
       auto in = [&](int x) { return inside(e->a * (x + 0.5) + rest, *e); };
       if (e->a > 0) {
-        double t = -rest / e->a - 0.5;
+        double t = -rest * e->inv_a - 0.5;
         if (!(t < x1)) {
           empty_row = true;
           break;
         }
         if (t > xs) {
-          int x = int(std::floor(t));
-          if (!in(x)) ++x;
-          if (in(x - 1)) --x;
+          // The first pixel whose centre is past the edge; only a centre (almost) on the edge
+          // needs the edge's own test.
+          double f = std::floor(t);
+          int x = int(f) + 1;
+          if (t - f < 1e-6 || f + 1 - t < 1e-6) {
+            x = int(f);
+            if (!in(x)) ++x;
+            if (in(x - 1)) --x;
+          }
           xs = std::max(xs, x);
         }
       } else if (e->a < 0) {
-        double t = -rest / e->a - 0.5;
+        double t = -rest * e->inv_a - 0.5;
         if (!(t >= x0 - 1)) {
           empty_row = true;
           break;
         }
         if (t < xe) {
-          int x = int(std::floor(t)) + 1;  // first pixel past the edge
-          if (in(x)) ++x;
-          if (!in(x - 1)) --x;
+          double f = std::floor(t);
+          int x = int(f) + 1;  // the first pixel past the edge
+          if (t - f < 1e-6 || f + 1 - t < 1e-6) {
+            if (in(x)) ++x;
+            if (!in(x - 1)) --x;
+          }
           xe = std::min(xe, x);
         }
       } else if (!inside(rest, *e)) {
@@ -156,11 +172,11 @@ void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Ve
       continue;
     }
     auto fixed = [&](const Channel& ch) {
-      return int64_t(std::llround((ch.at_origin + ch.dx * (xs + 0.5) + ch.dy * py) * 65536.0));
+      return int64_t(std::lrint((ch.at_origin + ch.dx * (xs + 0.5) + ch.dy * py) * 65536.0));
     };
     int64_t r = fixed(cr), g = fixed(cg), b = fixed(cb), a = fixed(ca);
-    const int64_t dr = std::llround(cr.dx * 65536.0), dg = std::llround(cg.dx * 65536.0),
-                  db = std::llround(cb.dx * 65536.0), da = std::llround(ca.dx * 65536.0);
+    const int64_t dr = std::lrint(cr.dx * 65536.0), dg = std::lrint(cg.dx * 65536.0),
+                  db = std::lrint(cb.dx * 65536.0), da = std::lrint(ca.dx * 65536.0);
     auto to8 = [](int64_t v) { return uint32_t(std::clamp<int64_t>((v + 32768) >> 16, 0, 255)); };
     for (int x = xs; x < xe; ++x, r += dr, g += dg, b += db, a += da) {
       uint32_t alpha = to8(a);

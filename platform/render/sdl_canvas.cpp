@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "platform/render/raster.h"
+#include "platform/render/rounded_raster.h"
 
 namespace tavrin::render {
 
 namespace {
 
-bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -52,7 +55,8 @@ SdlCanvas::~SdlCanvas() {
 void SdlCanvas::begin_frame(Vec2 offset, double scale, Vec2 frame_size) {
   mesh_.clear();
   transforms_.assign(1, Transform{offset, scale});
-  clips_.assign(1, pixel_rect(Rect{offset.x, offset.y, frame_size.x * scale, frame_size.y * scale}));
+  clips_.assign(1,
+                pixel_rect(Rect{offset.x, offset.y, frame_size.x * scale, frame_size.y * scale}));
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   apply_clip();
 }
@@ -110,17 +114,27 @@ void SdlCanvas::clear(Color c) {
 }
 
 void SdlCanvas::fill_rect(const Rect& r, Color c) {
-  if (empty(clips_.back())) return;
-  mesh_.fill_rounded_rect(to_device(r), 0, c);
+  fill_rounded_rect(r, 0, c);
 }
 
 void SdlCanvas::fill_rounded_rect(const Rect& r, double radius, Color c) {
   if (empty(clips_.back())) return;
+  if (memory_target_) {
+    flush();
+    fill_rounded_rect_into(memory_target_, clips_.back(), to_device(r), radius * top().scale, c);
+    return;
+  }
   mesh_.fill_rounded_rect(to_device(r), radius * top().scale, c);
 }
 
 void SdlCanvas::stroke_rounded_rect(const Rect& r, double radius, double width, Color c) {
   if (empty(clips_.back())) return;
+  if (memory_target_) {
+    flush();
+    stroke_rounded_rect_into(memory_target_, clips_.back(), to_device(r), radius * top().scale,
+                             width * top().scale, c);
+    return;
+  }
   mesh_.stroke_rounded_rect(to_device(r), radius * top().scale, width * top().scale, c);
 }
 
@@ -131,11 +145,27 @@ void SdlCanvas::line(Vec2 a, Vec2 b, double width, Color c) {
 
 void SdlCanvas::fill_circle(Vec2 center, double radius, Color c) {
   if (empty(clips_.back())) return;
+  if (memory_target_) {
+    flush();
+    Vec2 d = to_device(center);
+    double rr = radius * top().scale;
+    fill_rounded_rect_into(memory_target_, clips_.back(), {d.x - rr, d.y - rr, 2 * rr, 2 * rr}, rr,
+                           c);
+    return;
+  }
   mesh_.fill_circle(to_device(center), radius * top().scale, c);
 }
 
 void SdlCanvas::stroke_circle(Vec2 center, double radius, double width, Color c) {
   if (empty(clips_.back())) return;
+  if (memory_target_) {
+    flush();
+    Vec2 d = to_device(center);
+    double rr = radius * top().scale;
+    stroke_rounded_rect_into(memory_target_, clips_.back(), {d.x - rr, d.y - rr, 2 * rr, 2 * rr},
+                             rr, width * top().scale, c);
+    return;
+  }
   mesh_.stroke_circle(to_device(center), radius * top().scale, width * top().scale, c);
 }
 
@@ -148,8 +178,13 @@ void SdlCanvas::fill_polygon(std::span<const Vec2> points, Color c) {
 
 void SdlCanvas::shadow(const Rect& r, double radius, double blur, Color c) {
   if (empty(clips_.back())) return;
-  mesh_.fill_rounded_rect(to_device(r), radius * top().scale, c,
-                          std::max(1.0, blur * top().scale));
+  if (memory_target_) {
+    flush();
+    fill_rounded_rect_into(memory_target_, clips_.back(), to_device(r), radius * top().scale, c,
+                           std::max(1.0, blur * top().scale));
+    return;
+  }
+  mesh_.fill_rounded_rect(to_device(r), radius * top().scale, c, std::max(1.0, blur * top().scale));
 }
 
 void SdlCanvas::text(std::string_view utf8, Vec2 pos, double size, Color c, Align align) {

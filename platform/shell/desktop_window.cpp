@@ -109,7 +109,6 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
   Window w;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -117,9 +116,9 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
       return {1, std::string("cannot open a window: ") + SDL_GetError()};
     w.started_video = true;
   }
-  w.window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window =
+      SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return {1, std::string("cannot open a window: ") + SDL_GetError()};
   SDL_SetWindowMinimumSize(w.window, 180, 320);
   // No vsync: the loop paces frames itself and keeps listening for input between them.
@@ -161,8 +160,7 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
         if (t->kind != input::TouchEvent::Kind::Move) deliver_touches();
         continue;
       }
-      if (auto* k = std::get_if<input::KeyEvent>(&ev);
-          k && k->key == input::Key::F12) {
+      if (auto* k = std::get_if<input::KeyEvent>(&ev); k && k->key == input::Key::F12) {
         if (k->pressed && !k->repeat) screenshot_wanted = true;
         continue;
       }

@@ -30,7 +30,9 @@ constexpr std::array<std::pair<std::string_view, Kind>, 12> NAMES{{
     {"quit", Kind::Quit},
 }};
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Splits at runs of blanks, remembering where each token ends in the line.
 struct Token {
@@ -208,7 +210,8 @@ std::optional<Replay> parse_replay(std::string_view text, std::string* error) {
       e.reset();
     }
     if (!e) {
-      if (error) *error = "line " + std::to_string(line_no) + ": " + problem + ": " + std::string(line);
+      if (error)
+        *error = "line " + std::to_string(line_no) + ": " + problem + ": " + std::string(line);
       return std::nullopt;
     }
     e->line = line_no;
@@ -226,7 +229,8 @@ std::optional<Replay> load_replay(const std::filesystem::path& path, std::string
   std::string text{std::istreambuf_iterator<char>(in), {}};
   std::string inner;
   auto r = parse_replay(text, &inner);
-  if (!r && error) *error = path.string() + ":" + inner.substr(5);  // "line N: ..." -> "FILE:N: ..."
+  if (!r && error)
+    *error = path.string() + ":" + inner.substr(5);  // "line N: ..." -> "FILE:N: ..."
   return r;
 }
 

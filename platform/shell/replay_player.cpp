@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/shell/trace.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/node_info.h"
-#include "platform/shell/trace.h"
 
 namespace tavrin::shell {
 
@@ -14,7 +14,9 @@ namespace {
 using Kind = ReplayEvent::Kind;
 
 // An event at time t is due in the first frame whose time is t or later.
-bool due(double t, double now) { return t <= now + 1e-6 * REPLAY_FRAME; }
+bool due(double t, double now) {
+  return t <= now + 1e-6 * REPLAY_FRAME;
+}
 
 bool names_finger(const ReplayEvent& e, int finger) {
   switch (e.kind) {
@@ -106,7 +108,8 @@ bool ReplayPlayer::begin_frame(double now) {
   outputs_.clear();
   frame_time_ = now;
   for (int f : tap_lifts_)
-    if (fingers_[size_t(f)].first) touch(input::TouchEvent::Kind::Up, f, fingers_[size_t(f)].second);
+    if (fingers_[size_t(f)].first)
+      touch(input::TouchEvent::Kind::Up, f, fingers_[size_t(f)].second);
   tap_lifts_.clear();
   while (!quit_ && next_ < replay_.events.size() && due(replay_.events[next_].time, now)) {
     if (!apply(next_, now)) return false;
@@ -128,7 +131,8 @@ bool ReplayPlayer::apply(size_t index, double now) {
       return true;
     case Kind::Up:
     case Kind::Release:
-      if (fingers_[size_t(e.finger)].first) touch(TK::Up, e.finger, fingers_[size_t(e.finger)].second);
+      if (fingers_[size_t(e.finger)].first)
+        touch(TK::Up, e.finger, fingers_[size_t(e.finger)].second);
       return true;
     case Kind::Tap: {
       auto centre = element_centre(e);

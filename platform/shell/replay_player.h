@@ -49,8 +49,8 @@ class ReplayPlayer {
   size_t next_ = 0;
   double frame_time_ = 0;
   bool quit_ = false;
-  std::vector<const ReplayEvent*> outputs_;  // shots and dumps of the current frame
-  std::vector<int> tap_lifts_;               // fingers of taps, lifted next frame
+  std::vector<const ReplayEvent*> outputs_;     // shots and dumps of the current frame
+  std::vector<int> tap_lifts_;                  // fingers of taps, lifted next frame
   std::vector<std::pair<bool, Vec2>> fingers_;  // held by the replay, and where
   std::string error_;
   int error_status_ = 0;

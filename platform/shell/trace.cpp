@@ -16,9 +16,15 @@ TraceState& state() {
 
 }  // namespace
 
-void set_trace_output(std::FILE* out) { state().out = out; }
-void set_trace_clock(std::function<double()> clock) { state().clock = std::move(clock); }
-bool trace_enabled() { return state().out != nullptr; }
+void set_trace_output(std::FILE* out) {
+  state().out = out;
+}
+void set_trace_clock(std::function<double()> clock) {
+  state().clock = std::move(clock);
+}
+bool trace_enabled() {
+  return state().out != nullptr;
+}
 
 void trace(std::string_view what) {
   auto& s = state();

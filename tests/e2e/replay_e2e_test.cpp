@@ -15,7 +15,8 @@ std::vector<std::string> rows_ending(const std::string& dump, const std::string&
   std::istringstream in(dump);
   for (std::string line; std::getline(in, line);) {
     auto path = line.substr(0, line.find('\t'));
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (path.size() >= suffix.size() &&
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
       rows.push_back(line);
   }
   return rows;
@@ -28,10 +29,10 @@ Ran headless(const TempDir& dir, const std::string& replay, const std::string& e
 }
 
 constexpr const char* OPEN_AND_CLOSE_EXIT_DIALOG =
-    "# the stand-in first screen, its exit dialog, and back\n"
+    "# the first screen, its exit dialog (the back request), and back to playing\n"
     "0.1 shot start.png\n"
     "0.2 tree start.tsv\n"
-    "0.5 tap btn_exit\n"
+    "0.5 back\n"
     "1.0 shot dialog.png\n"
     "1.0 tree dialog.tsv\n"
     "1.2 tap bt_cancel\n"
@@ -50,12 +51,13 @@ TEST(Replays, TheSameReplayGivesTheSameBytesTwice) {
     EXPECT_GT(first.size(), 100u);
     EXPECT_EQ(first, read_file(b.path() / f));
   }
-  // One second past the last event at 44 100 frames a second, 16-bit stereo, after a 44-byte header.
+  // One second past the last event at 44 100 frames a second, 16-bit stereo, after a 44-byte
+  // header.
   EXPECT_EQ(read_file(a.path() / "out.wav").size(), 44u + 180 * 735 * 4);
   EXPECT_NE(read_file(a.path() / "start.png"), read_file(a.path() / "dialog.png"));
 }
 
-TEST(Replays, TapsFindTheScreensElementsAndTheDialogOnTop) {
+TEST(Replays, TapsFindElementsOfTheDialogOnTopOfTheScreen) {
   TempDir d;
   Ran r = headless(d, OPEN_AND_CLOSE_EXIT_DIALOG);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -64,10 +66,11 @@ TEST(Replays, TapsFindTheScreensElementsAndTheDialogOnTop) {
   std::string closed = read_file(d.path() / "closed.tsv");
   EXPECT_TRUE(rows_ending(start, "/exit_dialog").empty());
   ASSERT_EQ(rows_ending(dialog, "/exit_dialog").size(), 1u) << dialog;
+  // "bt_cancel" is no element of the screen itself: the dialog above it was found and tapped.
+  auto cancel = rows_ending(dialog, "/bt_cancel");
+  ASSERT_EQ(cancel.size(), 1u) << dialog;
+  EXPECT_NE(cancel[0].find("\tButton\t1\t"), std::string::npos) << cancel[0];
   EXPECT_TRUE(rows_ending(closed, "/exit_dialog").empty()) << closed;
-  auto exit_rows = rows_ending(start, "/btn_exit");
-  ASSERT_EQ(exit_rows.size(), 1u);
-  EXPECT_EQ(exit_rows[0], "/root/start_screen/btn_exit\tButton\t1\t210\t1040\t300\t96\tExit\t0\t0");
 }
 
 TEST(Replays, TreeDumpsHaveTenTabSeparatedFieldsPerNode) {
@@ -76,9 +79,11 @@ TEST(Replays, TreeDumpsHaveTenTabSeparatedFieldsPerNode) {
   ASSERT_EQ(r.status, 0) << r.err;
   std::string dump = read_file(d.path() / "t.tsv");
   std::istringstream in(dump);
-  std::regex row(R"(^/root(/[^\t/]+)*\t[A-Za-z]\w*\t[01](\t-?[0-9]+(\.[0-9]+)?){4}\t[^\t\n]*\t[01]\t[01]$)");
+  std::regex row(
+      R"(^/root(/[^\t/]+)*\t[A-Za-z]\w*\t[01](\t-?[0-9]+(\.[0-9]+)?){4}\t[^\t\n]*\t[01]\t[01]$)");
   int rows = 0;
-  for (std::string line; std::getline(in, line); ++rows) EXPECT_TRUE(std::regex_match(line, row)) << line;
+  for (std::string line; std::getline(in, line); ++rows)
+    EXPECT_TRUE(std::regex_match(line, row)) << line;
   EXPECT_GT(rows, 3);
   EXPECT_EQ(dump.rfind("/root\t", 0), 0u);
 }
@@ -88,7 +93,7 @@ TEST(Replays, QuitEndsTheRunAndTheTraceTimesEachLine) {
   Ran r = headless(d, "0.25 shot a.png\n0.5 quit\n3 back\n", "--record-output out.wav --trace");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file(d.path() / "out.wav").size(), 44u + 31 * 735 * 4);
-  EXPECT_NE(r.out.find("0.000 screen scenes/start_screen\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0.000 screen scenes/"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("0.250 file a.png\n"), std::string::npos) << r.out;
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);)
@@ -97,7 +102,7 @@ TEST(Replays, QuitEndsTheRunAndTheTraceTimesEachLine) {
 
 TEST(Replays, TheExitButtonEndsTheApp) {
   TempDir d;
-  Ran r = headless(d, "0 tap btn_exit\n0.5 tap bt_exit\n5 shot never.png\n", "--record-output out.wav");
+  Ran r = headless(d, "0 back\n0.5 tap bt_exit\n5 shot never.png\n", "--record-output out.wav");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(std::filesystem::exists(d.path() / "never.png"));
   EXPECT_LT(read_file(d.path() / "out.wav").size(), 44u + 120 * 735 * 4);
@@ -111,7 +116,8 @@ TEST(Replays, BadReplaysAreRefusedWithStatusTwo) {
   const Case cases[] = {
       {"0 back\n0.5 hop 1\n", "run.replay:2: unknown event 'hop'"},
       {"1 back\n0.5 back\n", "run.replay:2: the time goes back"},
-      {"0 back\n\n0.5 tap nothing_here\n", "run.replay: line 3: tap: no element is named 'nothing_here'"},
+      {"0 back\n\n0.5 tap nothing_here\n",
+       "run.replay: line 3: tap: no element is named 'nothing_here'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replay);

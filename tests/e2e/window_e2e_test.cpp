@@ -27,7 +27,7 @@ TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
   TempDir d;
   write_file(d.path() / "run.replay",
              "0.3 shot window.png\n"
-             "0.5 tap btn_exit\n"
+             "0.5 back\n"
              "1.2 shot dialog.png\n"
              "1.4 quit\n");
   Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(),

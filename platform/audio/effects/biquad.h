@@ -18,11 +18,14 @@ struct BiquadState {
   double s1 = 0.0, s2 = 0.0;
 
   float process(const BiquadCoefficients& c, float input) {
-    const double x = input;
+    return static_cast<float>(process(c, double{input}));
+  }
+  // Sections in series stay in double between them.
+  double process(const BiquadCoefficients& c, double x) {
     const double y = c.b0 * x + s1;
     s1 = c.b1 * x - c.a1 * y + s2;
     s2 = c.b2 * x - c.a2 * y;
-    return static_cast<float>(y);
+    return y;
   }
   void clear() { s1 = s2 = 0.0; }
   // Once per block: a state that has died away becomes exactly zero (so a flat band can be

@@ -33,10 +33,11 @@ void Compressor::render(float* left, float* right, int frames) {
   float y = reduction_db_;
   for (int i = 0; i < frames; ++i) {
     const float level = std::max(std::abs(left[i]), std::abs(right[i]));
-    const float wanted = level > threshold_gain ? (gain_to_db(level) - threshold_db) * slope : 0.0f;
+    const float wanted =
+        level > threshold_gain ? (fast_gain_to_db(level) - threshold_db) * slope : 0.0f;
     const float a = wanted > y ? attack : release;
     y = wanted + (y - wanted) * a;
-    const float g = (y > 1e-6f ? db_to_gain(-y) : 1.0f) * makeup.next();
+    const float g = (y > 1e-6f ? fast_db_to_gain(-y) : 1.0f) * makeup.next();
     const float m = mix.next();
     const float k = m * g + (1.0f - m);
     left[i] *= k;

@@ -34,18 +34,28 @@ void Equalizer::on_snap() {
 void Equalizer::render(float* left, float* right, int frames) {
   for (int start = 0; start < frames; start += SUB_BLOCK) {
     const int n = std::min(SUB_BLOCK, frames - start);
+    std::array<Band*, BAND_COUNT> active{};
+    int count = 0;
     for (int band = 0; band < BAND_COUNT; ++band) {
       Smoother& gain = param(band);
       Band& b = bands_[static_cast<size_t>(band)];
       if (gain.ramping() || gain.value() != b.coefficients_db) update_band(band, gain.advance(n));
       // A flat band whose state has died away is an identity: skip it.
-      if (b.coefficients_db == 0.0f && b.left.s1 == 0.0 && b.left.s2 == 0.0 && b.right.s1 == 0.0 &&
-          b.right.s2 == 0.0)
-        continue;
-      for (int i = start; i < start + n; ++i) {
-        left[i] = b.left.process(b.coefficients, left[i]);
-        right[i] = b.right.process(b.coefficients, right[i]);
+      const bool idle = b.coefficients_db == 0.0f && b.left.s1 == 0.0 && b.left.s2 == 0.0 &&
+                        b.right.s1 == 0.0 && b.right.s2 == 0.0;
+      if (!idle) active[static_cast<size_t>(count++)] = &b;
+    }
+    if (count == 0) continue;
+    // Frame by frame through every band: the bands' recursions then overlap in the processor.
+    for (int i = start; i < start + n; ++i) {
+      double l = left[i], r = right[i];
+      for (int k = 0; k < count; ++k) {
+        Band& b = *active[static_cast<size_t>(k)];
+        l = b.left.process(b.coefficients, l);
+        r = b.right.process(b.coefficients, r);
       }
+      left[i] = static_cast<float>(l);
+      right[i] = static_cast<float>(r);
     }
   }
   for (Band& b : bands_) {

@@ -18,8 +18,8 @@ constexpr ParamInfo PARAMS[] = {
 float shape(float x, float knee_db, float knee_gain, float ceiling_gain, float inverse_ratio) {
   const float a = std::abs(x);
   if (a <= knee_gain) return x;
-  const float out_db = knee_db + (gain_to_db(a) - knee_db) * inverse_ratio;
-  return std::copysign(std::min(db_to_gain(out_db), ceiling_gain), x);
+  const float out_db = knee_db + (fast_gain_to_db(a) - knee_db) * inverse_ratio;
+  return std::copysign(std::min(fast_db_to_gain(out_db), ceiling_gain), x);
 }
 }  // namespace
 

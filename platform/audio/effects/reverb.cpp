@@ -22,10 +22,6 @@ constexpr float WET_SCALE = 3.0f;
 constexpr float ALLPASS_GAIN = 0.5f;
 constexpr float HI_PASS_MAX_HZ = 1000.0f;
 
-// Lines of a power-of-two length laid end to end would all map to the same cache sets; a
-// different pad after each keeps them apart.
-constexpr size_t LINE_PAD = 80;
-
 size_t power_of_two_above(int n) {
   size_t size = 1;
   while (size <= static_cast<size_t>(n)) size <<= 1;
@@ -38,31 +34,71 @@ Reverb::Reverb() : EffectBase("Reverb", PARAMS) {}
 void Reverb::allocate() {
   const float scale = sample_rate_ / 44100.0f;
   spread_frames_max_ = static_cast<int>(std::lround(SPREAD_FRAMES_44K * scale));
-  int longest_comb = 1, longest_allpass = 1;
+  int longest_comb = 1, longest_allpass = 1, shortest_comb = COMB_FRAMES_44K[0];
   for (int c = 0; c < COMBS; ++c) {
-    comb_frames_[static_cast<size_t>(c)] =
-        std::max(1, static_cast<int>(std::lround(COMB_FRAMES_44K[c] * scale)));
-    longest_comb = std::max(longest_comb, comb_frames_[static_cast<size_t>(c)]);
+    const int n = std::max(1, static_cast<int>(std::lround(COMB_FRAMES_44K[c] * scale)));
+    comb_frames_[static_cast<size_t>(c)] = n;
+    longest_comb = std::max(longest_comb, n);
+    shortest_comb = std::min(shortest_comb, n);
   }
   for (int a = 0; a < ALLPASSES; ++a) {
     allpass_frames_[static_cast<size_t>(a)] =
         std::max(1, static_cast<int>(std::lround(ALLPASS_FRAMES_44K[a] * scale)));
     longest_allpass = std::max(longest_allpass, allpass_frames_[static_cast<size_t>(a)]);
   }
-  comb_size_ = power_of_two_above(longest_comb + spread_frames_max_);
-  allpass_size_ = power_of_two_above(longest_allpass + spread_frames_max_);
-  comb_stride_ = comb_size_ + LINE_PAD;
-  allpass_stride_ = allpass_size_ + LINE_PAD;
-  comb_lines_.assign(2 * COMBS * comb_stride_, 0.0f);
-  allpass_lines_.assign(2 * ALLPASSES * allpass_stride_, 0.0f);
+  // A chunk reads only comb output written before it, so it is never longer than a comb.
+  chunk_ = std::clamp(shortest_comb, 1, MAX_CHUNK);
+  // Room for the longest line plus a chunk, so a chunk's reads and writes never overlap.
+  comb_size_ = power_of_two_above(longest_comb + spread_frames_max_ + MAX_CHUNK);
+  allpass_size_ = power_of_two_above(longest_allpass + spread_frames_max_ + MAX_CHUNK);
+  comb_rows_.assign(comb_size_ * LANES, 0.0f);
+  allpass_lines_.assign(2 * ALLPASSES * allpass_size_, 0.0f);
 }
 
 void Reverb::clear_state() {
-  std::fill(comb_lines_.begin(), comb_lines_.end(), 0.0f);
+  std::fill(comb_rows_.begin(), comb_rows_.end(), 0.0f);
   std::fill(allpass_lines_.begin(), allpass_lines_.end(), 0.0f);
   store_ = {};
   position_ = 0;
   hi_pass_x1_ = hi_pass_y1_ = 0.0f;
+}
+
+void Reverb::gather_combs(int n, const std::array<size_t, LANES>& comb_delay) {
+  const size_t mask = comb_size_ - 1;
+  const float* rows = comb_rows_.data();
+  for (size_t lane = 0; lane < LANES; ++lane) {
+    size_t row = (position_ - comb_delay[lane]) & mask;
+    for (int i = 0; i < n;) {
+      const int len = std::min(n - i, static_cast<int>(comb_size_ - row));
+      const float* from = rows + row * LANES + lane;
+#pragma GCC unroll 8
+      for (int j = 0; j < len; ++j) taps_[static_cast<size_t>(i + j)][lane] = from[j * LANES];
+      i += len;
+      row = 0;
+    }
+  }
+}
+
+void Reverb::run_allpass(float* line, size_t delay, float* signal, int n) const {
+  const size_t mask = allpass_size_ - 1;
+  size_t from_at = (position_ - delay) & mask, to_at = position_ & mask;
+  // Pieces no longer than the delay, so each reads only what earlier pieces wrote.
+  for (int i = 0; i < n;) {
+    const int len =
+        std::min({n - i, static_cast<int>(delay), static_cast<int>(allpass_size_ - from_at),
+                  static_cast<int>(allpass_size_ - to_at)});
+    const float* __restrict from = line + from_at;
+    float* __restrict to = line + to_at;
+    float* __restrict s = signal + i;
+    for (int j = 0; j < len; ++j) {
+      const float buffered = from[j];
+      to[j] = s[j] + buffered * ALLPASS_GAIN;
+      s[j] = buffered - s[j];
+    }
+    i += len;
+    from_at = (from_at + static_cast<size_t>(len)) & mask;
+    to_at = (to_at + static_cast<size_t>(len)) & mask;
+  }
 }
 
 void Reverb::render(float* left, float* right, int frames) {
@@ -78,60 +114,71 @@ void Reverb::render(float* left, float* right, int frames) {
   // Spread also sets the width of the wet mix: 0 gives a mono reverb.
   const float wet1_scale = WET_SCALE * (0.5f * spread + 0.5f);
   const float wet2_scale = WET_SCALE * (0.5f * (1.0f - spread));
-  std::array<std::array<size_t, COMBS>, 2> comb_delay{};
+  std::array<size_t, LANES> comb_delay{};
   std::array<std::array<size_t, ALLPASSES>, 2> allpass_delay{};
   for (size_t side = 0; side < 2; ++side) {
     for (size_t c = 0; c < COMBS; ++c)
-      comb_delay[side][c] = static_cast<size_t>(comb_frames_[c]) + extra[side];
+      comb_delay[side * COMBS + c] = static_cast<size_t>(comb_frames_[c]) + extra[side];
     for (size_t a = 0; a < ALLPASSES; ++a)
       allpass_delay[side][a] = static_cast<size_t>(allpass_frames_[a]) + extra[side];
   }
-  const size_t comb_mask = comb_size_ - 1, allpass_mask = allpass_size_ - 1;
+  const size_t comb_mask = comb_size_ - 1;
+  const float keep = damp, take = 1.0f - damp;
   BlockSmoother dry(param(DRY));
   BlockSmoother wet(param(WET));
   float x1 = hi_pass_x1_, y1 = hi_pass_y1_;
-  size_t pos = position_;
-  // Local copies: the line writes could otherwise alias the states and force reloads.
-  std::array<std::array<float, COMBS>, 2> store = store_;
-  for (int i = 0; i < frames; ++i) {
-    const float in = (left[i] + right[i]) * INPUT_GAIN;
-    const float filtered = hp * (y1 + in - x1);
-    x1 = in;
-    y1 = filtered;
-    float out[2];
-    for (size_t side = 0; side < 2; ++side) {
-      float* combs = comb_lines_.data() + side * COMBS * comb_stride_;
-      float sum = 0.0f;
-      for (size_t c = 0; c < COMBS; ++c) {
-        float* line = combs + c * comb_stride_;
-        const float y = line[(pos - comb_delay[side][c]) & comb_mask];
-        float& z = store[side][c];
-        z = y * (1.0f - damp) + z * damp;
-        line[pos & comb_mask] = filtered + z * feedback;
-        sum += y;
-      }
-      float* allpasses = allpass_lines_.data() + side * ALLPASSES * allpass_stride_;
-      for (size_t a = 0; a < ALLPASSES; ++a) {
-        float* line = allpasses + a * allpass_stride_;
-        const float buffered = line[(pos - allpass_delay[side][a]) & allpass_mask];
-        line[pos & allpass_mask] = sum + buffered * ALLPASS_GAIN;
-        sum = buffered - sum;
-      }
-      out[side] = sum;
+  std::array<float, LANES> store = store_;
+  for (int start = 0; start < frames; start += chunk_) {
+    const int n = std::min(chunk_, frames - start);
+    float* l = left + start;
+    float* r = right + start;
+    for (int i = 0; i < n; ++i) {
+      const float in = (l[i] + r[i]) * INPUT_GAIN;
+      y1 = hp * (y1 + in - x1);
+      x1 = in;
+      input_[static_cast<size_t>(i)] = y1;
     }
-    ++pos;
-    const float w = wet.next();
-    const float d = dry.next();
-    const float wet1 = w * wet1_scale, wet2 = w * wet2_scale;
-    const float l = out[0] * wet1 + out[1] * wet2 + left[i] * d;
-    const float r = out[1] * wet1 + out[0] * wet2 + right[i] * d;
-    left[i] = l;
-    right[i] = r;
+    gather_combs(n, comb_delay);
+    // Sixteen combs side by side; their feedback goes in after the whole chunk was read.
+    float* __restrict rows = comb_rows_.data();
+    for (int i = 0; i < n; ++i) {
+      const float* __restrict y = taps_[static_cast<size_t>(i)].data();
+      float* __restrict to = rows + ((position_ + static_cast<size_t>(i)) & comb_mask) * LANES;
+      const float x = input_[static_cast<size_t>(i)];
+      for (size_t k = 0; k < LANES; ++k) {
+        store[k] = y[k] * take + store[k] * keep;
+        to[k] = x + store[k] * feedback;
+      }
+      float sum_left = 0.0f, sum_right = 0.0f;
+      for (size_t k = 0; k < COMBS; ++k) {
+        sum_left += y[k];
+        sum_right += y[COMBS + k];
+      }
+      sums_[0][static_cast<size_t>(i)] = sum_left;
+      sums_[1][static_cast<size_t>(i)] = sum_right;
+    }
+    for (size_t side = 0; side < 2; ++side) {
+      float* lines = allpass_lines_.data() + side * ALLPASSES * allpass_size_;
+      for (size_t a = 0; a < ALLPASSES; ++a)
+        run_allpass(lines + a * allpass_size_, allpass_delay[side][a], sums_[side].data(), n);
+    }
+    position_ += static_cast<size_t>(n);
+    std::array<float, MAX_CHUNK> wet_gain, dry_gain;
+    wet.fill(wet_gain.data(), n);
+    dry.fill(dry_gain.data(), n);
+    const float* out_left = sums_[0].data();
+    const float* out_right = sums_[1].data();
+    for (int i = 0; i < n; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      const float wet1 = wet_gain[k] * wet1_scale, wet2 = wet_gain[k] * wet2_scale;
+      const float ol = out_left[k] * wet1 + out_right[k] * wet2 + l[i] * dry_gain[k];
+      const float orr = out_right[k] * wet1 + out_left[k] * wet2 + r[i] * dry_gain[k];
+      l[i] = ol;
+      r[i] = orr;
+    }
   }
-  position_ = pos;
   store_ = store;
-  for (auto& side : store_)
-    for (float& s : side) settle(s);
+  for (float& s : store_) settle(s);
   settle(y1);
   hi_pass_x1_ = x1;
   hi_pass_y1_ = y1;

@@ -76,6 +76,15 @@ class BlockSmoother {
 
   float next() { return local_.next(); }
   float advance(int frames) { return local_.advance(frames); }
+  // The next `frames` values into out; a settled value is a plain fill the compiler vectorises.
+  void fill(float* out, int frames) {
+    if (!local_.ramping()) {
+      const float v = local_.value();
+      for (int i = 0; i < frames; ++i) out[i] = v;
+      return;
+    }
+    for (int i = 0; i < frames; ++i) out[i] = local_.next();
+  }
   bool ramping() const { return local_.ramping(); }
   float value() const { return local_.value(); }
   float target() const { return local_.target(); }

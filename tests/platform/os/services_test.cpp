@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,6 +61,15 @@ TEST_F(SystemServicesTest, HeadlessRunsOpenNothingAndKeepTheClipboardInMemory) {
   EXPECT_EQ(clipboard_text(), "Metal: gain 3");
   quit();
   EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SystemServicesTest, WithoutAWindowTheDesktopOpensNothing) {
+  install_services(make_desktop_services(nullptr));
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_FALSE(open_url("file:///tmp"));
+  share_plugin()->share_file("/tmp/take.wav", "Share Tavrin Record");  // nothing to see, no error
+  EXPECT_TRUE(set_clipboard_text("Clean"));
+  EXPECT_EQ(clipboard_text(), "Clean");
 }
 
 TEST_F(SystemServicesTest, SharingAFileRevealsItsFolder) {

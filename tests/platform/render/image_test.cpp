@@ -54,7 +54,7 @@ TEST(Images, DrawScaledIntoTheirRectangleWithTint) {
   EXPECT_EQ(frame.pixel(10, 10), Color::hex(0xFF0000));
   EXPECT_EQ(frame.pixel(90, 10), Color::hex(0x00FF00));
   EXPECT_EQ(frame.pixel(10, 90), Color::hex(0x0000FF));
-  EXPECT_NEAR(frame.pixel(90, 90).r, 128, 2);  // half-transparent white over black
+  EXPECT_NEAR(frame.pixel(90, 90).r, 128, 2);    // half-transparent white over black
   EXPECT_NEAR(frame.pixel(110, 110).r, 128, 2);  // red tinted to half
   EXPECT_EQ(frame.pixel(110, 110).g, 0);
   clear_image_cache();

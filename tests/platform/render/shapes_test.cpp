@@ -40,17 +40,32 @@ struct ShapeCase {
 constexpr double PI = std::numbers::pi;
 
 const ShapeCase SHAPES[] = {
-    {"circle", [](Canvas& c) { c.fill_circle({100, 100}, 40.3, WHITE); }, PI * 40.3 * 40.3, 2 * PI * 40.3},
+    {"circle",
+     [](Canvas& c) {
+       c.fill_circle({100, 100}, 40.3, WHITE);
+     },
+     PI * 40.3 * 40.3, 2 * PI * 40.3},
     {"rounded rect",
-     [](Canvas& c) { c.fill_rounded_rect({20.5, 30.25, 150, 90}, 16, WHITE); },
+     [](Canvas& c) {
+       c.fill_rounded_rect({20.5, 30.25, 150, 90}, 16, WHITE);
+     },
      150 * 90 - (4 - PI) * 16 * 16, 2 * (150 + 90) - (8 - 2 * PI) * 16},
-    {"ring", [](Canvas& c) { c.stroke_circle({100, 100}, 50, 6, WHITE); }, 2 * PI * 50 * 6, 2 * PI * 50 * 2},
+    {"ring",
+     [](Canvas& c) {
+       c.stroke_circle({100, 100}, 50, 6, WHITE);
+     },
+     2 * PI * 50 * 6, 2 * PI * 50 * 2},
     {"rounded outline",
-     [](Canvas& c) { c.stroke_rounded_rect({30, 30, 120, 100}, 16, 4, WHITE); },
+     [](Canvas& c) {
+       c.stroke_rounded_rect({30, 30, 120, 100}, 16, 4, WHITE);
+     },
      // The outline's centre line: straight sides plus four quarter circles.
      (2 * (120 - 32) + 2 * (100 - 32) + 2 * PI * 16) * 4,
      (2 * (120 - 32) + 2 * (100 - 32) + 2 * PI * 16) * 2},
-    {"slanted thick line", [](Canvas& c) { c.line({20, 30}, {170, 150}, 5, WHITE); },
+    {"slanted thick line",
+     [](Canvas& c) {
+       c.line({20, 30}, {170, 150}, 5, WHITE);
+     },
      std::hypot(150.0, 120.0) * 5, std::hypot(150.0, 120.0) * 2 + 10},
     {"concave polygon",
      [](Canvas& c) {
@@ -74,6 +89,33 @@ TEST(CanvasShapes, CoverTheirAreaWithSoftEdges) {
     EXPECT_NEAR(covered_area(frame), shape.expected_area, shape.edge_length * 0.05);
     // Antialiased: the outline is made of partly covered pixels, not a staircase.
     EXPECT_GT(partly_covered_pixels(frame), 40);
+  }
+}
+
+// The window draws the same shapes as triangle meshes through SDL_RenderGeometry; SDL's software
+// renderer stands in for the GPU here. It snaps vertices to whole pixels, hence the looser
+// bound, but a mesh with a missing or doubled triangle would be far off.
+TEST(CanvasShapes, MeshesForTheWindowCoverTheSameArea) {
+  for (const auto& shape : SHAPES) {
+    SCOPED_TRACE(shape.name);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+      SdlCanvas canvas(renderer, test::font_path());
+      canvas.begin_frame({0, 0}, 1, {200, 200});
+      canvas.clear(BLACK);
+      shape.draw(canvas);
+      canvas.end_frame();
+      SDL_RenderFlush(renderer);
+    }
+    double sum = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        sum += static_cast<uint8_t*>(surface->pixels)[y * surface->pitch + x * 4] / 255.0;
+    EXPECT_NEAR(sum, shape.expected_area, shape.edge_length * 0.5);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
   }
 }
 

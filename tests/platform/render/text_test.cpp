@@ -159,7 +159,9 @@ TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
   EXPECT_EQ(decode_utf8("a\xC3\xB1z"), (std::vector<uint32_t>{'a', 0xF1, 'z'}));
   EXPECT_EQ(decode_utf8("\xF0\x9F\x8E\xB8"), (std::vector<uint32_t>{0x1F3B8}));
   EXPECT_EQ(decode_utf8("a\xC3"), (std::vector<uint32_t>{'a', 0xFFFD}));
-  EXPECT_EQ(decode_utf8("\xFF" "b"), (std::vector<uint32_t>{0xFFFD, 'b'}));
+  EXPECT_EQ(decode_utf8("\xFF"
+                        "b"),
+            (std::vector<uint32_t>{0xFFFD, 'b'}));
   EXPECT_EQ(decode_utf8("\xE2\x28\xA1"), (std::vector<uint32_t>{0xFFFD, '(', 0xFFFD}));
 }
 

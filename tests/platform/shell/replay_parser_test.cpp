@@ -126,7 +126,8 @@ TEST(ReplayFrames, EventsLandOnTheFirstFrameAtOrAfterTheirTime) {
     double time;
     long frame;
   };
-  const Row rows[] = {{0, 0}, {0.001, 1}, {1.0 / 60, 1}, {0.05, 3}, {0.051, 4}, {1, 60}, {2.5, 150}};
+  const Row rows[] = {{0, 0},     {0.001, 1}, {1.0 / 60, 1}, {0.05, 3},
+                      {0.051, 4}, {1, 60},    {2.5, 150}};
   for (auto [time, frame] : rows) EXPECT_EQ(frame_at_or_after(time), frame) << time;
 }
 

@@ -1,0 +1,156 @@
+// The guitar screen against the clock: how long a touch-down takes to reach the mixer and be
+// heard, a frame with ten fingers dragging (update and drawing), and the fast preset switch.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/mixer.h"
+#include "platform/os/system_services.h"
+#include "platform/render/offscreen.h"
+#include "platform/scene/scene_tree.h"
+#include "scenes/bridge.h"
+#include "scenes/effect_chain.h"
+#include "scenes/global.h"
+#include "scenes/guitar.h"
+
+namespace {
+
+using namespace tavrin;
+using Clock = std::chrono::steady_clock;
+using K = input::TouchEvent::Kind;
+
+// The app around the guitar screen, with a fresh user-data directory and the notes answered.
+struct App {
+  std::filesystem::path dir;
+  std::unique_ptr<audio::Mixer> mixer;
+  std::unique_ptr<scene::SceneTree> tree;
+  std::vector<float> block = std::vector<float>(2 * audio::MAX_BLOCK_FRAMES);
+
+  App() {
+    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
+    dir = std::filesystem::temp_directory_path() / ("tavrin_bench_guitar_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    app::create_global({dir, "bench-device"});
+    mixer = std::make_unique<audio::Mixer>();
+    app::setup_audio_buses(*mixer);
+    app::global().mixer = mixer.get();
+    app::global().enter_tree();
+    app::global().appdata["flags"]["show_latency_note"] = false;
+    app::global().appdata["flags"]["show_multitouch_note"] = false;
+    app::global().save_appdata();
+    os::install_services(os::make_headless_services([] {}));
+    tree = std::make_unique<scene::SceneTree>();
+    app::install_shell_objects(*tree);
+    app::register_shell_screens(*tree);
+    app::register_guitar_screens(*tree);
+    tree->change_scene("scenes/guitar");
+    tree->flush();
+    frame();
+  }
+  ~App() {
+    tree.reset();
+    app::global().mixer = nullptr;
+    mixer.reset();
+    app::destroy_global();
+    std::filesystem::remove_all(dir);
+  }
+  void frame() {
+    tree->frame(scene::SceneTree::TICK);
+    mixer->process_main_thread();
+  }
+  // One audio block, as the device callback renders it; the index of its first audible frame.
+  int render_block() {
+    mixer->render(block.data(), audio::MAX_BLOCK_FRAMES);
+    mixer->process_main_thread();
+    for (int i = 0; i < audio::MAX_BLOCK_FRAMES; ++i)
+      if (std::abs(block[size_t(2 * i)]) > 1e-4f) return i;
+    return -1;
+  }
+  app::Guitar* guitar() { return dynamic_cast<app::Guitar*>(tree->current_scene()); }
+  Vec2 cell(int senar, int k) {
+    return guitar()->grip(senar, k)->touch_button()->frame_rect().center();
+  }
+};
+
+// Touch-down handled on the main thread, then the next audio block: the time from the event to
+// the first audible frame leaving the mixer, when the event lands just after a block started
+// (the longest wait for the next one is one 256-frame block, 5.8 ms).
+void BM_TouchToSound(benchmark::State& state) {
+  App a;
+  const Vec2 p = a.cell(2, 4);
+  double handled_us = 0, worst_ms = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    a.tree->handle_input(input::TouchEvent{K::Down, 0, p});
+    const auto t1 = Clock::now();
+    const int first = a.render_block();
+    const auto t2 = Clock::now();
+    if (first < 0) state.SkipWithError("the touch was not heard in the next block");
+    handled_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    // Waiting for the next block's start, then the frames before the sound in it.
+    const double block_ms = 1000.0 * audio::MAX_BLOCK_FRAMES / audio::SAMPLE_RATE;
+    const double latency_ms = std::chrono::duration<double, std::milli>(t1 - t0).count() + block_ms +
+                              1000.0 * first / audio::SAMPLE_RATE +
+                              std::chrono::duration<double, std::milli>(t2 - t1).count();
+    worst_ms = std::max(worst_ms, latency_ms);
+    a.tree->handle_input(input::TouchEvent{K::Up, 0, p});
+    a.render_block();
+    ++n;
+  }
+  state.counters["handle_us"] = handled_us / double(std::max<int64_t>(n, 1));
+  state.counters["worst_touch_to_sound_ms"] = worst_ms;
+}
+BENCHMARK(BM_TouchToSound)->Unit(benchmark::kMicrosecond);
+
+// Ten fingers held on cells and dragged (bends and slides on every one), then the frame's
+// update and the drawing of the whole screen.
+void BM_FrameWithTenFingersDragging(benchmark::State& state) {
+  App a;
+  render::OffscreenFrame frame(std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" /
+                               "DejaVuSans.ttf");
+  if (!frame.ok()) {
+    state.SkipWithError("no offscreen frame");
+    return;
+  }
+  std::vector<Vec2> fingers;
+  for (int f = 0; f < 10; ++f) {
+    fingers.push_back(a.cell(1 + f % 6, 1 + f / 6 * 2));
+    a.tree->handle_input(input::TouchEvent{K::Down, f, fingers.back()});
+  }
+  int step = 0;
+  for (auto _ : state) {
+    const double dx = 40 * std::sin(step * 0.3), dy = 30 * std::cos(step * 0.2);
+    for (int f = 0; f < 10; ++f)
+      a.tree->handle_input(
+          input::TouchEvent{K::Move, f, {fingers[size_t(f)].x + dx, fingers[size_t(f)].y + dy}});
+    a.frame();
+    a.tree->draw(frame.begin_frame());
+    frame.end_frame();
+    a.render_block();
+    ++step;
+  }
+}
+BENCHMARK(BM_FrameWithTenFingersDragging)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The fast switch: guitar bus reset (every cell re-prepared) plus a preset, on the main thread.
+void BM_FastPresetSwitch(benchmark::State& state) {
+  App a;
+  app::Guitar* guitar = a.guitar();
+  for (auto _ : state) {
+    guitar->fast_presset_switch();
+    a.render_block();
+  }
+}
+BENCHMARK(BM_FastPresetSwitch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "scenes/grip.h"
+
+#include <charconv>
+
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/theme.h"
+#include "scenes/global.h"
+#include "scenes/guitar_neck.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Color;
+
+namespace {
+
+int name_number(const std::string& name) {
+  int n = 0;
+  std::from_chars(name.data(), name.data() + name.size(), n);
+  return n;
+}
+
+// Scale-guide colours: the root, the blue note and the other notes of the scale.
+constexpr Color ROOT_COLOUR = Color::hex(0xE5484D);
+constexpr Color BLUE_COLOUR = Color::hex(0x3E8EDE);
+constexpr Color SCALE_COLOUR = Color::hex(0x46A758);
+
+}  // namespace
+
+std::string TonePath::sample(std::string_view set, int nomor_senar) {
+  return "sound/" + std::string(set) + "/" + std::to_string(nomor_senar) + ".wav";
+}
+
+Grip::Grip(int number)
+    : TouchArea(std::to_string(number),
+                {0, number * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT}) {
+  nomor_grip = number;
+  filter = scene::TouchFilter::Pass;
+  add_to_group("grips");
+  const int bus = Global::GUITAR_BUS;
+  senar = add<Senar>("senar", bus);
+  harmonic = add<Senar>("harmonic", bus);
+  muted = add<Senar>("muted", bus);
+  distortion = add<Senar>("distortion", bus);
+  distortion_harmonic = add<Senar>("distortion_harmonic", bus);
+  distortion_muted = add<Senar>("distortion_muted", bus);
+  strum_player_node = senar;
+
+  const double cx = CELL_WIDTH / 2, cy = TOUCH_BUTTON_HEIGHT / 2;
+  cover_ = add<Cover>("cover", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_COLOUR);
+  cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, ROOT_COLOUR);
+  cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, BLUE_COLOUR);
+  senar_glow_ = add<Glow>("senar_glow", render::Rect{cx - 56, cy - 56, 112, 112}, th::ACCENT);
+  senar_harm_glow_ = add<Glow>("senar_harm_glow",
+                               render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
+                               Color::hex(0xFFFFFF));
+  note_name_ = add<ui::Label>("note_name", "", render::Rect{0, cy - 20, CELL_WIDTH, 40});
+  note_name_pressed_ =
+      add<ui::Label>("note_name_pressed", "", render::Rect{0, cy - 20, CELL_WIDTH, 40});
+  // The fret number, beside the lowest string while the neck is scrolled.
+  label_ = add<ui::Label>("Label", "", render::Rect{-60, cy - 20, 56, 40});
+  for (ui::Label* l : {note_name_, note_name_pressed_, label_}) {
+    l->align = render::Align::Center;
+    l->font_size = th::SMALL_FONT_SIZE;
+    l->color = th::TEXT;
+    l->hide();
+  }
+  note_name_pressed_->color = Color::hex(0x121417);
+  label_->color = th::ACCENT;
+  for (ui::Control* c : {static_cast<ui::Control*>(cover_), static_cast<ui::Control*>(cover_root_),
+                         static_cast<ui::Control*>(cover_blue_),
+                         static_cast<ui::Control*>(senar_glow_),
+                         static_cast<ui::Control*>(senar_harm_glow_)})
+    c->hide();
+
+  touch_button_ =
+      add<ui::TouchButton>("TouchButton", render::Rect{0, 0, CELL_WIDTH, TOUCH_BUTTON_HEIGHT});
+  harm_button_ = add<ui::TouchButton>(
+      "harmButton",
+      render::Rect{0, TOUCH_BUTTON_HEIGHT, CELL_WIDTH, CELL_HEIGHT - TOUCH_BUTTON_HEIGHT});
+  touch_button_->on_pressed = [this] { _on_TouchButton_pressed(); };
+  touch_button_->on_released = [this] { _on_TouchButton_released(); };
+  harm_button_->on_pressed = [this] { _on_harmButton_pressed(); };
+  harm_button_->on_released = [this] { _on_harmButton_released(); };
+  on_input_event = [this](const input::TouchEvent& e) { _on_grips_input_event(e); };
+}
+
+void Grip::_ready() {
+  strum_tick_on = false;
+  if (parent()) nomor_senar = name_number(parent()->name());
+  nomor_grip = name_number(name());
+  prepare_app_type();
+  Global& g = global();
+  const std::string s = "s" + std::to_string(nomor_senar);
+  pitch = g.open_senar_pitch +
+          0.01 * g.current_pitch_library[s][std::to_string(nomor_grip)].as_number();
+  const int row = nomor_grip + g.tuning_index(nomor_senar) + 1;
+  note_name_text =
+      Global::note_name_alone(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
+  note_name_pressed_->set_text(note_name_text);
+  show_scale_guide();
+  if (nomor_senar == 6) {
+    label_->set_text(std::to_string(nomor_grip + 1));
+    label_->add_to_group("num_fret_label");
+  }
+  if (tree()) get_current_fret_distance(*tree());
+}
+
+void Grip::show_scale_guide() {
+  const Value& guide = global().appdata["guides"]["current_scale"];
+  bool in_scale = false;
+  if (guide["active"].as_bool() && guide["scale"].is_list()) {
+    for (const Value& n : guide["scale"].as_list())
+      if (n.is_text() && n.as_text() == note_name_text) in_scale = true;
+  }
+  if (in_scale) {
+    note_name_->set_text(note_name_text);
+    note_name_->show();
+    if (guide["root"].is_text() && guide["root"].as_text() == note_name_text)
+      cover_root_->show();
+    else if (guide["blue"].is_text() && guide["blue"].as_text() == note_name_text)
+      cover_blue_->show();
+    else
+      cover_->show();
+    note_name_pressed_can_show = false;
+  } else {
+    note_name_pressed_can_show = global().appdata["settings"]["fret_label"].as_bool();
+  }
+}
+
+void Grip::prepare_app_type(bool dest) {
+  (void)dest;
+  for (Senar* v : {senar, harmonic, muted, distortion, distortion_harmonic, distortion_muted})
+    v->stop();
+  const Value& settings = global().appdata["settings"];
+  const int64_t type = settings["app_mode"].as_int();
+  is_electric_mode = type == Global::GITAR_LISTRIK;
+  const int n = nomor_senar;
+  if (type == Global::GITAR_FINGERSTYLE) {
+    senar->set_sample(TonePath::sample("nylon", n));
+    harmonic->set_sample(TonePath::sample("nylon_harm", n));
+    // The nylon set has no muted or distorted samples.
+    muted->set_sample({});
+    distortion->set_sample({});
+    distortion_harmonic->set_sample({});
+    distortion_muted->set_sample({});
+  } else {
+    senar->set_sample(TonePath::sample("clean", n));
+    harmonic->set_sample(TonePath::sample("nylon_harm", n));
+    muted->set_sample(TonePath::sample("clean", n));
+    distortion->set_sample(TonePath::sample("distortion", n));
+    distortion_harmonic->set_sample(TonePath::sample("distortion_harm", n));
+    distortion_muted->set_sample(TonePath::sample("distortion_mute", n));
+  }
+  strum_time_length = int(settings["autostrum"]["time"].as_int(10));
+}
+
+void Grip::stop_all_sound() {
+  for (Senar* v : {senar, harmonic, muted, distortion, distortion_harmonic, distortion_muted})
+    v->stop();
+}
+
+void Grip::start_voice(Senar* voice, bool is_harmonic) {
+  voice->set_pitch_scale(pitch);
+  voice->play();
+  (is_harmonic ? senar_harm_glow_ : senar_glow_)->show();
+  active_senar = voice;
+  is_normal_tone = !is_harmonic;
+  if (global().autostrum_mode) {
+    strum_player_node = voice;
+    strum_tick_on = true;
+  }
+}
+
+void Grip::after_press() {
+  Global& g = global();
+  const double y = tree() ? tree()->accelerometer().y() : 0.0;
+  g.current_accelerometer_y_origin = y;
+  g.new_accelerometer_y_origin = y;
+  if (note_name_pressed_can_show) note_name_pressed_->show();
+}
+
+void Grip::_on_TouchButton_pressed() {
+  Global& g = global();
+  if (g.app_mode == Global::SOLO_MODE) {
+    if (g.is_distortion_mode)
+      start_voice(g.muted_string_mode ? distortion_muted : distortion, false);
+    else
+      start_voice(g.muted_string_mode ? muted : senar, false);
+  }
+  after_press();
+}
+
+void Grip::_on_harmButton_pressed() {
+  Global& g = global();
+  if (g.app_mode == Global::SOLO_MODE)
+    start_voice(g.is_distortion_mode ? distortion_harmonic : harmonic, true);
+  after_press();
+}
+
+void Grip::end_press() {
+  global().current_senar_nodes.erase(std::to_string(touch_index));
+  if (note_name_pressed_can_show) note_name_pressed_->hide();
+}
+
+void Grip::_on_TouchButton_released() {
+  strum_tick_on = false;
+  for (Senar* v : {senar, muted, distortion, distortion_muted}) v->stop();
+  senar_glow_->hide();
+  end_press();
+}
+
+void Grip::_on_harmButton_released() {
+  strum_tick_on = false;
+  // A fingerstyle harmonic rings on to the end of its sample.
+  if (is_electric_mode) {
+    distortion_harmonic->stop();
+    harmonic->stop();
+  }
+  senar_harm_glow_->hide();
+  end_press();
+}
+
+void Grip::_on_grips_input_event(const input::TouchEvent& e) {
+  if (e.kind != input::TouchEvent::Kind::Down) return;
+  touch_index = e.finger;
+  Global& g = global();
+  ActiveNoteRecord record;
+  record.node = active_senar ? active_senar->player() : nullptr;
+  record.harmonic = !is_normal_tone;
+  record.nomor_fret = nomor_grip;
+  record.nomor_senar = nomor_senar;
+  record.pitch = pitch;
+  record.finger_pos = g.current_finger_pos;
+  g.current_senar_nodes.set(std::to_string(touch_index), record);
+}
+
+void Grip::_physics_process(double delta) {
+  (void)delta;
+  if (!strum_tick_on) return;
+  if (strum_timer == strum_time_length) {
+    if (strum_player_node) strum_player_node->play();
+    strum_timer = 0;
+  }
+  ++strum_timer;
+}
+
+double Grip::row_scale_y() const {
+  auto* row = dynamic_cast<const ui::Control*>(parent());
+  return row ? row->scale.y : 1.0;
+}
+
+double Grip::neck_top() const { return position.y * row_scale_y(); }
+
+double Grip::touch_button_neck_top() const {
+  return (position.y + touch_button_->position.y * scale.y) * row_scale_y();
+}
+
+void Grip::refresh_touch_area_size(double bar_height, double zoom, double centre_y) {
+  const double a = (1280 * zoom + (centre_y - 640 * zoom)) - touch_button_neck_top();
+  const double b = a - bar_height * zoom;
+  if (b > 0) {
+    touch_button_->scale.y = b / (TOUCH_BUTTON_HEIGHT * scale.y * row_scale_y());
+    harm_button_->scale.y = 0;
+  } else {
+    touch_button_->scale.y = 0;
+    harm_button_->scale.y = 0;
+  }
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,97 @@
+#pragma once
+
+// A fret cell: one fret of one string on the neck. It owns six voices, starts the one that the
+// guitar type, the distortion state and the muted mode call for, registers the touch for bends
+// and slides, shows the scale guide on itself and can re-strike its note by itself (auto strum).
+
+#include <array>
+#include <string>
+
+#include "platform/ui/label.h"
+#include "platform/ui/touch_area.h"
+#include "platform/ui/touch_button.h"
+#include "scenes/guitar_widgets.h"
+#include "scenes/senar.h"
+
+namespace tavrin::app {
+
+// The sample sets: "sound/<set>/<string>.wav".
+struct TonePath {
+  static std::string sample(std::string_view set, int nomor_senar);
+};
+inline constexpr std::array<const char*, 6> TONE_SETS{
+    "clean", "distortion", "distortion_harm", "distortion_mute", "nylon", "nylon_harm"};
+
+class Grip : public ui::TouchArea {
+ public:
+  // A cell is this high at scale 1, its touch button this high from the cell's top.
+  static constexpr double CELL_HEIGHT = 192;
+  static constexpr double CELL_WIDTH = 120;
+  static constexpr double TOUCH_BUTTON_HEIGHT = 166;
+
+  explicit Grip(int nomor_grip);
+  std::string_view type_name() const override { return "Grip"; }
+
+  int nomor_senar = 1;
+  int nomor_grip = 0;
+  double pitch = 1.0;
+  Senar* active_senar = nullptr;
+  bool is_normal_tone = false;
+  bool is_electric_mode = false;
+  int touch_index = 0;
+  Senar* strum_player_node = nullptr;
+  int strum_time_length = 10;
+  int strum_timer = 0;
+  bool strum_tick_on = false;
+  bool note_name_pressed_can_show = false;
+  std::string note_name_text;
+
+  // The six voices.
+  Senar* senar;
+  Senar* harmonic;
+  Senar* muted;
+  Senar* distortion;
+  Senar* distortion_harmonic;
+  Senar* distortion_muted;
+
+  ui::TouchButton* touch_button() { return touch_button_; }
+  ui::TouchButton* harm_button() { return harm_button_; }
+
+  void prepare_app_type(bool dest = false);
+  void stop_all_sound();
+  // Fits the touch button down to the bar's top edge (bar height, view zoom and centre y).
+  void refresh_touch_area_size(double bar_height, double zoom, double centre_y);
+  // The neck y of the top edges of the cell and of its touch button.
+  double neck_top() const;
+  double touch_button_neck_top() const;
+
+  void _on_TouchButton_pressed();
+  void _on_TouchButton_released();
+  void _on_harmButton_pressed();
+  void _on_harmButton_released();
+  void _on_grips_input_event(const input::TouchEvent& e);
+
+ protected:
+  void _ready() override;
+  void _physics_process(double delta) override;
+
+ private:
+  void start_voice(Senar* voice, bool is_harmonic);
+  void after_press();
+  void end_press();
+  void show_scale_guide();
+  double row_scale_y() const;
+
+  ui::TouchButton* touch_button_;
+  ui::TouchButton* harm_button_;
+  Glow* senar_glow_;
+  Glow* senar_harm_glow_;
+  ui::Label* note_name_;
+  ui::Label* note_name_pressed_;
+  ui::Label* label_;
+  Cover* cover_;
+  Cover* cover_root_;
+  Cover* cover_blue_;
+};
+
+}  // namespace tavrin::app

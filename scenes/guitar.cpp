@@ -1,0 +1,340 @@
+#include "scenes/guitar.h"
+
+#include "platform/os/asset_dir.h"
+#include "platform/os/system_services.h"
+#include "platform/render/image.h"
+#include "platform/ui/theme.h"
+#include "scenes/acoustic_placeholder.h"
+#include "scenes/exit_dialog.h"
+#include "scenes/global.h"
+#include "scenes/guitar_neck.h"
+#include "scenes/msg_dialog.h"
+#include "scenes/popup.h"
+
+namespace tavrin::app {
+
+namespace {
+
+constexpr const char* CHORD_PAD_PATH = "scenes/chord_parts/chords_guitar";
+constexpr const char* MULTITOUCH_TITLE = "!! MultiTouch issue (Chord)";
+constexpr const char* MULTITOUCH_TEXT =
+    "In some new device (model) use 3-Finger gesture to take a screenshot. If your device have "
+    "it, Please turn off 3-Finger Screenshot option. Find it on your device Settings -> Gesture "
+    "or Motion.";
+
+}  // namespace
+
+Guitar::Guitar() : Control("guitar", {0, 0, 720, 1280}) {
+  // The cells read the tuning map when they start, before the screen's own start.
+  global().generate_current_tunning();
+  build_layout();
+  on_tree_exited = [this] { _on_guitar_tree_exited(); };
+}
+
+Guitar::~Guitar() {
+  if (global().effect_hooks == this) global().effect_hooks = nullptr;
+}
+
+int Guitar::guitar_type() const {
+  return int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
+}
+
+void Guitar::_ready() {
+  Global& g = global();
+  // 1. The acoustic type is played on the chord pad; the rest still runs.
+  if (guitar_type() == Global::GITAR_AKUSTIK && tree()) tree()->change_scene(CHORD_PAD_PATH);
+  // 2.
+  set_current_playing_screen(this);
+  g.effect_hooks = this;
+  // 3-6.
+  prepare_app_type(false);
+  init_open_string_pitch();
+  init_gui(g.appdata["settings"]["expand"].as_bool());
+  g.reset_audio_bus_effect(Global::GUITAR_BUS);
+  // 7. The latency note holds the neck until it is answered.
+  const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
+  g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
+  find<ui::Control>("latency_note")->set_visible(latency_note);
+  // 8.
+  bg_->image = render::load_image(
+      os::asset_dir() /
+      ("tex/neck_bg_" + std::to_string(g.appdata["settings"]["fretboard_skin"].as_int()) + ".png"));
+  // 9-13.
+  get_current_hand_mode();
+  get_default_neck_setting();
+  for (scene::Node* n : tree() ? tree()->get_nodes_in_group("frets") : std::vector<scene::Node*>{})
+    if (auto* wire = dynamic_cast<ui::Control*>(n)) default_fret_range[wire->name()] = wire->position;
+  load_neck_setting();
+  if (tree()) get_current_fret_distance(*tree());
+  // 15.
+  reload_whammy_bar_setting();
+  // 18.
+  if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
+    tree()->add_child_deferred(this, std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT));
+    g.load_appdata();
+    g.appdata["flags"]["show_multitouch_note"] = false;
+    g.save_appdata();
+  }
+}
+
+void Guitar::_exit_tree() {
+  leaving_ = true;
+  Global& g = global();
+  if (g.effect_hooks == this) g.effect_hooks = nullptr;
+  // The cells go with the screen; their touches will never be released.
+  g.current_senar_nodes.clear();
+  g.whammybar_active = false;
+}
+
+void Guitar::_on_guitar_tree_exited() { clear_current_playing_screen(this); }
+
+std::vector<Grip*> Guitar::grips() const {
+  std::vector<Grip*> out;
+  for (const auto& row : neck_->children())
+    for (const auto& cell : row->children())
+      if (auto* grip = dynamic_cast<Grip*>(cell.get())) out.push_back(grip);
+  return out;
+}
+
+Grip* Guitar::grip(int nomor_senar, int nomor_grip) const {
+  return find<Grip>("neck/" + std::to_string(nomor_senar) + "/" + std::to_string(nomor_grip));
+}
+
+void Guitar::grips_prepare_app_type() {
+  for (Grip* grip : grips()) grip->prepare_app_type();
+}
+
+void Guitar::prepare_app_type(bool dest) {
+  stop_all_sound();
+  Global& g = global();
+  const Value& settings = g.appdata["settings"];
+  const int type = guitar_type();
+  if (type == Global::GITAR_FINGERSTYLE) {
+    for (int n = 1; n <= 6; ++n)
+      open_string_player(n)->set_sample(TonePath::sample("nylon", n));
+    for (int n = 1; n <= 4; ++n) {
+      const std::string key = "perc_" + std::to_string(n);
+      const std::string sound = settings["percussion_button"][key].as_text();
+      percussion_player(n)->set_sample(sound.empty() ? std::string{}
+                                                     : "sound/percussion/" + sound + ".wav");
+      perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(
+          percussion_label(sound));
+    }
+    g.is_distortion_mode = false;
+    if (auto* b = find<ui::Control>("neck_setup/setup/btn_percussion_setting")) b->show();
+  } else if (type == Global::GITAR_LISTRIK) {
+    for (int n = 1; n <= 6; ++n)
+      open_string_player(n)->set_sample(TonePath::sample(dest ? "distortion" : "clean", n));
+    g.is_distortion_mode = dest;
+  }
+}
+
+void Guitar::stop_all_sound() {
+  // The distortion voices are left to the wider stop-all.
+  for (Grip* grip : grips()) {
+    grip->senar->stop();
+    grip->harmonic->stop();
+    grip->muted->stop();
+  }
+  for (Senar* p : open_players_) p->stop();
+  for (Senar* p : perc_players_) p->stop();
+}
+
+void Guitar::reload_whammy_bar_setting() {
+  whammybar_mode = global().appdata["settings"]["whammy_bar"].as_bool();
+}
+
+double Guitar::bar_height() const {
+  return expanded ? EXPANDED_BAR_HEIGHT : COMPACT_BAR_HEIGHT;
+}
+
+void Guitar::init_gui(bool expand) {
+  Global& g = global();
+  g.load_appdata();
+  expanded = expand;
+  find<ui::Control>("neck_setup/buttons/open_string")->set_visible(expand);
+  find<ui::Control>("neck_setup/gui_bg")->set_visible(expand);
+  find<ui::Control>("neck_setup/gui_bg2")->set_visible(!expand);
+  place_panels();
+
+  const bool right = g.appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  for (int n = 1; n <= 6; ++n) {
+    const int slot = right ? 7 - n : n;
+    op_buttons_[size_t(n - 1)]->position = OPEN_STRING_SLOTS[size_t(slot - 1)];
+  }
+
+  const bool finger = guitar_type() == Global::GITAR_FINGERSTYLE;
+  find<ui::Control>("neck_setup/buttons/percussion")->set_visible(finger);
+  find<ui::Control>("neck_setup/buttons/additional")->set_visible(!finger);
+  layout_bar_buttons();
+  refresh_available_grip();
+
+  // The panel's link row: the percussion setup only in fingerstyle, the privacy button after it.
+  auto* perc = find<ui::Control>("neck_setup/setup/btn_percussion_setting");
+  auto* privacy = find<ui::Control>("neck_setup/setup/bt_privacy_policy");
+  perc->set_visible(finger);
+  perc->position = {24 + 216, 690};
+  privacy->position = {24 + (finger ? 2 : 1) * 216.0, 690};
+}
+
+void Guitar::get_current_hand_mode() {
+  Global& g = global();
+  g.load_appdata();
+  const Value& hand = g.appdata["settings"]["hand_mode"];
+  const Value& positions = hand[hand["current"].as_text()];
+  for (int n = 1; n <= 6; ++n) {
+    const double x = positions[std::to_string(n)].as_number(660 - (n - 1) * 120.0);
+    if (auto* row = neck_->find<ui::Control>(std::to_string(n)))
+      for (const auto& cell : row->children())
+        if (auto* grip = dynamic_cast<Grip*>(cell.get())) grip->position.x = x - Grip::CELL_WIDTH / 2;
+    if (auto* s = senar_->find<ui::Control>(std::to_string(n))) s->position.x = x;
+  }
+}
+
+void Guitar::_input(const input::InputEvent& e) {
+  if (const auto* t = std::get_if<input::TouchEvent>(&e)) {
+    handle_touch(*t);
+  } else if (std::holds_alternative<input::BackRequest>(e)) {
+    _on_back_request();
+  } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
+    // Desktop: keys 1 to 6 strike the open strings.
+    const int n = int(k->key) - int(input::Key::Digit1) + 1;
+    if (n >= 1 && n <= 6 && !k->repeat) {
+      if (k->pressed)
+        _on_op_pressed(n);
+      else
+        _on_op_released(n);
+    }
+  }
+}
+
+void Guitar::_on_back_request() {
+  auto* presets = find<ui::Control>("neck_setup/preset_container");
+  auto* setup = find<ui::Control>("neck_setup/setup");
+  if (presets->visible()) {
+    presets->hide();
+    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
+    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
+    return;
+  }
+  if (setup->visible()) {
+    global().app_mode = Global::SOLO_MODE;
+    setting_mode = SET_NETRAL;
+    setup->hide();
+    setting_option_button_off();
+    return;
+  }
+  if (exit_dialog_is_added || !tree()) return;
+  exit_dialog_is_added = true;  // also for a second request within this frame
+  tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
+}
+
+void Guitar::setting_option_button_off() {
+  for (const char* p : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/setup/btn_fret_range",
+                        "neck_setup/setup/btn_camera_zoom", "neck_setup/setup/btn_camera_posx"})
+    if (auto* t = find<ui::ToggleButton>(p)) t->set_pressed(false);
+}
+
+namespace {
+bool save_popup_visible(const Guitar& screen) {
+  auto* popup = screen.find<ui::Control>("record_popup/popup");
+  return popup && popup->visible();
+}
+}  // namespace
+
+void Guitar::_on_btn_neck_setup_toggled(bool on) {
+  auto* toggle = find<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup");
+  if (save_popup_visible(*this)) {
+    toggle->set_pressed_no_signal(false);
+    return;
+  }
+  Global& g = global();
+  auto* setup = find<ui::Control>("neck_setup/setup");
+  if (on) {
+    find<ui::Control>("record_popup/popup")->hide();
+    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
+    find<ui::Control>("neck_setup/preset_container")->hide();
+    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
+    g.app_mode = Global::NECK_SETUP_MODE;
+    setup->show();
+  } else {
+    g.app_mode = Global::SOLO_MODE;
+    setting_mode = SET_NETRAL;
+    setup->hide();
+    setting_option_button_off();
+  }
+}
+
+void Guitar::_on_btn_preset_toggled(bool on) {
+  auto* toggle = find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset");
+  if (save_popup_visible(*this)) {
+    toggle->set_pressed_no_signal(false);
+    return;
+  }
+  Global& g = global();
+  auto* presets = find<ui::Control>("neck_setup/preset_container");
+  auto* prepare = find<ui::Control>("neck_setup/btn_prepare_preset");
+  auto* edit = find<ui::ToggleButton>("neck_setup/preset_option/btn_preset_edit");
+  if (on) {
+    auto* setup = find<ui::Control>("neck_setup/setup");
+    if (setup->visible()) {
+      setting_mode = SET_NETRAL;
+      setup->hide();
+      setting_option_button_off();
+    }
+    fill_preset_list();
+    presets->show();
+    prepare->show();
+    edit->show();
+    g.app_mode = Global::FREEZE_MODE;
+  } else {
+    g.app_mode = Global::SOLO_MODE;
+    presets->hide();
+    prepare->hide();
+    edit->set_pressed(false);
+    edit->hide();
+  }
+}
+
+void Guitar::_on_btn_preset_edit_toggled(bool on) {
+  find<ui::Control>("neck_setup/preset_option/available_preset")->set_visible(on);
+}
+
+void Guitar::open_screen(const char* path) {
+  // A screen that is not built yet: the press shows nothing and changes nothing.
+  if (tree() && tree()->has_screen(path)) tree()->change_scene(path);
+}
+
+void Guitar::_on_btn_preset_new_pressed() {
+  if (!tree() || !tree()->has_screen("scenes/preset_editor")) return;
+  global().app_mode = Global::PRESET_NEW_MODE;
+  tree()->change_scene("scenes/preset_editor");
+}
+
+void Guitar::_on_bt_privacy_policy_pressed() { os::open_url(global().privacy_policy_link); }
+
+void Guitar::_on_latency_note_ok_pressed() {
+  find<ui::Control>("latency_note")->hide();
+  global().app_mode = Global::SOLO_MODE;
+}
+
+void Guitar::_on_latency_note_dont_show_pressed() {
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["flags"]["show_latency_note"] = false;
+  g.save_appdata();
+  _on_latency_note_ok_pressed();
+}
+
+void Guitar::draw(render::Canvas& canvas) { canvas.fill_rect({0, 0, 720, 1280}, ui::theme::STAGE); }
+
+std::unique_ptr<scene::Node> make_guitar_screen() { return std::make_unique<Guitar>(); }
+
+void register_guitar_screens(scene::SceneTree& tree) {
+  tree.register_screen(Guitar::PATH, make_guitar_screen);
+  // Until the chord pad is built, the acoustic type comes up on a screen that says so.
+  if (!tree.has_screen(CHORD_PAD_PATH))
+    tree.register_screen(CHORD_PAD_PATH, [] { return std::make_unique<AcousticPlaceholder>(); });
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,76 @@
+#pragma once
+
+// Small drawn pieces of the guitar screen: the held pads of the bar (open strings, percussion,
+// the hold-to-use modes), a cell's glow and scale-guide cover, fret wires, position markers and
+// the drawn strings.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/control.h"
+#include "platform/ui/touch_button.h"
+
+namespace tavrin::app {
+
+// A touch button with a face: lit while a finger holds it. Its caption is a child `Label`.
+class HoldButton : public ui::TouchButton {
+ public:
+  HoldButton(std::string name, std::string caption, render::Rect rect);
+  std::string_view type_name() const override { return "HoldButton"; }
+  render::Color face;
+  render::Color lit;
+  void draw(render::Canvas& canvas) override;
+};
+
+// A soft disc of light around the string where a finger presses.
+class Glow : public ui::Control {
+ public:
+  Glow(std::string name, render::Rect rect, render::Color color);
+  std::string_view type_name() const override { return "Glow"; }
+  render::Color color;
+  void draw(render::Canvas& canvas) override;
+};
+
+// A filled ring behind a note name: the scale guide's mark on a cell.
+class Cover : public ui::Control {
+ public:
+  Cover(std::string name, render::Rect rect, render::Color color);
+  std::string_view type_name() const override { return "Cover"; }
+  render::Color color;
+  void draw(render::Canvas& canvas) override;
+};
+
+// A fret wire across the neck; its position is the wire's centre line at its left end.
+class FretWire : public ui::Control {
+ public:
+  FretWire(std::string name, double y, bool nut);
+  std::string_view type_name() const override { return "FretWire"; }
+  bool nut;
+  void draw(render::Canvas& canvas) override;
+};
+
+// A pearl inlay; the twelfth fret's is doubled.
+class PositionDot : public ui::Control {
+ public:
+  PositionDot(std::string name, Vec2 centre, bool doubled);
+  std::string_view type_name() const override { return "PositionDot"; }
+  bool doubled;
+  void draw(render::Canvas& canvas) override;
+};
+
+// One drawn string, its x the string's centre line; thickness grows from string 1 to 6.
+class DrawnString : public ui::Control {
+ public:
+  DrawnString(std::string name, int nomor_senar, double length);
+  std::string_view type_name() const override { return "DrawnString"; }
+  int nomor_senar;
+  void draw(render::Canvas& canvas) override;
+};
+
+// Vector icons for the bar's buttons, drawn into a square.
+void draw_gear_icon(render::Canvas& c, const render::Rect& r, render::Color col);
+void draw_stop_icon(render::Canvas& c, const render::Rect& r, render::Color col);
+void draw_switch_icon(render::Canvas& c, const render::Rect& r, render::Color col);
+void draw_sliders_icon(render::Canvas& c, const render::Rect& r, render::Color col);
+
+}  // namespace tavrin::app

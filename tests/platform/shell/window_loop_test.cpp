@@ -1,0 +1,117 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/scene/scene_tree.h"
+#include "platform/shell/desktop_window.h"
+#include "platform/ui/control.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::shell {
+namespace {
+
+double seconds_now() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// Notes when each touch-down and back request reached the screen.
+struct Seen {
+  std::vector<double> downs;
+  std::vector<Vec2> positions;
+  int backs = 0;
+};
+
+class Target : public ui::Control {
+ public:
+  Target(Seen& seen) : Control("target", {0, 0, 720, 1280}), seen_(seen) {
+    filter = scene::TouchFilter::Stop;
+  }
+  bool _touch_began(const input::TouchEvent& e) override {
+    seen_.downs.push_back(seconds_now());
+    seen_.positions.push_back(e.position);
+    return true;
+  }
+  void _input(const input::InputEvent& e) override {
+    if (std::holds_alternative<input::BackRequest>(e)) ++seen_.backs;
+  }
+  Seen& seen_;
+};
+
+void push_mouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void push_key(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+}
+
+// The real loop on SDL's dummy video driver: events pushed from another thread stand in for
+// the user.
+TEST(WindowLoop, TouchDownsArriveBetweenFramesAndKeysDoTheirJobs) {
+  test::TempDir dir;
+  Seen seen;
+  scene::SceneTree tree;
+  tree.register_screen("scenes/target", [&] { return std::make_unique<Target>(seen); });
+  tree.change_scene("scenes/target");
+  tree.flush();
+
+  std::vector<double> pushed;
+  std::thread user([&] {
+    while (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 12; ++i) {
+      // Land at odd moments between frames.
+      std::this_thread::sleep_for(std::chrono::microseconds(23000 + 3700 * i));
+      pushed.push_back(seconds_now());
+      push_mouse(SDL_MOUSEBUTTONDOWN, 225, 400);  // the middle of the 450 x 800 window
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      push_mouse(SDL_MOUSEBUTTONUP, 225, 400);
+    }
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_F12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  WindowOptions options;
+  options.screenshot_dir = dir.path();
+  RunResult r = run_window(tree, options);
+  user.join();
+  ASSERT_EQ(r.status, 0) << r.error;
+
+  ASSERT_EQ(seen.downs.size(), pushed.size());
+  std::vector<double> delays;
+  for (size_t i = 0; i < pushed.size(); ++i) delays.push_back((seen.downs[i] - pushed[i]) * 1000);
+  std::sort(delays.begin(), delays.end());
+  // Waiting for the next frame would give about 8 ms on average at 60 frames a second.
+  EXPECT_LT(delays[delays.size() / 2], 3.0) << "median delay in ms";
+  EXPECT_NEAR(seen.positions[0].x, 360, 1);  // window units mapped into the frame
+  EXPECT_NEAR(seen.positions[0].y, 640, 1);
+  EXPECT_EQ(seen.backs, 1);
+  int shots = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+    shots += f.path().extension() == ".png";
+  EXPECT_EQ(shots, 1);
+}
+
+}  // namespace
+}  // namespace tavrin::shell

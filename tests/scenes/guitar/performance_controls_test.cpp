@@ -1,0 +1,186 @@
+// Open strings, percussion pads, the hold-to-use modes and the fast preset switch.
+
+#include "platform/scene/animation_player.h"
+#include "tests/scenes/guitar/guitar_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using app::Global;
+
+TEST_F(GuitarTest, OpenStringsShowTheirTunedNoteAndSoundItAtTheTunedPitch) {
+  struct Case {
+    const char* s1;  // tuning index of string 1
+    const char* s6;
+    const char* label1;
+    const char* label6;
+    double hz1;
+  };
+  const Case cases[] = {{"12", "12", "E4", "E2", 329.628},
+                        {"13", "10", "F4", "D2", 349.228},
+                        {"14", "12", "F#4", "E2", 369.994}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.s1);
+    store([&](Value& s) {
+      s["tunning"]["s1"] = c.s1;
+      s["tunning"]["s6"] = c.s6;
+    });
+    app::Guitar* guitar = open();
+    EXPECT_EQ(node<ui::Label>("neck_setup/buttons/open_string/op_1/Label")->text(), c.label1);
+    EXPECT_EQ(node<ui::Label>("neck_setup/buttons/open_string/op_6/Label")->text(), c.label6);
+    EXPECT_NEAR(guitar->open_string_player(1)->get_pitch_scale(), c.hz1 / 329.628, 1e-4);
+    guitar->_on_op_pressed(1);
+    EXPECT_NEAR(cents_between(heard_hz(), c.hz1), 0.0, 3.0);
+    guitar->_on_op_released(1);
+    EXPECT_FALSE(guitar->open_string_player(1)->is_playing());
+  }
+}
+
+TEST_F(GuitarTest, KeysOneToSixStrikeAndReleaseTheOpenStrings) {
+  app::Guitar* guitar = open();
+  tree->handle_input(input::KeyEvent{input::Key::Digit5, true, false});
+  EXPECT_TRUE(guitar->open_string_player(5)->is_playing());
+  EXPECT_NEAR(cents_between(heard_hz(), 110.0), 0.0, 3.0);
+  tree->handle_input(input::KeyEvent{input::Key::Digit5, false, false});
+  EXPECT_FALSE(guitar->open_string_player(5)->is_playing());
+}
+
+TEST_F(GuitarTest, SustainLetsAReleasedOpenStringRingAndAPressRestartsIt) {
+  store([](Value& s) { s["expand"] = true; });
+  app::Guitar* guitar = open();
+  // The quick toggle stores sustain at once.
+  auto* sustain = node<ui::ToggleButton>("btn_sustain_mode");
+  ASSERT_NE(sustain, nullptr);
+  sustain->set_pressed(true);
+  g().load_appdata();
+  EXPECT_TRUE(g().appdata["settings"]["plektrum_sustain"].as_bool());
+  const Vec2 op3 = centre_of("neck_setup/buttons/open_string/op_3");
+  down(0, op3);
+  up(0, op3);
+  listen(0.3);
+  EXPECT_TRUE(guitar->open_string_player(3)->is_playing());
+  EXPECT_GT(guitar->open_string_player(3)->player()->get_playback_position(), 0.25);
+  down(0, op3);
+  frames();
+  EXPECT_LT(guitar->open_string_player(3)->player()->get_playback_position(), 0.05);
+  EXPECT_NEAR(cents_between(heard_hz(), 195.998), 0.0, 3.0);
+}
+
+TEST_F(GuitarTest, FretlessHeldTurnsEveryFretWireFretlessAndBackOnRelease) {
+  open();
+  const Vec2 b = centre_of("neck_setup/buttons/additional/fretless_mode");
+  down(2, b);
+  EXPECT_TRUE(g().fretless_string_mode);
+  auto wires = tree->get_nodes_in_group("frets");
+  ASSERT_EQ(wires.size(), 25u);
+  for (scene::Node* w : wires)
+    EXPECT_EQ(w->find<scene::AnimationPlayer>("anim")->current_animation(), "fretless");
+  frames(20);
+  up(2, b);
+  EXPECT_FALSE(g().fretless_string_mode);
+  for (scene::Node* w : wires)
+    EXPECT_EQ(w->find<scene::AnimationPlayer>("anim")->current_animation(), "fret");
+  frames(20);
+  EXPECT_DOUBLE_EQ(dynamic_cast<ui::Control*>(wires[3])->opacity, 1.0);
+}
+
+TEST_F(GuitarTest, MutedButtonHeldMakesCellsPlayTheirMutedVoice) {
+  app::Guitar* guitar = open();
+  const Vec2 b = centre_of("neck_setup/buttons/additional/muted_mode");
+  down(2, b);
+  EXPECT_TRUE(g().muted_string_mode);
+  down(0, cell_point(5, 1));
+  EXPECT_TRUE(guitar->grip(5, 1)->muted->is_playing());
+  up(2, b);
+  EXPECT_FALSE(g().muted_string_mode);
+}
+
+bool bus_effect_on(audio::Mixer& m, const char* name) {
+  for (int pos = 0; pos < m.get_bus_effect_count(Global::GUITAR_BUS); ++pos)
+    if (m.get_bus_effect_name(Global::GUITAR_BUS, pos) == name)
+      return m.is_bus_effect_enabled(Global::GUITAR_BUS, pos);
+  return false;
+}
+
+TEST_F(GuitarTest, FastSwitchGoesToMetalWithDistortionSamplesThenBackToClean) {
+  app::Guitar* guitar = open();
+  down(0, cell_point(1, 1));
+  tap("neck_setup/buttons/gui/switch_presset");
+  EXPECT_EQ(app::popup().last_text(), "Changed to Metal");
+  EXPECT_TRUE(bus_effect_on(*mixer, "Delay"));
+  EXPECT_TRUE(g().is_distortion_mode);
+  EXPECT_EQ(guitar->open_string_player(2)->sample(), "sound/distortion/2.wav");
+  // The switch stops what sounded; a new press plays the distortion voice.
+  EXPECT_FALSE(guitar->grip(1, 1)->senar->is_playing());
+  up(0);
+  down(0, cell_point(1, 1));
+  EXPECT_TRUE(guitar->grip(1, 1)->distortion->is_playing());
+  up(0);
+
+  tap("neck_setup/buttons/gui/switch_presset");
+  EXPECT_EQ(app::popup().last_text(), "Changed to Clean");
+  EXPECT_TRUE(bus_effect_on(*mixer, "Chorus"));
+  EXPECT_FALSE(bus_effect_on(*mixer, "Delay"));
+  EXPECT_FALSE(g().is_distortion_mode);
+  EXPECT_EQ(guitar->open_string_player(2)->sample(), "sound/clean/2.wav");
+  EXPECT_EQ(g().current_preset_switch_pos, 0);
+}
+
+TEST_F(GuitarTest, FingerstyleSwitchAppliesMetalButKeepsTheNylonSamplesAndShowsThePads) {
+  store([](Value& s) {
+    s["app_mode"] = Global::GITAR_FINGERSTYLE;
+    s["percussion_button"]["perc_2"] = "gong";
+  });
+  app::Guitar* guitar = open();
+  EXPECT_TRUE(node<scene::Node>("neck_setup/buttons/percussion")->is_visible_in_tree());
+  EXPECT_FALSE(node<scene::Node>("neck_setup/buttons/additional")->is_visible_in_tree());
+  EXPECT_TRUE(node<scene::Node>("neck_setup/setup/btn_percussion_setting")->visible());
+  const char* labels[] = {"HC", "GG", "KK", "W3"};
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(node<ui::Label>("neck_setup/buttons/percussion/perc_" + std::to_string(n) + "/Label")
+                  ->text(),
+              labels[n - 1]);
+  EXPECT_EQ(guitar->percussion_player(2)->sample(), "sound/percussion/gong.wav");
+  tap("neck_setup/buttons/percussion/perc_3");
+  EXPECT_TRUE(guitar->percussion_player(3)->is_playing());
+  EXPECT_GT(heard_rms_db(0.1), -40.0);
+
+  tap("neck_setup/buttons/gui/switch_presset");
+  EXPECT_EQ(app::popup().last_text(), "Changed to Metal");
+  EXPECT_TRUE(bus_effect_on(*mixer, "Delay"));
+  EXPECT_FALSE(g().is_distortion_mode);
+  EXPECT_EQ(guitar->open_string_player(1)->sample(), "sound/nylon/1.wav");
+  EXPECT_EQ(guitar->grip(1, 0)->senar->sample(), "sound/nylon/1.wav");
+}
+
+TEST_F(GuitarTest, ChoosingAPresetInThePanelMakesTheFastSwitchReturnToThePresetBefore) {
+  g().load_appdata();
+  g().appdata["presets"]["Warm"] = Value(Dict{{"Reverb", Dict{{"reverb_wet", 0.3}}}});
+  g().appdata["current_presets"] = Value(List{"Clean", "Metal", "Warm", "Gone"});
+  ASSERT_TRUE(g().save_appdata());
+  app::Guitar* guitar = open();
+  tap("neck_setup/buttons/gui/btn_preset");
+  ASSERT_TRUE(node<scene::Node>("neck_setup/preset_container")->visible());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  EXPECT_EQ(node<ui::Button>("neck_setup/preset_container/list/preset_2")->text(), "Warm");
+  tap("neck_setup/preset_container/list/preset_2");
+  EXPECT_EQ(app::popup().last_text(), "Changed to Warm");
+  EXPECT_TRUE(bus_effect_on(*mixer, "Reverb"));
+  EXPECT_EQ(g().current_preset_switch_pos, 1);
+  // The fast switch now goes back to Clean (the preset used before), then to Warm.
+  guitar->fast_presset_switch();
+  EXPECT_EQ(app::popup().last_text(), "Changed to Clean");
+  guitar->fast_presset_switch();
+  EXPECT_EQ(app::popup().last_text(), "Changed to Warm");
+  // Choosing the one already in use changes nothing in the list.
+  guitar->apply_preset_from_panel("Warm");
+  EXPECT_EQ(app::fast_switch_list(),
+            (std::vector<std::optional<std::string>>{std::string("Clean"), std::string("Warm")}));
+  // A listed name no longer stored is no preset: the bus is reset.
+  tap("neck_setup/preset_container/list/preset_3");
+  EXPECT_EQ(app::popup().last_text(), "Changed to Clean");
+  EXPECT_FALSE(bus_effect_on(*mixer, "Reverb"));
+}
+
+}  // namespace
+}  // namespace tavrin::test

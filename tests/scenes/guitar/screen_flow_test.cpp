@@ -1,0 +1,228 @@
+// The screen around the neck: start, panels, the back request, first-start notes, hand mode,
+// the neck values, the acoustic hand-over and the rotary knob.
+
+#include "scenes/msg_dialog.h"
+#include "scenes/volume_panel.h"
+#include "tests/scenes/guitar/guitar_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using app::Global;
+
+TEST_F(GuitarTest, BackClosesThePresetPanelThenOpensOneExitDialogOnly) {
+  app::Guitar* guitar = open();
+  tap("neck_setup/buttons/gui/btn_preset");
+  ASSERT_TRUE(node<scene::Node>("neck_setup/preset_container")->visible());
+  tree->handle_input(input::BackRequest{});
+  frames();
+  EXPECT_FALSE(node<scene::Node>("neck_setup/preset_container")->visible());
+  EXPECT_FALSE(node<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->pressed());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  EXPECT_EQ(node<scene::Node>("exit_dialog"), nullptr);
+  tree->handle_input(input::BackRequest{});
+  frames();
+  EXPECT_NE(node<scene::Node>("exit_dialog"), nullptr);
+  EXPECT_TRUE(guitar->exit_dialog_is_added);
+  tree->handle_input(input::BackRequest{});
+  frames();
+  int dialogs = 0;
+  for (const auto& c : guitar->children()) dialogs += c->name().rfind("exit_dialog", 0) == 0;
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(GuitarTest, BackClosesTheSettingsPanelAndReturnsToPlaying) {
+  open();
+  tap("neck_setup/buttons/gui/btn_neck_setup");
+  ASSERT_TRUE(node<scene::Node>("neck_setup/setup")->visible());
+  EXPECT_EQ(g().app_mode, Global::NECK_SETUP_MODE);
+  tree->handle_input(input::BackRequest{});
+  frames();
+  EXPECT_FALSE(node<scene::Node>("neck_setup/setup")->visible());
+  EXPECT_FALSE(node<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup")->pressed());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  EXPECT_EQ(node<scene::Node>("exit_dialog"), nullptr);
+}
+
+TEST_F(GuitarTest, OpeningOnePanelClosesTheOtherAndEndsInItsOwnMode) {
+  open();
+  tap("neck_setup/buttons/gui/btn_neck_setup");
+  tap("neck_setup/buttons/gui/btn_preset");
+  EXPECT_FALSE(node<scene::Node>("neck_setup/setup")->visible());
+  EXPECT_FALSE(node<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup")->pressed());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  tap("neck_setup/buttons/gui/btn_neck_setup");
+  EXPECT_FALSE(node<scene::Node>("neck_setup/preset_container")->visible());
+  EXPECT_EQ(g().app_mode, Global::NECK_SETUP_MODE);
+}
+
+TEST_F(GuitarTest, WhileTheSavePopupShowsNeitherPanelToggleTurnsOn) {
+  open();
+  node<scene::Node>("record_popup/popup")->show();
+  for (const char* t : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/buttons/gui/btn_preset"}) {
+    SCOPED_TRACE(t);
+    node<ui::ToggleButton>(t)->set_pressed(true);
+    EXPECT_FALSE(node<ui::ToggleButton>(t)->pressed());
+    EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  }
+  EXPECT_FALSE(node<scene::Node>("neck_setup/setup")->visible());
+  EXPECT_FALSE(node<scene::Node>("neck_setup/preset_container")->visible());
+}
+
+TEST_F(GuitarTest, RightHandModeMirrorsStringsAndOpenStringButtons) {
+  store([](Value& s) {
+    s["hand_mode"]["current"] = "right";
+    s["expand"] = true;
+  });
+  app::Guitar* guitar = open();
+  auto* op1 = node<ui::Control>("neck_setup/buttons/open_string/op_1");
+  EXPECT_EQ(op1->position, (Vec2{18, 1052}));
+  EXPECT_EQ(node<ui::Control>("neck_setup/buttons/open_string/op_6")->position, (Vec2{593, 1052}));
+  g().load_appdata();
+  const double x1 = g().appdata["settings"]["hand_mode"]["right"]["1"].as_number();
+  EXPECT_DOUBLE_EQ(guitar->grip(1, 7)->center().x, x1);
+  EXPECT_DOUBLE_EQ(node<ui::Control>("senar/1")->position.x, x1);
+  // The button under string 1 strikes string 1.
+  down(0, op1->frame_rect().center());
+  EXPECT_TRUE(guitar->open_string_player(1)->is_playing());
+}
+
+TEST_F(GuitarTest, ExpandedBarShowsTheOpenStringsAndCompactHidesThem) {
+  for (bool expand : {true, false}) {
+    SCOPED_TRACE(expand);
+    store([&](Value& s) { s["expand"] = expand; });
+    app::Guitar* guitar = open();
+    EXPECT_EQ(node<scene::Node>("neck_setup/buttons/open_string")->visible(), expand);
+    EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg")->visible(), expand);
+    EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg2")->visible(), !expand);
+    EXPECT_EQ(guitar->bar_height(), expand ? 240 : 114);
+    // The panels sit above the bar either way.
+    auto* panel = node<ui::Control>("neck_setup/setup");
+    EXPECT_LE(panel->position.y + panel->size.y, 1280 - guitar->bar_height());
+  }
+}
+
+TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
+  settings_flag("show_latency_note", true);
+  app::Guitar* guitar = open();
+  EXPECT_TRUE(node<scene::Node>("latency_note")->visible());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  // The open strings sound; the cells wait.
+  guitar->_on_op_pressed(2);
+  EXPECT_TRUE(guitar->open_string_player(2)->is_playing());
+  guitar->grip(1, 1)->_on_TouchButton_pressed();
+  EXPECT_FALSE(guitar->grip(1, 1)->senar->is_playing());
+  tap("latency_note/card/btn_ok");
+  EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  g().load_appdata();
+  EXPECT_TRUE(g().appdata["flags"]["show_latency_note"].as_bool());
+
+  open();
+  tap("latency_note/card/btn_dont_show");
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  g().load_appdata();
+  EXPECT_FALSE(g().appdata["flags"]["show_latency_note"].as_bool());
+  open();
+  EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
+}
+
+TEST_F(GuitarTest, FirstStartShowsTheMultiTouchMessageOnce) {
+  settings_flag("show_multitouch_note", true);
+  open();
+  frames();
+  auto* dialog = node<app::MsgDialog>("msg_dialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title, "!! MultiTouch issue (Chord)");
+  EXPECT_EQ(dialog->teks,
+            "In some new device (model) use 3-Finger gesture to take a screenshot. If your device "
+            "have it, Please turn off 3-Finger Screenshot option. Find it on your device Settings "
+            "-> Gesture or Motion.");
+  g().load_appdata();
+  EXPECT_FALSE(g().appdata["flags"]["show_multitouch_note"].as_bool());
+  open();
+  frames();
+  EXPECT_EQ(node<app::MsgDialog>("msg_dialog"), nullptr);
+}
+
+TEST_F(GuitarTest, FretRangeSpreadsTheWiresStretchesTheCellsAndSetsTheFretDistance) {
+  store([](Value& s) { s["neck_setup"]["frets_range"] = 96.0; });
+  app::Guitar* guitar = open();
+  int i = 1;
+  for (scene::Node* n : tree->get_nodes_in_group("frets")) {
+    auto* wire = dynamic_cast<ui::Control*>(n);
+    EXPECT_DOUBLE_EQ(wire->position.y, guitar->default_fret_range[wire->name()].y + 96.0 * i);
+    ++i;
+  }
+  EXPECT_DOUBLE_EQ(node<ui::Control>("neck/3")->scale.y, 1.5);
+  EXPECT_DOUBLE_EQ(g().current_fret_distance, 288.0);
+  EXPECT_DOUBLE_EQ(g().current_slide_step_by_fret_distance, 14 * 288.0);
+  // Cell k spans k*d to (k+1)*d: the twelfth-fret marker sits midway in cell 11.
+  EXPECT_DOUBLE_EQ(guitar->grip(2, 11)->neck_top(), 11 * 288.0);
+  EXPECT_DOUBLE_EQ(node<ui::Control>("dots/dot5")->position.y, 11.5 * 288.0);
+  // The nut stays at the top.
+  EXPECT_DOUBLE_EQ(node<ui::Control>("frets/0")->position.y, 0.0);
+}
+
+TEST_F(GuitarTest, ScrollingTheNeckMovesTheCellsButKeepsBackgroundAndStringsInView) {
+  app::Guitar* guitar = open();
+  node<ui::Slider>("neck_setup/setup/camera_posy")->set_value(1812);
+  EXPECT_DOUBLE_EQ(guitar->camera()->position.y, 1812);
+  EXPECT_NEAR(node<ui::Control>("bg")->frame_rect().y, 0.0, 1e-9);
+  EXPECT_NEAR(node<ui::Control>("senar/4")->frame_rect().y, 0.0, 1e-9);
+  guitar->refresh_available_grip();
+  // Cell 6 of string 1 is now near the top of the frame and plays its own note.
+  down(0, cell_point(1, 6));
+  EXPECT_TRUE(guitar->grip(1, 6)->senar->is_playing());
+  EXPECT_NEAR(cents_between(heard_hz(), 329.628 * std::pow(2.0, 7.0 / 12.0)), 0.0, 3.0);
+}
+
+TEST_F(GuitarTest, ButtonsToScreensNotYetBuiltDoNothingAndBuiltOnesOpen) {
+  open();
+  tap("neck_setup/buttons/gui/btn_neck_setup");
+  tap("neck_setup/setup/btn_help");
+  frames();
+  EXPECT_EQ(tree->current_scene_path(), "scenes/guitar");
+  tree->register_screen("scenes/help", [] { return std::make_unique<ui::Control>("help"); });
+  tap("neck_setup/setup/btn_help");
+  frames();
+  EXPECT_EQ(tree->current_scene_path(), "scenes/help");
+  EXPECT_EQ(app::current_playing_screen(), nullptr);
+  EXPECT_EQ(g().effect_hooks, nullptr);
+}
+
+TEST_F(GuitarTest, AcousticTypeHandsOverToItsOwnScreenWhichOpensTheExitDialog) {
+  store([](Value& s) { s["app_mode"] = Global::GITAR_AKUSTIK; });
+  tree->change_scene("scenes/guitar");
+  tree->flush();
+  frames(2);
+  EXPECT_EQ(tree->current_scene_path(), "scenes/chord_parts/chords_guitar");
+  EXPECT_NE(app::current_playing_screen(), nullptr);
+  tree->handle_input(input::BackRequest{});
+  frames();
+  EXPECT_NE(node<scene::Node>("exit_dialog"), nullptr);
+}
+
+TEST_F(GuitarTest, RotaryKnobShowsTheValueAsAnAngleAndTurnsByVerticalDrags) {
+  open();
+  auto* bar = screen()->add<ui::Slider>("knob_bar", render::Rect{100, 300, 200, 200}, -12, 12, 0);
+  bar->set_value_no_signal(0);
+  auto* knob = bar->add<app::VolumePanel>(render::Rect{40, 40, 120, 120});
+  EXPECT_DOUBLE_EQ(knob->angle(), 150.0);
+  knob->on_bar_changed(12);
+  EXPECT_DOUBLE_EQ(knob->angle(), 300.0);
+  knob->on_bar_changed(-12);  // only the first report turns the pointer
+  EXPECT_DOUBLE_EQ(knob->angle(), 300.0);
+  knob->change_panel_value();
+  EXPECT_DOUBLE_EQ(knob->angle(), 150.0);
+  using K = input::TouchEvent::Kind;
+  knob->_on_volume_panel_gui_input({K::Down, 0, {60, 60}});
+  for (int i = 0; i < 4; ++i) knob->_on_volume_panel_gui_input({K::Move, 0, {60, -20}});
+  EXPECT_NEAR(knob->angle(), 152.0, 1e-9);
+  EXPECT_NEAR(bar->value(), 24.0 * 152.0 / 300.0 - 12.0, 1e-9);
+  knob->_on_volume_panel_gui_input({K::Up, 0, {60, -20}});
+  EXPECT_FALSE(knob->start_motion);
+}
+
+}  // namespace
+}  // namespace tavrin::test
