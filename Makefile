@@ -8,6 +8,6 @@ bench:
 	bash scripts/setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release
-	for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	set -e; for b in build/release/bench/*/bench_*; do if [ -x "$$b" ]; then "$$b"; fi; done
 clean:
 	rm -rf build

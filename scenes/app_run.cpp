@@ -41,7 +41,6 @@ const char* first_screen(const scene::SceneTree& tree) {
 int run_app(const shell::CommandLine& cl) {
   const bool headless = cl.has("--headless");
   const auto replay_file = cl.value("--replay");
-  if (headless && !replay_file) return fail(2, "--headless needs --replay FILE");
   if (cl.has("--record-output") && !headless)
     return fail(2, "--record-output needs --headless (the window plays to the sound card)");
   std::optional<shell::Replay> replay;
@@ -107,7 +106,9 @@ int run_app(const shell::CommandLine& cl) {
       shell::HeadlessHooks hooks;
       hooks.after_frame = after_frame;
       hooks.render_audio = [&offline](int frames) { offline->render(frames); };
-      result = shell::run_headless(tree, std::move(*replay), os::font_file(), hooks);
+      // Without a replay the app starts, runs its first start, and ends a second later.
+      result = shell::run_headless(tree, replay ? std::move(*replay) : shell::Replay{},
+                                   os::font_file(), hooks);
       if (!offline->finish(&finish_error) && result.status == 0) result.status = 1;
     } else {
       shell::WindowOptions options;

@@ -3,6 +3,7 @@
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/image.h"
+#include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
 #include "scenes/acoustic_placeholder.h"
 #include "scenes/exit_dialog.h"
@@ -54,7 +55,6 @@ void Guitar::_ready() {
   // 7. The latency note holds the neck until it is answered.
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
-  find<ui::Control>("latency_note")->set_visible(latency_note);
   // 8.
   bg_->image = render::load_image(
       os::asset_dir() /
@@ -70,10 +70,17 @@ void Guitar::_ready() {
   reload_whammy_bar_setting();
   // 18.
   if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
-    tree()->add_child_deferred(this, std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT));
+    auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
+    // Nothing under the message takes its touches.
+    dialog->filter = scene::TouchFilter::Stop;
+    // One card at a time: the message first, the latency note once it is acknowledged.
+    if (latency_note) dialog->on_tree_exited = [this] { show_latency_note(); };
+    tree()->add_child_deferred(this, std::move(dialog));
     g.load_appdata();
     g.appdata["flags"]["show_multitouch_note"] = false;
     g.save_appdata();
+  } else if (latency_note) {
+    show_latency_note();
   }
 }
 
@@ -109,6 +116,9 @@ void Guitar::prepare_app_type(bool dest) {
   Global& g = global();
   const Value& settings = g.appdata["settings"];
   const int type = guitar_type();
+  for (const auto& s : senar_->children())
+    if (auto* drawn = dynamic_cast<DrawnString*>(s.get()))
+      drawn->nylon = type == Global::GITAR_FINGERSTYLE;
   if (type == Global::GITAR_FINGERSTYLE) {
     for (int n = 1; n <= 6; ++n)
       open_string_player(n)->set_sample(TonePath::sample("nylon", n));
@@ -312,6 +322,13 @@ void Guitar::_on_btn_preset_new_pressed() {
 }
 
 void Guitar::_on_bt_privacy_policy_pressed() { os::open_url(global().privacy_policy_link); }
+
+void Guitar::show_latency_note() {
+  auto* note = find<ui::Control>("latency_note");
+  if (!note || note->visible()) return;
+  note->show();
+  if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
+}
 
 void Guitar::_on_latency_note_ok_pressed() {
   find<ui::Control>("latency_note")->hide();

@@ -148,6 +148,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void build_settings_panel();
   void build_preset_panel();
   void build_latency_note();
+  void show_latency_note();
   static const char* rows_name(int target);
   void fill_preset_list();
   void place_panels();

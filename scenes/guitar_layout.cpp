@@ -73,6 +73,7 @@ void Guitar::build_layout() {
 
 void Guitar::build_neck() {
   bg_ = add<ui::TextureRect>("bg", render::ImagePtr{}, Rect{0, 0, 720, BG_HEIGHT});
+  bg_->add<NeckBinding>("binding", BG_HEIGHT);
   dots_ = add<ui::Control>("dots", Rect{0, 0, 720, NECK_LENGTH});
   for (size_t i = 0; i < DOT_FRETS.size(); ++i)
     dot_nodes_.push_back(dots_->add<PositionDot>(
@@ -339,23 +340,31 @@ void Guitar::build_latency_note() {
   note->layer = NOTE_LAYER;
   note->filter = scene::TouchFilter::Stop;
   note->hide();
-  auto* card = note->add<ui::Panel>("card", Rect{50, 380, 620, 520});
+  auto* card = note->add<ui::Panel>("card", Rect{50, 420, 620, 430});
   auto* title = caption(card, "title", "Sound delay", Rect{32, 28, 556, 52}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
   auto* text = caption(card, "teks",
                        "For the shortest delay between touch and sound, play through wired "
                        "headphones or the phone's speaker. Bluetooth headphones and speakers add "
                        "a noticeable delay.",
-                       Rect{32, 96, 556, 250});
+                       Rect{32, 96, 556, 200});
   text->autowrap = true;
   text->vertical_center = false;
   text->color = th::TEXT;
-  auto* ok = bar_button(card, "btn_ok", "OK", Rect{32, 400, 260, 88});
+  auto* ok = bar_button(card, "btn_ok", "OK", Rect{32, 310, 260, 88});
   ok->color = th::ACCENT_DARK;
   ok->on_pressed = [this] { _on_latency_note_ok_pressed(); };
-  auto* dont = bar_button(card, "btn_dont_show", "Don't show again", Rect{308, 400, 280, 88});
+  auto* dont = bar_button(card, "btn_dont_show", "Don't show again", Rect{308, 310, 280, 88});
   dont->font_size = 24;
   dont->on_pressed = [this] { _on_latency_note_dont_show_pressed(); };
+  // The note fades in and its card rises into place.
+  constexpr double FADE = 0.25;
+  const Vec2 home = card->position;
+  note->add<scene::AnimationPlayer>("anim")
+      ->add_animation("show", FADE)
+      .track([note](double o) { note->opacity = o; }, {{0.0, 0.0}, {FADE, 1.0}})
+      .track_vec2(std::function<void(Vec2)>([card](Vec2 p) { card->position = p; }),
+                  {{0.0, home + Vec2{0, 40}}, {FADE, home}});
 }
 
 }  // namespace tavrin::app

@@ -51,8 +51,10 @@ void Cover::draw(render::Canvas& canvas) {
 }
 
 namespace {
-constexpr double WIRE_LEFT = 24, WIRE_WIDTH = 672;
-}
+// The wires reach the binding on either side of the board.
+constexpr double WIRE_LEFT = 20, WIRE_WIDTH = 680;
+constexpr double BINDING_LEFT = 12, BINDING_WIDTH = 8;
+}  // namespace
 
 FretWire::FretWire(std::string name, double y, bool is_nut)
     : Control(std::move(name), {WIRE_LEFT, y, WIRE_WIDTH, is_nut ? 14.0 : 1.0}), nut(is_nut) {}
@@ -61,14 +63,33 @@ void FretWire::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
   if (nut) {
     // Bone, just below the neck's top edge so it shows at the first position.
-    canvas.fill_rect({0, 0, size.x, 14}, th::faded(Color::hex(0xE9E2CF), o));
-    canvas.fill_rect({0, 11, size.x, 3}, th::faded(Color::hex(0xB9B09A), o));
+    canvas.fill_rect({0, 0, size.x, 16}, th::faded(Color::hex(0xEDE6D3), o));
+    canvas.fill_rect({0, 12, size.x, 4}, th::faded(Color::hex(0xB5AB93), o));
+    canvas.fill_rect({0, 16, size.x, 5}, th::faded(Color::hex(0x000000, 80), o));
     return;
   }
-  // Metal: a dark edge, a bright body and a highlight along the crown.
-  canvas.fill_rect({0, -5, size.x, 10}, th::faded(Color::hex(0x3E4247), o));
-  canvas.fill_rect({0, -4, size.x, 7}, th::faded(Color::hex(0xA9AFB6), o));
-  canvas.fill_rect({0, -2, size.x, 2}, th::faded(Color::hex(0xF1F4F7), o));
+  // Nickel silver: a shadow on the wood, a dark edge, the rounded crown and its highlight.
+  canvas.fill_rect({0, 6, size.x, 5}, th::faded(Color::hex(0x000000, 70), o));
+  canvas.fill_rect({0, -6, size.x, 12}, th::faded(Color::hex(0x3A3E43), o));
+  canvas.fill_rect({0, -5, size.x, 10}, th::faded(Color::hex(0x8E959D), o));
+  canvas.fill_rect({0, -4, size.x, 6}, th::faded(Color::hex(0xBCC2C9), o));
+  canvas.fill_rect({0, -3, size.x, 2}, th::faded(Color::hex(0xF4F7FA), o));
+}
+
+NeckBinding::NeckBinding(std::string name, double length)
+    : Control(std::move(name), {0, 0, 720, length}) {}
+
+void NeckBinding::draw(render::Canvas& canvas) {
+  const double o = effective_opacity();
+  // The neck's sides beyond the board, darker, then a cream binding strip along each edge.
+  const Color side = th::faded(Color::hex(0x0E0907, 170), o);
+  canvas.fill_rect({0, 0, BINDING_LEFT, size.y}, side);
+  canvas.fill_rect({size.x - BINDING_LEFT, 0, BINDING_LEFT, size.y}, side);
+  for (double x : {BINDING_LEFT, size.x - BINDING_LEFT - BINDING_WIDTH}) {
+    canvas.fill_rect({x, 0, BINDING_WIDTH, size.y}, th::faded(Color::hex(0xE4D9BF), o));
+    canvas.fill_rect({x + BINDING_WIDTH / 2 - 1, 0, 2, size.y},
+                     th::faded(Color::hex(0xB9AC8C), o));
+  }
 }
 
 PositionDot::PositionDot(std::string name, Vec2 centre, bool is_doubled)
@@ -76,14 +97,16 @@ PositionDot::PositionDot(std::string name, Vec2 centre, bool is_doubled)
 
 void PositionDot::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
+  // Mother of pearl: a dark rim, a warm body with a cooler sheen and a highlight.
   auto pearl = [&](Vec2 c) {
-    canvas.fill_circle(c, 22, th::faded(Color::hex(0x000000, 60), o));
-    canvas.fill_circle(c, 19, th::faded(Color::hex(0xE8E4DA), o));
-    canvas.fill_circle({c.x - 5, c.y - 5}, 9, th::faded(Color::hex(0xFFFFFF, 150), o));
+    canvas.fill_circle(c, 30, th::faded(Color::hex(0x000000, 70), o));
+    canvas.fill_circle(c, 27, th::faded(Color::hex(0xE6E0D2), o));
+    canvas.fill_circle({c.x + 4, c.y + 4}, 19, th::faded(Color::hex(0xCFD8DC, 120), o));
+    canvas.fill_circle({c.x - 7, c.y - 7}, 10, th::faded(Color::hex(0xFFFFFF, 160), o));
   };
   if (doubled) {
-    pearl({-120, 0});
-    pearl({120, 0});
+    pearl({-180, 0});
+    pearl({180, 0});
   } else {
     pearl({0, 0});
   }
@@ -94,13 +117,30 @@ DrawnString::DrawnString(std::string name, int senar, double length)
 
 void DrawnString::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
-  const double w = 2.0 + (nomor_senar - 1) * 1.3;
-  canvas.line({2, 0}, {2, size.y}, w + 2, th::faded(Color::hex(0x000000, 90), o));
-  // The wound strings (4 to 6) are a warmer bronze; the plain ones bright steel.
-  const Color body = nomor_senar >= 4 ? Color::hex(0xC8B48A) : Color::hex(0xD9DEE4);
-  canvas.line({0, 0}, {0, size.y}, w, th::faded(body, o));
-  canvas.line({-w / 4, 0}, {-w / 4, size.y}, std::max(1.0, w / 3),
-              th::faded(Color::hex(0xFFFFFF, 170), o));
+  // Gauges grow from the thin first string to the sixth.
+  static constexpr std::array<double, 6> WIDTH{3.0, 4.0, 5.5, 7.5, 9.5, 12.0};
+  const double w = WIDTH[size_t(std::clamp(nomor_senar, 1, 6) - 1)];
+  // Plain steel or clear nylon trebles; the wound strings are a duller, darker metal.
+  const bool wound = nylon ? nomor_senar >= 4 : nomor_senar >= 3;
+  Color body, edge;
+  if (wound) {
+    body = nylon ? Color::hex(0xC9C4B8) : Color::hex(0xAEB3B9);
+    edge = nylon ? Color::hex(0x6E685C) : Color::hex(0x50555B);
+  } else {
+    body = nylon ? Color::hex(0xEDE5CF, 235) : Color::hex(0xE4E8EC);
+    edge = nylon ? Color::hex(0x9C9279) : Color::hex(0x7D838A);
+  }
+  // Its shadow on the board, offset toward the light's far side.
+  canvas.line({w * 0.6 + 2, 0}, {w * 0.6 + 2, size.y}, w, th::faded(Color::hex(0x000000, 95), o));
+  canvas.line({0, 0}, {0, size.y}, w, th::faded(edge, o));
+  canvas.line({-w * 0.08, 0}, {-w * 0.08, size.y}, w * 0.7, th::faded(body, o));
+  canvas.line({-w * 0.22, 0}, {-w * 0.22, size.y}, std::max(1.0, w * 0.22),
+              th::faded(Color::hex(0xFFFFFF, wound ? 110 : 190), o));
+  if (wound) {
+    // The winding's dark seam.
+    canvas.line({w * 0.2, 0}, {w * 0.2, size.y}, std::max(1.0, w * 0.12),
+                th::faded(edge.with_alpha(150), o));
+  }
 }
 
 void draw_gear_icon(render::Canvas& c, const render::Rect& r, Color col) {

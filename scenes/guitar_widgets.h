@@ -49,6 +49,14 @@ class FretWire : public ui::Control {
   void draw(render::Canvas& canvas) override;
 };
 
+// The neck's sides and the binding along both edges of the board; follows the background.
+class NeckBinding : public ui::Control {
+ public:
+  NeckBinding(std::string name, double length);
+  std::string_view type_name() const override { return "NeckBinding"; }
+  void draw(render::Canvas& canvas) override;
+};
+
 // A pearl inlay; the twelfth fret's is doubled.
 class PositionDot : public ui::Control {
  public:
@@ -58,12 +66,14 @@ class PositionDot : public ui::Control {
   void draw(render::Canvas& canvas) override;
 };
 
-// One drawn string, its x the string's centre line; thickness grows from string 1 to 6.
+// One drawn string, its x the string's centre line; thickness grows from string 1 to 6. Steel
+// strings, or nylon trebles with wound basses for the fingerstyle guitar.
 class DrawnString : public ui::Control {
  public:
   DrawnString(std::string name, int nomor_senar, double length);
   std::string_view type_name() const override { return "DrawnString"; }
   int nomor_senar;
+  bool nylon = false;
   void draw(render::Canvas& canvas) override;
 };
 

@@ -48,8 +48,7 @@ std::string Share::playstore_text() {
 void Share::share_playstore_link() {
   os::SharePlugin* plugin = os::share_plugin();
   if (!plugin) return;
-  // The plugin takes the message alone; the title and subject ("Tavrin") have no place in it.
-  plugin->share_text(playstore_text());
+  plugin->share_text(APP_NAME, APP_NAME, playstore_text());
 }
 
 }  // namespace tavrin::app

@@ -13,6 +13,8 @@ namespace tavrin::app {
 class Share : public scene::Node {
  public:
   static constexpr std::string_view RECORD_CHOOSER_TITLE = "Share Tavrin Record";
+  // The recommendation's chooser title and subject.
+  static constexpr std::string_view APP_NAME = "Tavrin";
   static constexpr std::string_view RECOMMENDATION =
       "I found this Tavrin App that I feel like play on real guitar. Get it on Google Play: ";
 

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr double TAIL_FLOOR_DBFS = -90.0;
 constexpr double MAX_TAIL_SECONDS = 10.0;
+constexpr int64_t QUIET_RUN_FRAMES = audio::SAMPLE_RATE / 10;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tavrin: %s\n", message.c_str());
@@ -133,20 +134,25 @@ int run_apply_preset(const shell::CommandLine& cl) {
   result.samples.reserve(static_cast<size_t>(in_frames) * 2 + 4096);
   std::vector<float> block(static_cast<size_t>(audio::MAX_BLOCK_FRAMES) * 2);
   int64_t done = 0;
+  int64_t heard_until = 0;  // one past the last frame at or above the floor
   while (done < max_frames) {
     const int frames =
         static_cast<int>(std::min<int64_t>(audio::MAX_BLOCK_FRAMES, max_frames - done));
     mixer.render(block.data(), frames);
     mixer.process_main_thread();
-    float block_peak = 0.0f;
-    for (int i = 0; i < frames * 2; ++i) {
-      result.samples.push_back(audio::float_to_pcm16(block[static_cast<size_t>(i)]));
-      block_peak = std::max(block_peak, std::abs(block[static_cast<size_t>(i)]));
+    for (int i = 0; i < frames; ++i) {
+      const float left = block[2 * static_cast<size_t>(i)];
+      const float right = block[2 * static_cast<size_t>(i) + 1];
+      result.samples.push_back(audio::float_to_pcm16(left));
+      result.samples.push_back(audio::float_to_pcm16(right));
+      if (std::max(std::abs(left), std::abs(right)) >= floor) heard_until = done + i + 1;
     }
     done += frames;
-    // Past the take, the tail ends once a whole block is below the floor.
-    if (done >= in_frames && block_peak < floor) break;
+    // Past the take, the tail has ended once a tenth of a second stays below the floor (a
+    // single quiet block could be a slow wave crossing zero); the quiet run is cut off.
+    if (done >= in_frames && done - heard_until >= QUIET_RUN_FRAMES) break;
   }
+  result.samples.resize(static_cast<size_t>(std::max(in_frames, heard_until)) * 2);
 
   if (!audio::write_wav(*out, result, &error)) return fail("cannot write " + *out + ": " + error);
   return 0;

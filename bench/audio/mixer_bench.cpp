@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/backends/sdl_audio_device.h"
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
@@ -120,12 +119,13 @@ void BM_VoicesOnly(benchmark::State& state) {
   }
   report_rate(state, 735);
 }
-BENCHMARK(BM_VoicesOnly)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VoicesOnly)->Arg(0)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The interpolator alone: 64 voices at one pitch scale (argument: scale x 100), no effects.
+// The interpolator alone: 64 voices at one pitch scale (arguments: scale x 100, channels of the
+// stream), no effects.
 void BM_VoicesAtScale(benchmark::State& state) {
   Mixer mixer;
-  StreamPtr sound = string_sound(110.0, 2);
+  StreamPtr sound = string_sound(110.0, int(state.range(1)));
   sound->ensure_levels_for(8.0);
   std::vector<std::unique_ptr<SamplePlayer>> players;
   for (int v = 0; v < 64; ++v) {
@@ -148,11 +148,7 @@ void BM_VoicesAtScale(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VoicesAtScale)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(150)
-    ->Arg(199)
-    ->Arg(300)
+    ->ArgsProduct({{50, 100, 150, 199, 300}, {2, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Quality figures of the interpolator (argument: scale x 100): a sine at an eighth of the rate,
@@ -204,66 +200,6 @@ BENCHMARK(BM_ResamplerSpurs)
     ->Arg(300)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-// Notes, on the audio thread, when sound first passes after being armed.
-class SoundWatch final : public Effect {
- public:
-  std::string_view kind() const override { return "SoundWatch"; }
-  std::span<const ParamInfo> params() const override { return {}; }
-  void prepare(float, int) override {}
-  void reset() override {}
-  void set_param(int, float) override {}
-  void process(float* l, float*, int frames) override {
-    if (heard.load(std::memory_order_relaxed)) return;
-    for (int i = 0; i < frames; ++i)
-      if (l[i] != 0.0f) {
-        heard_at = std::chrono::steady_clock::now();
-        heard.store(true, std::memory_order_release);
-        return;
-      }
-  }
-  std::atomic<bool> heard{false};
-  std::chrono::steady_clock::time_point heard_at;
-};
-
-// Opens the desktop's device, reports what it obtained, and times start-to-sound: from play()
-// on the main thread to the block that carries the sound leaving the mixer (the device's own
-// buffer of obtained_buffer_frames comes on top).
-void BM_DesktopDevice(benchmark::State& state) {
-  Mixer mixer;
-  auto watch_owned = std::make_unique<SoundWatch>();
-  SoundWatch* watch = watch_owned.get();
-  mixer.set_bus_effect_enabled(0, mixer.add_bus_effect(0, std::move(watch_owned), "watch"), true);
-  SamplePlayer player(mixer);
-  player.set_stream(std::make_shared<const Stream>(std::vector<int16_t>(2 * 4410, 1000), 2));
-  SdlAudioDevice device;
-  std::string error;
-  if (!device.open(mixer, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  double total_ms = 0.0, worst_ms = 0.0;
-  for (auto _ : state) {
-    player.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 + state.iterations() % 7));
-    watch->heard.store(false);
-    auto start = std::chrono::steady_clock::now();
-    player.play();
-    while (!watch->heard.load(std::memory_order_acquire)) {
-    }
-    double ms = std::chrono::duration<double, std::milli>(watch->heard_at - start).count();
-    total_ms += ms;
-    worst_ms = std::max(worst_ms, ms);
-    mixer.process_main_thread();
-  }
-  device.close();
-  state.counters["obtained_rate"] = device.obtained_rate();
-  state.counters["obtained_buffer_frames"] = device.obtained_buffer_frames();
-  state.counters["start_to_sound_ms"] = total_ms / double(state.iterations());
-  state.counters["start_to_sound_worst_ms"] = worst_ms;
-  state.SetLabel(device.driver_name());
-}
-BENCHMARK(BM_DesktopDevice)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrin::audio

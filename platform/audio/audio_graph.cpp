@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio/capture_effect.h"
+#include "platform/audio/sinc_tables.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/voice_render.h"
 
@@ -13,6 +14,8 @@ AudioGraph::AudioGraph()
     : voices_(std::make_unique<Voice[]>(MAX_PLAYERS)),
       reports_(std::make_unique<SlotReport[]>(MAX_PLAYERS)),
       active_(std::make_unique<int[]>(MAX_PLAYERS)),
+      table_keys_(std::make_unique<int[]>(MAX_PLAYERS)),
+      render_order_(std::make_unique<int[]>(MAX_PLAYERS)),
       fades_(std::make_unique<Fade[]>(MAX_FADES)),
       buffers_(std::make_unique<float[]>(size_t(MAX_BUSES) * 2 * MAX_BLOCK_FRAMES)),
       limiter_(float(SAMPLE_RATE)) {}
@@ -145,31 +148,40 @@ void AudioGraph::render_block(float* out, int frames) {
     std::memset(bus_right(b), 0, sizeof(float) * size_t(frames));
   }
 
+  // Voices that read the same interpolation table render one after another, so the table stays
+  // in cache across them (a counting sort, stable, in the order they were listed).
+  int bucket_start[SINC_TABLE_COUNT + 1] = {};
   for (int i = 0; i < active_count_;) {
     int slot = active_[i];
     Voice& v = voices_[slot];
-    if (!v.playing) {  // stopped: leave the list
+    if (!v.playing) {  // stopped, or ran to its end: leave the list
       v.listed = false;
       active_[i] = active_[--active_count_];
       continue;
     }
-    if (!v.paused) {
-      int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
-      VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-      int done = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), frames);
-      v.position = block.position;
-      v.gain = v.gain_target;
-      SlotReport& report = reports_[slot];
-      report.position.store(v.position, std::memory_order_relaxed);
-      if (done < frames || v.position >= double(v.stream->frames())) {  // played to its end
-        v.playing = false;
-        report.finished_generation.store(v.generation, std::memory_order_release);
-        v.listed = false;
-        active_[i] = active_[--active_count_];
-        continue;
-      }
-    }
+    int key = v.paused ? 0 : voice_table_key(*v.stream, v.rate);
+    table_keys_[i] = key;
+    ++bucket_start[key + 1];
     ++i;
+  }
+  for (int k = 0; k < SINC_TABLE_COUNT; ++k) bucket_start[k + 1] += bucket_start[k];
+  for (int i = 0; i < active_count_; ++i) render_order_[bucket_start[table_keys_[i]]++] = active_[i];
+
+  for (int i = 0; i < active_count_; ++i) {
+    int slot = render_order_[i];
+    Voice& v = voices_[slot];
+    if (v.paused) continue;
+    int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
+    VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
+    int done = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), frames);
+    v.position = block.position;
+    v.gain = v.gain_target;
+    SlotReport& report = reports_[slot];
+    report.position.store(v.position, std::memory_order_relaxed);
+    if (done < frames || v.position >= double(v.stream->frames())) {  // played to its end
+      v.playing = false;  // leaves the list at the next block
+      report.finished_generation.store(v.generation, std::memory_order_release);
+    }
   }
 
   for (int i = 0; i < fade_count_;) {

@@ -22,6 +22,9 @@ uint64_t Capture::frames_now() const {
 void Capture::set_recording_active(bool on) {
   auto& m = *mixer_.impl_;
   if (on) {
+    // A running capture ends first, so the chunk its writer holds is freed only after the
+    // audio thread has let go of it.
+    if (active_) set_recording_active(false);
     // Drop the last capture: its chunks are freed once the audio thread has moved on.
     for (auto& chunk : chunks_) {
       MixerImpl::Retired item;

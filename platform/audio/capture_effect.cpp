@@ -8,6 +8,12 @@ namespace {
 constexpr int FRAME_BITS = 43;
 constexpr uint64_t FRAME_MASK = (uint64_t(1) << FRAME_BITS) - 1;
 constexpr uint32_t GENERATION_MASK = (1u << 20) - 1;
+
+// Generations count up and wrap; "newer" is within half the range ahead.
+bool is_newer(uint32_t generation, uint32_t than) {
+  uint32_t ahead = (generation - than) & GENERATION_MASK;
+  return ahead != 0 && ahead < (GENERATION_MASK >> 1);
+}
 }  // namespace
 
 CaptureEffect::CaptureEffect() : free_chunks_(256) {}
@@ -33,6 +39,11 @@ void CaptureEffect::switch_capture(bool on, uint32_t generation, uint64_t frame_
     limit_ = frame_limit;
     chunk_ = nullptr;
     chunk_used_ = 0;
+    // A chunk met early is this capture's first; one of a later capture stays kept.
+    if (next_.frames && !is_newer(next_.generation, generation)) {
+      if (next_.generation == generation) chunk_ = next_.frames;
+      next_ = {};
+    }
     publish(false);
   } else if (generation == generation_) {
     active_ = false;
@@ -52,12 +63,17 @@ void CaptureEffect::process(float* left, float* right, int frames) {
     if (!chunk_ || chunk_used_ == Capture::CHUNK_FRAMES) {
       chunk_ = nullptr;
       Chunk next;
-      while (free_chunks_.try_pop(next)) {
+      while (!next_.frames && free_chunks_.try_pop(next)) {
         if (next.generation == generation_) {
           chunk_ = next.frames;
           chunk_used_ = 0;
           break;
         }
+        if (is_newer(next.generation, generation_)) next_ = next;  // older ones are stale
+      }
+      if (next_.frames) {  // a newer capture has begun: this one is past its end
+        active_ = false;
+        break;
       }
       if (!chunk_) {  // the main thread fell behind: the rest of this block is lost
         dropped_.fetch_add(uint64_t(frames - i), std::memory_order_relaxed);

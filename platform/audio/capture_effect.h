@@ -53,6 +53,9 @@ class CaptureEffect final : public Effect {
   uint64_t limit_ = 0;
   int16_t* chunk_ = nullptr;
   int chunk_used_ = 0;
+  // A chunk of a capture the main thread has already started, met while the ending one still
+  // writes: kept for it instead of thrown away.
+  Chunk next_{};
   // generation (20 bits) | at-limit flag (1 bit) | frames (43 bits)
   std::atomic<uint64_t> progress_{0};
   std::atomic<uint64_t> dropped_{0};

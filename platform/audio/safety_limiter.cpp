@@ -16,10 +16,23 @@ SafetyLimiter::SafetyLimiter(float sample_rate)
       release_(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sample_rate))) {}
 
 void SafetyLimiter::process(float* left, float* right, int frames) {
+  // Most blocks stay below the knee at unity gain: one vector pass proves it and leaves them.
+  if (gain_ == 1.0f) {
+    float peak = 0.0f;
+    int broken = 0;
+    for (int i = 0; i < frames; ++i) {
+      float a = std::fabs(left[i]), b = std::fabs(right[i]);
+      broken |= int(!(a < 1e30f)) | int(!(b < 1e30f));  // NaN compares false
+      float m = a < b ? b : a;
+      peak = peak < m ? m : peak;
+    }
+    if (!broken && peak <= knee_) return;
+  }
   const float room = ceiling_ - knee_;
   for (int i = 0; i < frames; ++i) {
-    float peak = std::fmax(std::fabs(left[i]), std::fabs(right[i]));
-    if (!(peak < 1e30f)) {  // a broken effect's NaN or infinity becomes silence, not noise
+    float a = std::fabs(left[i]), b = std::fabs(right[i]);
+    float peak = a < b ? b : a;
+    if (!(a < 1e30f && b < 1e30f)) {  // a broken effect's NaN or infinity becomes silence
       left[i] = right[i] = 0.0f;
       continue;
     }

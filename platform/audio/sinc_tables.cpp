@@ -1,6 +1,7 @@
 #include "platform/audio/sinc_tables.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/audio/kaiser.h"
 
@@ -15,7 +16,11 @@ SincTable make_table(double rate) {
   double beta = kaiser_beta(SINC_ATTENUATION_DB);
   double fc = SINC_CUTOFF / rate;
   int taps = table.taps;
-  table.coeffs.assign(size_t(SINC_PHASES + 1) * taps, 0.0f);
+  constexpr size_t LINE_FLOATS = 64 / sizeof(float);
+  table.storage.assign(size_t(SINC_PHASES + 1) * taps + LINE_FLOATS, 0.0f);
+  auto address = reinterpret_cast<uintptr_t>(table.storage.data());
+  table.offset = (LINE_FLOATS - address / sizeof(float) % LINE_FLOATS) % LINE_FLOATS;
+  float* rows = table.storage.data() + table.offset;
   std::vector<double> row(taps);
   for (int p = 0; p <= SINC_PHASES; ++p) {
     double frac = double(p) / SINC_PHASES;
@@ -26,7 +31,7 @@ SincTable make_table(double rate) {
       row[j] = lowpass_sinc(t, fc) * kaiser_window(t, half_width, beta);
       sum += row[j];
     }
-    for (int j = 0; j < taps; ++j) table.coeffs[size_t(p) * taps + j] = float(row[j] / sum);
+    for (int j = 0; j < taps; ++j) rows[size_t(p) * taps + j] = float(row[j] / sum);
   }
   return table;
 }

@@ -5,13 +5,15 @@
 // kernel widened by it. Rates of 2 and more read octave-down copies of the stream instead, so
 // the widest kernel has twice the base taps.
 
+#include <cstddef>
 #include <vector>
 
 namespace tavrin::audio {
 
-constexpr int SINC_PHASES = 256;     // per input sample; coefficients are interpolated between
-constexpr int SINC_BASE_TAPS = 32;   // at rates up to 1
-constexpr int SINC_RATE_STEPS = 16;  // tables per octave of rate
+constexpr int SINC_PHASE_BITS = 8;
+constexpr int SINC_PHASES = 1 << SINC_PHASE_BITS;  // per input sample; rows are interpolated
+constexpr int SINC_BASE_TAPS = 32;                 // at rates up to 1
+constexpr int SINC_RATE_STEPS = 16;                // tables per octave of rate
 constexpr int SINC_TABLE_COUNT = SINC_RATE_STEPS + 1;
 // The prototype at rate 1: flat to 0.375 of the sample rate, -6 dB at 0.47, and at least 95 dB
 // down from 0.5675. Played faster, whatever would come out above 0.57 of the rate is removed;
@@ -21,10 +23,13 @@ constexpr double SINC_CUTOFF = 0.47;
 constexpr double SINC_ATTENUATION_DB = 96.0;
 
 struct SincTable {
-  int taps = 0;               // a multiple of 8
-  double max_rate = 1.0;      // the largest rate this table serves without aliasing
-  std::vector<float> coeffs;  // (SINC_PHASES + 1) rows of `taps`; a frame between
-                              // phases p and p + 1 blends rows p and p + 1
+  int taps = 0;           // a multiple of 8
+  double max_rate = 1.0;  // the largest rate this table serves without aliasing
+  // (SINC_PHASES + 1) rows of `taps`, starting on a cache line; a frame between phases p and
+  // p + 1 blends rows p and p + 1.
+  const float* rows() const { return storage.data() + offset; }
+  std::vector<float> storage;
+  size_t offset = 0;
 };
 
 // Any thread after the first call, which builds them (the mixer makes that call on the main

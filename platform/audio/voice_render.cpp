@@ -13,32 +13,52 @@ namespace {
 
 // Eight floats: the compiler lowers this to whatever vectors the target has.
 typedef float Float8 __attribute__((vector_size(32)));
+typedef float Float4 __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline Float8 load8(const float* p) {
   Float8 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-// Between two neighbouring table rows (the next row follows the current one in memory).
-[[gnu::always_inline]] inline Float8 lerp8(Float8 a, Float8 b, float t) {
-  return a + t * (b - a);
+[[gnu::always_inline]] inline Float4 load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
-// Both channels' lane sums at once, with shuffles rather than lane-by-lane extraction.
-[[gnu::always_inline]] inline void sum_lanes(Float8 l, Float8 r, float& out_l, float& out_r) {
-  Float8 x = __builtin_shufflevector(l, r, 0, 1, 2, 3, 8, 9, 10, 11) +
-             __builtin_shufflevector(l, r, 4, 5, 6, 7, 12, 13, 14, 15);
+[[gnu::always_inline]] inline void store4(float* p, Float4 v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Pairwise sums of neighbouring lanes of a and b, per half: {a0+a1, a2+a3, b0+b1, b2+b3, ...}.
+[[gnu::always_inline]] inline Float8 pair_sums(Float8 a, Float8 b) {
+  return __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14) +
+         __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+}
+// Four frames' accumulators to their four lane sums, half-way: lane f and lane f + 4 hold the
+// two halves of frame f's sum.
+[[gnu::always_inline]] inline Float8 reduce4(const Float8* a) {
+  return pair_sums(pair_sums(a[0], a[1]), pair_sums(a[2], a[3]));
+}
+[[gnu::always_inline]] inline float lane_sum(Float8 a) {
+  Float8 x = a + __builtin_shufflevector(a, a, 4, 5, 6, 7, 0, 1, 2, 3);
   x += __builtin_shufflevector(x, x, 2, 3, 0, 1, 6, 7, 4, 5);
   x += __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6);
-  out_l = x[0];
-  out_r = x[4];
+  return x[0];
 }
+
+// Positions run in 32.32 fixed point relative to the block's first whole frame: the top bits of
+// the fraction pick the table row, the rest blends it with the next row.
+constexpr int FRACTION_BITS = 32;
+constexpr int BLEND_BITS = FRACTION_BITS - SINC_PHASE_BITS;
+constexpr uint64_t BLEND_MASK = (uint64_t(1) << BLEND_BITS) - 1;
+constexpr float BLEND_SCALE = 1.0f / float(uint64_t(1) << BLEND_BITS);
 
 struct KernelArgs {
   const float* coeffs;
-  const float* in_left;
+  const float* in_left;   // at the block's first whole frame
   const float* in_right;  // == in_left for mono
-  double start;           // position in the level's frames
-  double step;
+  uint64_t fraction;      // of the first output frame, 32.32
+  uint64_t step;          // rate, 32.32
   float gain;
   float gain_step;
   float* out_left;
@@ -46,117 +66,88 @@ struct KernelArgs {
   int frames;
 };
 
-// Where one output frame reads: its table rows, the blend between them and its first tap.
-struct Tap {
-  const float* c;
-  float blend;
-  int64_t first;
-};
-
-template <int TAPS>
-[[gnu::always_inline]] inline Tap tap_at(const KernelArgs& k, int n) {
-  double pos = k.start + double(n) * k.step;
-  int64_t index = int64_t(pos);
-  double phase = (pos - double(index)) * SINC_PHASES;  // < SINC_PHASES
-  int row = int(phase);
-  return {k.coeffs + row * TAPS, float(phase - row), index - TAPS / 2 + 1};
+// One output frame's dot products: the kernel for its phase, blended between the two nearest
+// table rows once and applied to both channels.
+template <int TAPS, bool STEREO>
+[[gnu::always_inline]] inline void dot(const KernelArgs& k, uint64_t pos, Float8& acc_l,
+                                       Float8& acc_r) {
+  const float* c = k.coeffs + size_t(pos >> BLEND_BITS & (SINC_PHASES - 1)) * TAPS;
+  float blend = float(uint32_t(pos & BLEND_MASK)) * BLEND_SCALE;
+  float keep = 1.0f - blend;
+  size_t first = size_t(pos >> FRACTION_BITS);
+  const float* xl = k.in_left + first;
+  const float* xr = k.in_right + first;
+  // Two partial sums per channel halve the chain of dependent multiply-adds.
+  Float8 l[2] = {}, r[2] = {};
+  for (int j = 0; j < TAPS; j += 8) {
+    Float8 coef = keep * load8(c + j) + blend * load8(c + TAPS + j);
+    l[j / 8 % 2] += coef * load8(xl + j);
+    if constexpr (STEREO) r[j / 8 % 2] += coef * load8(xr + j);
+  }
+  acc_l = l[0] + l[1];
+  acc_r = r[0] + r[1];
 }
 
-// Each output frame: the kernel's coefficients for its phase, interpolated between the two
-// nearest table rows, times the taps around its position.
+// Frames go in fours, so their lane sums share the shuffles and reach the bus as vectors.
 template <int TAPS, bool STEREO>
 [[gnu::always_inline]] inline void kernel(const KernelArgs& k) {
+  uint64_t pos = k.fraction;
+  const Float4 ramp = {1.0f, 2.0f, 3.0f, 4.0f};
   int n = 0;
-  for (; n < k.frames; ++n) {
-    Tap t = tap_at<TAPS>(k, n);
-    Float8 acc_l = {}, acc_r = {};
-    for (int j = 0; j < TAPS; j += 8) {
-      Float8 coef = lerp8(load8(t.c + j), load8(t.c + TAPS + j), t.blend);
-      acc_l += coef * load8(k.in_left + t.first + j);
-      if constexpr (STEREO) acc_r += coef * load8(k.in_right + t.first + j);
+  for (; n + 4 <= k.frames; n += 4) {
+    Float8 acc_l[4], acc_r[4];
+#pragma GCC unroll 4
+    for (int f = 0; f < 4; ++f, pos += k.step) dot<TAPS, STEREO>(k, pos, acc_l[f], acc_r[f]);
+    Float4 g = k.gain + k.gain_step * (float(n) + ramp);
+    Float8 l = reduce4(acc_l);
+    Float4 sum_l = __builtin_shufflevector(l, l, 0, 1, 2, 3) + __builtin_shufflevector(l, l, 4, 5, 6, 7);
+    Float4 sum_r = sum_l;
+    if constexpr (STEREO) {
+      Float8 r = reduce4(acc_r);
+      sum_r = __builtin_shufflevector(r, r, 0, 1, 2, 3) + __builtin_shufflevector(r, r, 4, 5, 6, 7);
     }
+    store4(k.out_left + n, load4(k.out_left + n) + g * sum_l);
+    store4(k.out_right + n, load4(k.out_right + n) + g * sum_r);
+  }
+  for (; n < k.frames; ++n, pos += k.step) {
+    Float8 acc_l, acc_r;
+    dot<TAPS, STEREO>(k, pos, acc_l, acc_r);
     float g = k.gain + k.gain_step * float(n + 1);
-    float l, r;
-    sum_lanes(acc_l, acc_r, l, r);
-    if constexpr (!STEREO) r = l;
+    float l = lane_sum(acc_l);
     k.out_left[n] += g * l;
-    k.out_right[n] += g * r;
+    k.out_right[n] += g * (STEREO ? lane_sum(acc_r) : l);
   }
 }
 
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#define TAVRIN_WIDE_KERNEL 1
-// Sixteen lanes, for processors with 512-bit vectors: half the loads and multiply-adds.
-typedef float Float16 __attribute__((vector_size(64)));
-
-[[gnu::always_inline]] inline Float16 load16(const float* p) {
-  Float16 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-[[gnu::always_inline]] inline Float16 lerp16(Float16 a, Float16 b, float t) {
-  return a + t * (b - a);
-}
-
-template <int TAPS, bool STEREO>
-[[gnu::always_inline]] inline void wide_kernel(const KernelArgs& k) {
-  for (int n = 0; n < k.frames; ++n) {
-    Tap t = tap_at<TAPS>(k, n);
-    Float16 wide_l = {}, wide_r = {};
-    int j = 0;
-    for (; j + 16 <= TAPS; j += 16) {
-      Float16 coef = lerp16(load16(t.c + j), load16(t.c + TAPS + j), t.blend);
-      wide_l += coef * load16(k.in_left + t.first + j);
-      if constexpr (STEREO) wide_r += coef * load16(k.in_right + t.first + j);
-    }
-    Float8 acc_l = __builtin_shufflevector(wide_l, wide_l, 0, 1, 2, 3, 4, 5, 6, 7) +
-                   __builtin_shufflevector(wide_l, wide_l, 8, 9, 10, 11, 12, 13, 14, 15);
-    Float8 acc_r = __builtin_shufflevector(wide_r, wide_r, 0, 1, 2, 3, 4, 5, 6, 7) +
-                   __builtin_shufflevector(wide_r, wide_r, 8, 9, 10, 11, 12, 13, 14, 15);
-    if constexpr (TAPS % 16 == 8) {
-      Float8 coef = lerp8(load8(t.c + j), load8(t.c + TAPS + j), t.blend);
-      acc_l += coef * load8(k.in_left + t.first + j);
-      if constexpr (STEREO) acc_r += coef * load8(k.in_right + t.first + j);
-    }
-    float g = k.gain + k.gain_step * float(n + 1);
-    float l, r;
-    sum_lanes(acc_l, acc_r, l, r);
-    if constexpr (!STEREO) r = l;
-    k.out_left[n] += g * l;
-    k.out_right[n] += g * r;
-  }
-}
-#endif
-
-template <bool STEREO, bool WIDE = false>
+template <bool STEREO>
 [[gnu::always_inline]] inline void dispatch(int taps, const KernelArgs& k) {
   switch (taps) {
     case 24:
-      WIDE ? wide_kernel<24, STEREO>(k) : kernel<24, STEREO>(k);
+      kernel<24, STEREO>(k);
       break;
     case 32:
-      WIDE ? wide_kernel<32, STEREO>(k) : kernel<32, STEREO>(k);
+      kernel<32, STEREO>(k);
       break;
     case 40:
-      WIDE ? wide_kernel<40, STEREO>(k) : kernel<40, STEREO>(k);
+      kernel<40, STEREO>(k);
       break;
     case 48:
-      WIDE ? wide_kernel<48, STEREO>(k) : kernel<48, STEREO>(k);
+      kernel<48, STEREO>(k);
       break;
     case 56:
-      WIDE ? wide_kernel<56, STEREO>(k) : kernel<56, STEREO>(k);
+      kernel<56, STEREO>(k);
       break;
     case 64:
-      WIDE ? wide_kernel<64, STEREO>(k) : kernel<64, STEREO>(k);
+      kernel<64, STEREO>(k);
       break;
     case 72:
-      WIDE ? wide_kernel<72, STEREO>(k) : kernel<72, STEREO>(k);
+      kernel<72, STEREO>(k);
       break;
     default:
       break;
   }
 }
+static_assert(SINC_BASE_TAPS >= 12 && SINC_BASE_TAPS <= 36, "dispatch covers 24 to 72 taps");
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -167,21 +158,6 @@ void run_kernel(int taps, bool stereo, const KernelArgs& k) {
   else
     dispatch<false>(taps, k);
 }
-
-#ifdef TAVRIN_WIDE_KERNEL
-__attribute__((target("arch=x86-64-v4"))) void run_wide_kernel(int taps, bool stereo,
-                                                               const KernelArgs& k) {
-  if (stereo)
-    dispatch<true, true>(taps, k);
-  else
-    dispatch<false, true>(taps, k);
-}
-// Decided once when the program starts, never on the audio thread.
-const bool HAS_WIDE_VECTORS = [] {
-  __builtin_cpu_init();  // static initialisers may run before the library's own
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-}();
-#endif
 
 int copy_exact(const StreamLevel& level, VoiceBlock& voice, float* left, float* right, int frames) {
   int64_t first = int64_t(voice.position);
@@ -207,7 +183,25 @@ int copy_exact(const StreamLevel& level, VoiceBlock& voice, float* left, float* 
   return n;
 }
 
+// Rates of 2 and more read an octave-down copy, so the kernel never widens beyond two octaves.
+int level_for_rate(const Stream& stream, double rate, double& scale) {
+  int level_index = 0;
+  scale = 1.0;
+  while (level_index + 1 < STREAM_MAX_LEVELS && rate >= 2.0 * scale &&
+         stream.level(level_index + 1)) {
+    ++level_index;
+    scale *= 2.0;
+  }
+  return level_index;
+}
+
 }  // namespace
+
+int voice_table_key(const Stream& stream, double rate) {
+  double scale;
+  level_for_rate(stream, rate, scale);
+  return sinc_table_for_rate(rate / scale, sinc_tables());
+}
 
 int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* right, int frames) {
   if (frames <= 0) return 0;
@@ -215,15 +209,8 @@ int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* ri
   if (voice.rate == 1.0 && voice.position == std::floor(voice.position))
     return copy_exact(*base, voice, left, right, frames);
 
-  // Rates of 2 and more read an octave-down copy, so the kernel never widens beyond two octaves.
-  int level_index = 0;
-  double scale = 1.0;
-  while (level_index + 1 < STREAM_MAX_LEVELS && voice.rate >= 2.0 * scale &&
-         stream.level(level_index + 1)) {
-    ++level_index;
-    scale *= 2.0;
-  }
-  const StreamLevel& level = *stream.level(level_index);
+  double scale;
+  const StreamLevel& level = *stream.level(level_for_rate(stream, voice.rate, scale));
   double rate = voice.rate / scale;
   const std::vector<SincTable>& tables = sinc_tables();
   const SincTable& table = tables[sinc_table_for_rate(rate, tables)];
@@ -232,25 +219,20 @@ int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* ri
   double remaining = double(level.frames) - start;
   int n = remaining <= 0.0 ? 0 : int(std::min<double>(frames, std::ceil(remaining / rate)));
   if (n > 0) {
-    KernelArgs k{table.coeffs.data(),
-                 level.channel(0),
-                 level.channel(level.channels > 1 ? 1 : 0),
-                 start,
-                 rate,
+    // Tap 0 of a frame between whole frames i and i + 1 reads frame i - taps/2 + 1.
+    double whole = std::floor(start);
+    int64_t offset = int64_t(whole) - table.taps / 2 + 1;
+    KernelArgs k{table.rows(),
+                 level.channel(0) + offset,
+                 level.channel(level.channels > 1 ? 1 : 0) + offset,
+                 uint64_t(std::ldexp(start - whole, FRACTION_BITS)),
+                 uint64_t(std::llround(std::ldexp(rate, FRACTION_BITS))),
                  voice.gain_from,
                  (voice.gain_to - voice.gain_from) / float(frames),
                  left,
                  right,
                  n};
-#ifdef TAVRIN_WIDE_KERNEL
-    if (HAS_WIDE_VECTORS) {
-      run_wide_kernel(table.taps, level.channels > 1, k);
-    } else {
-      run_kernel(table.taps, level.channels > 1, k);
-    }
-#else
     run_kernel(table.taps, level.channels > 1, k);
-#endif
   }
   voice.position += double(n) * voice.rate;
   return n;

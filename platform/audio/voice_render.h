@@ -18,4 +18,8 @@ struct VoiceBlock {
 // Rates of 2 and more need the stream's octave-down copies (Stream::ensure_levels_for).
 int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* right, int frames);
 
+// Any thread: which interpolation table a voice at this rate reads. Voices that share a table
+// rendered one after another keep it in cache.
+int voice_table_key(const Stream& stream, double rate);
+
 }  // namespace tavrin::audio

@@ -14,7 +14,10 @@ class DesktopSharePlugin final : public SharePlugin {
     if (ec) return;
     open_url(file_url(absolute.parent_path()));
   }
-  void share_text(std::string_view text) override { set_clipboard_text(text); }
+  // A clipboard has no chooser and no subject: the message alone is what the user pastes.
+  void share_text(std::string_view, std::string_view, std::string_view text) override {
+    set_clipboard_text(text);
+  }
 };
 
 struct Installed {

@@ -72,6 +72,7 @@ void SdlCanvas::end_frame() {
       ++it;
     }
   }
+  std::erase_if(pictures_, [](const auto& entry) { return entry.second.image.expired(); });
 }
 
 Rect SdlCanvas::to_device(const Rect& r) const {
@@ -140,7 +141,22 @@ void SdlCanvas::stroke_rounded_rect(const Rect& r, double radius, double width, 
 
 void SdlCanvas::line(Vec2 a, Vec2 b, double width, Color c) {
   if (empty(clips_.back())) return;
-  mesh_.line(to_device(a), to_device(b), width * top().scale, c);
+  Vec2 p = to_device(a), q = to_device(b);
+  double w = width * top().scale;
+  if (memory_target_ && (p.x == q.x || p.y == q.y) && !(p == q) && w > 0 && c.a > 0) {
+    // Strings and bars run straight along an axis: a rectangle with the same soft edges, rows of
+    // solid pixels instead of long thin triangles.
+    if (w < 1) {
+      c = c.with_alpha(uint8_t(std::lround(std::clamp(w, 0.0, 1.0) * c.a)));
+      w = 1;
+    }
+    Rect r = p.x == q.x ? Rect{p.x - w / 2, std::min(p.y, q.y), w, std::abs(q.y - p.y)}
+                        : Rect{std::min(p.x, q.x), p.y - w / 2, std::abs(q.x - p.x), w};
+    flush();
+    fill_rounded_rect_into(memory_target_, clips_.back(), r, 0, c);
+    return;
+  }
+  mesh_.line(p, q, w, c);
 }
 
 void SdlCanvas::fill_circle(Vec2 center, double radius, Color c) {
@@ -254,15 +270,36 @@ SDL_Texture* SdlCanvas::texture_for(const ImagePtr& img) {
   return t;
 }
 
+ScaledPicture* SdlCanvas::picture_for(const ImagePtr& img) {
+  auto it = pictures_.find(img.get());
+  if (it != pictures_.end() && it->second.image.lock() != img) {
+    pictures_.erase(it);  // the address now holds another picture
+    it = pictures_.end();
+  }
+  if (it == pictures_.end()) {
+    it = pictures_.emplace(img.get(), CachedPicture{img, is_opaque(*img), {}}).first;
+  }
+  return it->second.opaque ? &it->second.scaled : nullptr;
+}
+
 void SdlCanvas::image(const ImagePtr& img, const Rect& dst, Color tint) {
   if (empty(clips_.back()) || !img || img->width <= 0 || img->height <= 0 || tint.a == 0) return;
   flush();
+  Rect d = to_device(dst);
+  SDL_FRect fd{float(d.x), float(d.y), float(d.w), float(d.h)};
+  if (memory_target_ && tint == Color{255, 255, 255, 255}) {
+    if (ScaledPicture* picture = picture_for(img)) {
+      // Whole pixels as the software renderer takes them (truncated).
+      SDL_RenderFlush(renderer_);
+      picture->draw(memory_target_, clips_.back(), *img,
+                    SDL_Rect{int(fd.x), int(fd.y), int(fd.w), int(fd.h)});
+      return;
+    }
+  }
   SDL_Texture* t = texture_for(img);
   if (!t) return;
   SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(t, tint.a);
-  Rect d = to_device(dst);
-  SDL_FRect fd{float(d.x), float(d.y), float(d.w), float(d.h)};
   SDL_RenderCopyF(renderer_, t, nullptr, &fd);
 }
 

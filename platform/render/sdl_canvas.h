@@ -14,6 +14,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/glyph_cache.h"
 #include "platform/render/mesh.h"
+#include "platform/render/picture_blit.h"
 
 namespace tavrin::render {
 
@@ -62,6 +63,12 @@ class SdlCanvas final : public Canvas {
     std::weak_ptr<const Image> image;
     SDL_Texture* texture = nullptr;
   };
+  // An opaque picture drawn into memory by our own blit.
+  struct CachedPicture {
+    std::weak_ptr<const Image> image;
+    bool opaque = false;
+    ScaledPicture scaled;
+  };
 
   Vec2 to_device(Vec2 p) const { return top().offset + p * top().scale; }
   Rect to_device(const Rect& r) const;
@@ -70,6 +77,8 @@ class SdlCanvas final : public Canvas {
   void flush();
   void apply_clip();
   SDL_Texture* texture_for(const ImagePtr& img);
+  // The memory blit of an opaque picture; nullptr when it has see-through pixels.
+  ScaledPicture* picture_for(const ImagePtr& img);
 
   SDL_Renderer* renderer_;
   SDL_Surface* memory_target_;
@@ -79,6 +88,7 @@ class SdlCanvas final : public Canvas {
   std::vector<SDL_Rect> clips_;
   std::vector<Vec2> points_;
   std::unordered_map<const Image*, CachedTexture> textures_;
+  std::unordered_map<const Image*, CachedPicture> pictures_;
 };
 
 }  // namespace tavrin::render

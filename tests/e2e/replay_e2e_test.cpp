@@ -39,9 +39,23 @@ constexpr const char* OPEN_AND_CLOSE_EXIT_DIALOG =
     "2.0 tree closed.tsv\n";
 
 TEST(Replays, TheSameReplayGivesTheSameBytesTwice) {
+  // The first start's notes answered, then a note rings into the dialog, so the recorded
+  // sound has something to differ in.
+  const std::string replay =
+      "0.1 tap msg_dialog/dialog/btn_ok\n"
+      "0.3 tap latency_note/card/btn_ok\n"
+      "0.5 shot start.png\n"
+      "0.5 tree start.tsv\n"
+      "0.6 press 0 neck/2/4/TouchButton\n"
+      "0.9 release 0\n"
+      "1.0 back\n"
+      "1.5 shot dialog.png\n"
+      "1.5 tree dialog.tsv\n"
+      "1.7 tap bt_cancel\n"
+      "2.0 tree closed.tsv\n";
   TempDir a, b;
   for (const TempDir* d : {&a, &b}) {
-    Ran r = headless(*d, OPEN_AND_CLOSE_EXIT_DIALOG, "--record-output out.wav");
+    Ran r = headless(*d, replay, "--record-output out.wav");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
   }
@@ -53,7 +67,9 @@ TEST(Replays, TheSameReplayGivesTheSameBytesTwice) {
   }
   // One second past the last event at 44 100 frames a second, 16-bit stereo, after a 44-byte
   // header.
-  EXPECT_EQ(read_file(a.path() / "out.wav").size(), 44u + 180 * 735 * 4);
+  const std::string wav = read_file(a.path() / "out.wav");
+  EXPECT_EQ(wav.size(), 44u + 180 * 735 * 4);
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the note was heard";
   EXPECT_NE(read_file(a.path() / "start.png"), read_file(a.path() / "dialog.png"));
 }
 
@@ -127,16 +143,27 @@ TEST(Replays, BadReplaysAreRefusedWithStatusTwo) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   TempDir d;
-  EXPECT_EQ(run_tavrin("--headless", d.path()).status, 2);
   EXPECT_EQ(run_tavrin("--headless --replay missing.replay", d.path()).status, 2);
 }
 
-TEST(Replays, TheFirstStartWritesBothDocuments) {
-  TempDir d;
-  Ran r = headless(d, "0 back\n");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmex2.bin"));
-  EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmexchrds.bin"));
+TEST(Replays, TheFirstStartWritesBothDocumentsWithOrWithoutAReplay) {
+  for (bool with_replay : {true, false}) {
+    SCOPED_TRACE(with_replay ? "with a replay" : "headless alone");
+    TempDir d;
+    Ran r = with_replay ? headless(d, "0 back\n")
+                        : run_tavrin("--headless --user-data-dir data --trace", d.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmex2.bin"));
+    EXPECT_TRUE(std::filesystem::exists(d.path() / "data" / "qolmexchrds.bin"));
+    if (!with_replay) {
+      EXPECT_NE(r.out.find(" screen scenes/"), std::string::npos) << r.out;
+    }
+    // The fields the first start adds are in the saved document.
+    Ran dump = run_tavrin("--dump-document qolmex2.bin --user-data-dir data", d.path());
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"button_fret_pos\""), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,55 +1,13 @@
 // The guitar screen in the built app: replays play it headless and the recorded output is
 // measured for pitch and level; the trace shows the notices and the samples started.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
-#include <vector>
 
-#include "platform/audio/format/wav.h"
-#include "tests/e2e/run_tavrin.h"
-#include "tests/support/pitch.h"
-#include "tests/support/signal.h"
-#include "tests/support/temp_dir.h"
+#include "tests/e2e_guitar/guitar_replay.h"
 
 namespace tavrin::test {
 namespace {
-
-// The first start's two notes, answered, so that the neck plays.
-constexpr const char* FIRST_START =
-    "0.1 tap msg_dialog/dialog/btn_ok\n"
-    "0.3 tap latency_note/card/btn_ok\n";
-
-struct Played {
-  Ran ran;
-  std::vector<float> left;  // the recorded output's left channel
-};
-
-Played play(const TempDir& dir, const std::string& replay) {
-  write_file(dir.path() / "run.replay", std::string(FIRST_START) + replay);
-  Played r;
-  r.ran = run_tavrin(
-      "--headless --replay run.replay --user-data-dir data --record-output out.wav --trace",
-      dir.path());
-  std::string error;
-  auto wav = audio::read_wav(dir.path() / "out.wav", &error);
-  EXPECT_TRUE(wav) << error;
-  if (wav)
-    for (size_t i = 0; i < wav->frames(); ++i)
-      r.left.push_back(audio::pcm16_to_float(wav->samples[i * size_t(wav->channels)]));
-  return r;
-}
-
-std::span<const float> between(const Played& r, double from, double to) {
-  const size_t a = std::min(r.left.size(), size_t(from * 44100));
-  const size_t b = std::min(r.left.size(), size_t(to * 44100));
-  return std::span<const float>(r.left).subspan(a, b - a);
-}
-
-double pitch_between(const Played& r, double from, double to) {
-  return median_pitch(between(r, from, to), 1024);
-}
 
 TEST(GuitarReplay, OneTouchOnCellFourOfStringTwoSoundsE4UntilTheFingerLifts) {
   TempDir dir;

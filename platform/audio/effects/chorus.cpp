@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/one_pole_scan.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -23,6 +25,18 @@ void Chorus::allocate() {
   // A voice reads up to a chunk further back than its delay (the chunk is written first).
   line_.allocate(static_cast<int>(std::ceil(longest_ms * 1e-3f * sample_rate_)) + MAX_CHUNK + 4);
   lowpass_coefficient_ = one_pole_coefficient(VOICE_LOWPASS_HZ, sample_rate_);
+  for (size_t v = 0; v < VOICES.size(); ++v) {
+    const double w = 2.0 * static_cast<double>(PI) * VOICES[v].rate_hz / sample_rate_;
+    Rotation& rot = rotation_[v];
+    rot.cos1 = static_cast<float>(std::cos(w));
+    rot.sin1 = static_cast<float>(std::sin(w));
+    rot.cos8 = static_cast<float>(std::cos(8.0 * w));
+    rot.sin8 = static_cast<float>(std::sin(8.0 * w));
+    for (size_t j = 0; j < 8; ++j) {
+      rot.cos_lane[j] = static_cast<float>(std::cos(static_cast<double>(j + 1) * w));
+      rot.sin_lane[j] = static_cast<float>(std::sin(static_cast<double>(j + 1) * w));
+    }
+  }
 }
 
 void Chorus::clear_state() {
@@ -49,60 +63,104 @@ void Chorus::on_snap() {
 }
 
 void Chorus::render(float* left, float* right, int frames) {
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Chorus::render_block(float* left, float* right, int frames) {
+  using simd::F8;
+  using simd::I8;
   update_voice_targets();
   const float ms = 1e-3f * sample_rate_;
   // Every voice reads further back than a chunk, so a whole chunk is written to the line first
-  // and then each voice runs over it on its own.
+  // and then each voice runs over it on its own, eight frames at a time.
   const int chunk_limit = std::clamp(static_cast<int>(MIN_DELAY_MS * ms) - 2, 1, MAX_CHUNK);
+  const F8 lane_index = {0, 1, 2, 3, 4, 5, 6, 7};
+  const float lowpass = lowpass_coefficient_;
+  float* mono = mono_.data();
+  float* taps = taps_.data();
+  float* wet_left = wet_left_.data();
+  float* wet_right = wet_right_.data();
   for (int start = 0; start < frames; start += chunk_limit) {
     const int n = std::min(chunk_limit, frames - start);
+    const int blocks = (n + 7) / 8;
     float* l = left + start;
     float* r = right + start;
-    for (int i = 0; i < n; ++i) line_.push(0.5f * (l[i] + r[i]));
-    std::array<float, MAX_CHUNK> wet_left{}, wet_right{};
+    for (int i = 0; i < n; ++i) mono[i] = 0.5f * (l[i] + r[i]);
+    line_.push_block(mono, n);
+    std::fill_n(wet_left, n, 0.0f);
+    std::fill_n(wet_right, n, 0.0f);
+    const float* ring = line_.data();
+    const I8 mask = I8{} + static_cast<int32_t>(line_.mask());
+    const I8 newest = I8{} + static_cast<int32_t>((line_.write_index() - 1) & line_.mask());
     for (size_t v = 0; v < VOICES.size(); ++v) {
       const Voice& voice = VOICES[v];
-      const float w = 2.0f * PI * voice.rate_hz / sample_rate_;
-      Smoother gain = voice_gain_[v];
+      const Rotation& rot = rotation_[v];
+      Smoother& gain = voice_gain_[v];
+      const float gain_from = gain.value();
+      const float gain_to = gain.advance(n);
       float sin_now = lfo_sin_[v], cos_now = lfo_cos_[v];
-      if (!gain.ramping() && gain.value() == 0.0f) {
-        // A silent voice keeps its oscillator turning, in one step.
-        const float c = std::cos(w * static_cast<float>(n)),
-                    s = std::sin(w * static_cast<float>(n));
-        lfo_sin_[v] = sin_now * c + cos_now * s;
-        lfo_cos_[v] = cos_now * c - sin_now * s;
+      auto turn = [&](float c, float s) {
+        const float next_sin = sin_now * c + cos_now * s;
+        cos_now = cos_now * c - sin_now * s;
+        sin_now = next_sin;
+      };
+      if (gain_from == 0.0f && gain_to == 0.0f) {
+        // A silent voice keeps its oscillator turning.
+        for (int b = 0; b < n / 8; ++b) turn(rot.cos8, rot.sin8);
+        for (int i = n & ~7; i < n; ++i) turn(rot.cos1, rot.sin1);
+        lfo_sin_[v] = sin_now;
+        lfo_cos_[v] = cos_now;
         continue;
       }
-      // The sine oscillator advances by rotation: no trigonometry per sample.
-      const float rot_cos = std::cos(w), rot_sin = std::sin(w);
-      const PanGains pan = constant_power_pan(voice.pan);
+      const F8 cos_lane = simd::load<F8>(rot.cos_lane.data());
+      const F8 sin_lane = simd::load<F8>(rot.sin_lane.data());
       const float base = voice.delay_ms * ms, depth = voice.depth_ms * ms;
-      float z = lowpass_[v];
-      for (int i = 0; i < n; ++i) {
-        const float s = sin_now * rot_cos + cos_now * rot_sin;
-        cos_now = cos_now * rot_cos - sin_now * rot_sin;
-        sin_now = s;
-        // Frame i of the chunk was written n - 1 - i frames before the newest one.
-        const float tap = line_.read(base + depth * s + static_cast<float>(n - 1 - i));
-        z = tap + (z - tap) * lowpass_coefficient_;
-        const float out = gain.next() * z;
-        wet_left[static_cast<size_t>(i)] += out * pan.left;
-        wet_right[static_cast<size_t>(i)] += out * pan.right;
+      for (int b = 0; b < blocks; ++b) {
+        const int i = 8 * b;
+        // Frame i + j of the chunk has turned the oscillator j + 1 more steps, and was written
+        // n - 1 - i - j frames before the newest one.
+        const F8 s = sin_now * cos_lane + cos_now * sin_lane;
+        const F8 position =
+            base + depth * s + (static_cast<float>(n - 1 - i) - lane_index);
+        const I8 whole = __builtin_convertvector(position, I8);
+        const F8 frac = position - __builtin_convertvector(whole, F8);
+        const I8 at = (newest - whole) & mask;
+        const I8 before = (at - 1) & mask;
+        F8 a, c;
+        for (int j = 0; j < 8; ++j) {
+          a[j] = ring[at[j]];
+          c[j] = ring[before[j]];
+        }
+        simd::store(taps + i, (a + (c - a) * frac) * (1.0f - lowpass));
+        if (i + 8 <= n) turn(rot.cos8, rot.sin8);
       }
-      settle(z);
-      lowpass_[v] = z;
-      voice_gain_[v] = gain;
+      for (int i = n & ~7; i < n; ++i) turn(rot.cos1, rot.sin1);
       lfo_sin_[v] = sin_now;
       lfo_cos_[v] = cos_now;
+      // The voice low-pass z = tap + (z - tap) a.
+      float z = one_pole_scan(taps, n, lowpass, lowpass_[v]);
+      settle(z);
+      lowpass_[v] = z;
+      // The voice's gain glides across the chunk.
+      const PanGains pan = constant_power_pan(voice.pan);
+      const float step = (gain_to - gain_from) / static_cast<float>(n);
+      for (int b = 0; b < blocks; ++b) {
+        const int i = 8 * b;
+        const F8 g = gain_from + step * (static_cast<float>(i + 1) + lane_index);
+        const F8 out = simd::load<F8>(taps + i) * g;
+        simd::store(wet_left + i, simd::load<F8>(wet_left + i) + out * pan.left);
+        simd::store(wet_right + i, simd::load<F8>(wet_right + i) + out * pan.right);
+      }
     }
-    Smoother dry = param(DRY), wet = param(WET);
+    BlockSmoother dry(param(DRY)), wet(param(WET));
+    float* dry_gain = mono;
+    float* wet_gain = taps;
+    dry.fill(dry_gain, n);
+    wet.fill(wet_gain, n);
     for (int i = 0; i < n; ++i) {
-      const float d = dry.next(), g = wet.next();
-      l[i] = d * l[i] + g * wet_left[static_cast<size_t>(i)];
-      r[i] = d * r[i] + g * wet_right[static_cast<size_t>(i)];
+      l[i] = dry_gain[i] * l[i] + wet_gain[i] * wet_left[i];
+      r[i] = dry_gain[i] * r[i] + wet_gain[i] * wet_right[i];
     }
-    param(DRY) = dry;
-    param(WET) = wet;
   }
   // Keep the oscillators on the unit circle despite rounding.
   for (size_t v = 0; v < VOICES.size(); ++v) {

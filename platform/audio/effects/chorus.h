@@ -20,6 +20,7 @@ class Chorus final : public EffectBase {
   void clear_state() override;
   void on_snap() override;
   void render(float* left, float* right, int frames) override;
+  void render_block(float* left, float* right, int frames);
   void update_voice_targets();
 
   struct Voice {
@@ -38,10 +39,21 @@ class Chorus final : public EffectBase {
   static constexpr float MIN_DELAY_MS = 10.0f;  // no voice reads closer than this
   static constexpr int MAX_CHUNK = 256;
 
+  // A voice's oscillator turned by one frame, by eight, and by 1..8 frames for the lanes of a
+  // block of eight.
+  struct Rotation {
+    float cos1, sin1, cos8, sin8;
+    std::array<float, 8> cos_lane, sin_lane;
+  };
+
   DelayLine line_;
   std::array<Smoother, MAX_VOICES> voice_gain_;
   std::array<float, MAX_VOICES> lfo_sin_{}, lfo_cos_{}, lowpass_{};
+  std::array<Rotation, MAX_VOICES> rotation_{};
   float lowpass_coefficient_ = 0.0f;
+
+  // Chunk scratch (eight floats of slack for the last block of eight).
+  alignas(32) std::array<float, MAX_CHUNK + 8> mono_{}, taps_{}, wet_left_{}, wet_right_{};
 };
 
 }  // namespace tavrin::audio

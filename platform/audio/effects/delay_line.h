@@ -41,6 +41,36 @@ class DelayLine {
   float at(int delay) const { return buffer_[(write_ - 1 - static_cast<size_t>(delay)) & mask_]; }
   int capacity() const { return static_cast<int>(mask_) - 2; }
 
+  // n frames at once (n no longer than the line).
+  void push_block(const float* x, int n) {
+    const size_t first = std::min(static_cast<size_t>(n), buffer_.size() - write_);
+    std::copy_n(x, first, buffer_.data() + write_);
+    std::copy_n(x + first, static_cast<size_t>(n) - first, buffer_.data());
+    write_ = (write_ + static_cast<size_t>(n)) & mask_;
+  }
+  // For the n frames pushed last, each read `delay` frames before itself: out[i] is what
+  // read(delay + n - 1 - i) gives. `scratch` holds n + 1 floats.
+  void read_block(float delay, float* out, float* scratch, int n) const {
+    delay = std::clamp(delay, 0.0f, static_cast<float>(mask_ - 2) - static_cast<float>(n));
+    const int whole = static_cast<int>(delay);
+    const float frac = delay - static_cast<float>(whole);
+    // scratch[j] is the sample of frame j - 1 of the block, whole frames earlier.
+    const size_t from = (write_ - static_cast<size_t>(n) - static_cast<size_t>(whole) - 1) & mask_;
+    const size_t count = static_cast<size_t>(n) + 1;
+    const size_t first = std::min(count, buffer_.size() - from);
+    std::copy_n(buffer_.data() + from, first, scratch);
+    std::copy_n(buffer_.data(), count - first, scratch + first);
+    for (int i = 0; i < n; ++i) {
+      const float a = scratch[i + 1], b = scratch[i];
+      out[i] = a + (b - a) * frac;
+    }
+  }
+  // For reading several positions at once: the ring, its index mask, and the index the next
+  // push writes to.
+  const float* data() const { return buffer_.data(); }
+  size_t mask() const { return mask_; }
+  size_t write_index() const { return write_; }
+
  private:
   std::vector<float> buffer_;
   size_t mask_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -15,12 +16,6 @@ constexpr ParamInfo PARAMS[] = {
     {"soft_clip_ratio", 3.0f, 20.0f, 10.0f},
 };
 
-float shape(float x, float knee_db, float knee_gain, float ceiling_gain, float inverse_ratio) {
-  const float a = std::abs(x);
-  if (a <= knee_gain) return x;
-  const float out_db = knee_db + (fast_gain_to_db(a) - knee_db) * inverse_ratio;
-  return std::copysign(std::min(fast_db_to_gain(out_db), ceiling_gain), x);
-}
 }  // namespace
 
 Limiter::Limiter() : EffectBase("Limiter", PARAMS) {}
@@ -31,21 +26,60 @@ void Limiter::on_snap() {
 }
 
 void Limiter::render(float* left, float* right, int frames) {
+  shape_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Limiter::shape_block(float* left, float* right, int frames) {
+  using simd::F8;
   const float ceiling_db = param(CEILING_DB).advance(frames);
   const float threshold_db = param(THRESHOLD_DB).advance(frames);
   const float knee_db = ceiling_db - param(SOFT_CLIP_DB).advance(frames);
   const float inverse_ratio = 1.0f / param(SOFT_CLIP_RATIO).advance(frames);
   makeup_.set_target(db_to_gain(ceiling_db - threshold_db));
-  const float knee_gain = db_to_gain(knee_db);
-  const float ceiling_gain = db_to_gain(ceiling_db);
+  const F8 knee_gain = simd::splat<F8>(db_to_gain(knee_db));
+  const F8 ceiling = simd::splat<F8>(db_to_gain(ceiling_db));
+  // Above the knee the level in dB rises 1/ratio as fast: out_db = knee + (in_db - knee) / R,
+  // worked in log2 units (one dB is 1/6.0206 of a doubling).
+  const float knee_log2 = knee_db * 0.166096405f;
   BlockSmoother makeup(makeup_);
-  for (int i = 0; i < frames; ++i) {
-    const float g = makeup.next();
-    // The final clamp also catches a NaN-free overshoot from rounding in the curve.
-    left[i] = std::clamp(shape(left[i] * g, knee_db, knee_gain, ceiling_gain, inverse_ratio),
-                         -ceiling_gain, ceiling_gain);
-    right[i] = std::clamp(shape(right[i] * g, knee_db, knee_gain, ceiling_gain, inverse_ratio),
-                          -ceiling_gain, ceiling_gain);
+  constexpr int CHUNK = 64;
+  alignas(32) float gain[CHUNK];
+  alignas(32) float pad_left[8], pad_right[8];
+  auto shape = [&](float* io, const float* g) {
+    const F8 x = simd::load<F8>(io) * simd::load<F8>(g);
+    const F8 a = simd::vabs(x);
+    // Eight frames below the knee (the usual case) pass with the make-up alone.
+    const auto above = a > knee_gain;
+    if (!simd::any(above)) {
+      simd::store(io, simd::vmin(simd::vmax(x, -ceiling), ceiling));
+      return;
+    }
+    const F8 out_log2 = knee_log2 + (simd::log2(a) - knee_log2) * inverse_ratio;
+    const F8 shaped = simd::copy_sign(simd::vmin(simd::exp2(out_log2), ceiling), x);
+    // The final clamp also catches an overshoot from rounding in the curve.
+    const F8 y = above ? shaped : x;
+    simd::store(io, simd::vmin(simd::vmax(y, -ceiling), ceiling));
+  };
+  for (int start = 0; start < frames; start += CHUNK) {
+    const int n = std::min(CHUNK, frames - start);
+    makeup.fill(gain, n);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      shape(left + start + i, gain + i);
+      shape(right + start + i, gain + i);
+    }
+    if (i < n) {
+      const int rest = n - i;
+      std::fill(pad_left, pad_left + 8, 0.0f);
+      std::fill(pad_right, pad_right + 8, 0.0f);
+      std::fill(gain + n, gain + i + 8, 0.0f);
+      std::copy_n(left + start + i, rest, pad_left);
+      std::copy_n(right + start + i, rest, pad_right);
+      shape(pad_left, gain + i);
+      shape(pad_right, gain + i);
+      std::copy_n(pad_left, rest, left + start + i);
+      std::copy_n(pad_right, rest, right + start + i);
+    }
   }
 }
 

@@ -16,6 +16,7 @@ class Limiter final : public EffectBase {
   void clear_state() override {}
   void on_snap() override;
   void render(float* left, float* right, int frames) override;
+  void shape_block(float* left, float* right, int frames);
 
   Smoother makeup_;
 };

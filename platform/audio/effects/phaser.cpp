@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -21,62 +22,106 @@ constexpr ParamInfo PARAMS[] = {
 Phaser::Phaser() : EffectBase("Phaser", PARAMS) {}
 
 void Phaser::clear_state() {
-  channels_ = {};
+  state_ = {};
+  last_ = Lanes{};
   // The sweep starts at its lower end.
-  lfo_phase_ = -0.5f * PI;
+  lfo_sin_ = -1.0f;
+  lfo_cos_ = 0.0f;
 }
 
 void Phaser::render(float* left, float* right, int frames) {
-  float* io[2] = {left, right};
-  for (int start = 0; start < frames; start += SUB_BLOCK) {
-    const int n = std::min(SUB_BLOCK, frames - start);
-    const float lo = param(RANGE_MIN_HZ).advance(n);
-    const float hi = param(RANGE_MAX_HZ).advance(n);
-    const float rate = param(RATE_HZ).advance(n);
-    const float lfo = 0.5f + 0.5f * std::sin(lfo_phase_);
-    lfo_phase_ += 2.0f * PI * rate * static_cast<float>(n) / sample_rate_;
-    if (lfo_phase_ > PI) lfo_phase_ -= 2.0f * PI;
-    // Even in octaves: lo * (hi / lo)^lfo.
-    const float sweep_hz = lo * std::exp2(lfo * std::log2(hi / lo));
-    const float d = std::tan(PI * std::min(sweep_hz, 0.45f * sample_rate_) / sample_rate_);
-    const float c = (d - 1.0f) / (d + 1.0f);
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Phaser::render_block(float* left, float* right, int frames) {
+  using simd::F8;
+  constexpr int CHUNK = 256;
+  constexpr int SUBS = CHUNK / SUB_BLOCK;
+  std::array<Lanes, STAGES> s = state_;
+  Lanes last = last_;
+  float lfo_sin = lfo_sin_, lfo_cos = lfo_cos_;
+  for (int chunk = 0; chunk < frames; chunk += CHUNK) {
+    const int frames_here = std::min(CHUNK, frames - chunk);
+    const int subs = (frames_here + SUB_BLOCK - 1) / SUB_BLOCK;
+    // First the sweep of every sub-block: its limits and where the oscillator stands.
+    alignas(32) float lo[SUBS], ratio[SUBS], lfo[SUBS], coefficient[SUBS];
+    std::fill(lo + subs, lo + SUBS, 1.0f);
+    std::fill(ratio + subs, ratio + SUBS, 1.0f);
+    std::fill(lfo + subs, lfo + SUBS, 0.0f);
+    for (int b = 0; b < subs; ++b) {
+      const int n = std::min(SUB_BLOCK, frames_here - b * SUB_BLOCK);
+      lo[b] = param(RANGE_MIN_HZ).advance(n);
+      ratio[b] = param(RANGE_MAX_HZ).advance(n) / lo[b];
+      const float rate = param(RATE_HZ).advance(n);
+      lfo[b] = 0.5f + 0.5f * lfo_sin;
+      // The oscillator turns by the sub-block's angle (at most 0.05 rad, so short series do).
+      const float turn = 2.0f * PI * rate * static_cast<float>(n) / sample_rate_;
+      const float t2 = turn * turn;
+      const float turn_cos = 1.0f - t2 * (0.5f - t2 * (1.0f / 24.0f));
+      const float turn_sin = turn * (1.0f - t2 * (1.0f / 6.0f - t2 * (1.0f / 120.0f)));
+      const float next_sin = lfo_sin * turn_cos + lfo_cos * turn_sin;
+      lfo_cos = lfo_cos * turn_cos - lfo_sin * turn_sin;
+      lfo_sin = next_sin;
+    }
+    for (int b = 0; b < SUBS; b += 8) {
+      // Even in octaves: lo * (hi / lo)^lfo.
+      const F8 sweep_hz = simd::load<F8>(lo + b) *
+                          simd::exp2(simd::load<F8>(lfo + b) * simd::log2(simd::load<F8>(ratio + b)));
+      const F8 theta = simd::vmin(sweep_hz, simd::splat<F8>(0.45f * sample_rate_)) *
+                       (PI / sample_rate_);
+      // c = (d - 1) / (d + 1) with d = tan(theta) is tan(theta - pi / 4), here a Pade
+      // approximant of tan, within 2e-8 for |x| <= pi / 4.
+      const F8 x = theta - 0.25f * PI;
+      const F8 x2 = x * x;
+      simd::store(coefficient + b,
+                  x * (945.0f - x2 * (105.0f - x2)) / (945.0f - x2 * (420.0f - 15.0f * x2)));
+    }
     // Depth and feedback glide per frame (both channels see the same values).
-    std::array<float, SUB_BLOCK> feedback{}, depth{};
-    for (int i = 0; i < n; ++i) {
-      feedback[static_cast<size_t>(i)] = param(FEEDBACK).next();
-      depth[static_cast<size_t>(i)] = param(DEPTH).next();
-    }
-    // Both channels in one pass: their all-pass chains are independent, so the processor works
-    // on them side by side.
-    Channel& l = channels_[0];
-    Channel& r = channels_[1];
-    float* xl = io[0] + start;
-    float* xr = io[1] + start;
-    for (int i = 0; i < n; ++i) {
-      const float fb = feedback[static_cast<size_t>(i)];
-      const float dp = depth[static_cast<size_t>(i)];
-      float ul = xl[i] + fb * l.last;
-      float ur = xr[i] + fb * r.last;
-      for (size_t k = 0; k < STAGES; ++k) {
-        // (c + z^-1) / (1 + c z^-1)
-        const float yl = c * ul + l.state[k];
-        const float yr = c * ur + r.state[k];
-        l.state[k] = ul - c * yl;
-        r.state[k] = ur - c * yr;
-        ul = yl;
-        ur = yr;
+    alignas(32) float fb[CHUNK], dp[CHUNK], scale[CHUNK];
+    BlockSmoother feedback(param(FEEDBACK)), depth(param(DEPTH));
+    feedback.fill(fb, frames_here);
+    depth.fill(dp, frames_here);
+    for (int i = 0; i < frames_here; ++i) scale[i] = 1.0f / (1.0f + dp[i]);
+    for (int b = 0; b < subs; ++b) {
+      const int from = b * SUB_BLOCK;
+      const int to = std::min(frames_here, from + SUB_BLOCK);
+      const float c = coefficient[b];
+      float c_power[STAGES + 1];
+      c_power[0] = 1.0f;
+      for (int k = 1; k <= STAGES; ++k) c_power[k] = c_power[k - 1] * c;
+      float* xl = left + chunk;
+      float* xr = right + chunk;
+      for (int i = from; i < to; ++i) {
+        // Every stage output is c^k u plus what the stages' states contribute (p_k), so the
+        // chain from one frame's output to the next frame's input is two steps, not seven.
+        std::array<Lanes, STAGES> p;
+        p[0] = s[0];
+        for (size_t k = 1; k < STAGES; ++k) p[k] = c * p[k - 1] + s[k];
+        const Lanes x = {xl[i], xr[i], 0.0f, 0.0f};
+        const Lanes u = x + fb[i] * last;
+        Lanes before = u;
+        for (size_t k = 0; k < STAGES; ++k) {
+          // (c + z^-1) / (1 + c z^-1)
+          const Lanes y = c_power[k + 1] * u + p[k];
+          s[k] = before - c * y;
+          before = y;
+        }
+        last = before;
+        const Lanes out = (x + dp[i] * before) * scale[i];
+        xl[i] = out[0];
+        xr[i] = out[1];
       }
-      l.last = ul;
-      r.last = ur;
-      const float scale = 1.0f / (1.0f + dp);
-      xl[i] = (xl[i] + dp * ul) * scale;
-      xr[i] = (xr[i] + dp * ur) * scale;
     }
   }
-  for (Channel& ch : channels_) {
-    for (float& s : ch.state) settle(s);
-    settle(ch.last);
-  }
+  // Keep the oscillator on the unit circle despite rounding.
+  const float norm = 1.0f / std::sqrt(lfo_sin * lfo_sin + lfo_cos * lfo_cos);
+  lfo_sin_ = lfo_sin * norm;
+  lfo_cos_ = lfo_cos * norm;
+  for (Lanes& lane : s)
+    for (int ch = 0; ch < 2; ++ch) settle(lane[ch]);
+  for (int ch = 0; ch < 2; ++ch) settle(last[ch]);
+  state_ = s;
+  last_ = last;
 }
 
 }  // namespace tavrin::audio

@@ -18,13 +18,14 @@ class Phaser final : public EffectBase {
  private:
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
+  void render_block(float* left, float* right, int frames);
 
-  struct Channel {
-    std::array<float, STAGES> state{};
-    float last = 0.0f;
-  };
-  std::array<Channel, 2> channels_{};
-  float lfo_phase_ = 0.0f;  // radians, -pi .. pi
+  // The all-pass states and last output, left and right side by side in the first two lanes.
+  using Lanes = float __attribute__((vector_size(16)));
+  std::array<Lanes, STAGES> state_{};
+  Lanes last_{};
+  // The sweep oscillator as a turning unit vector (sin, cos of its phase).
+  float lfo_sin_ = -1.0f, lfo_cos_ = 0.0f;
 };
 
 }  // namespace tavrin::audio

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/one_pole_scan.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -51,42 +53,39 @@ void Reverb::allocate() {
   // Room for the longest line plus a chunk, so a chunk's reads and writes never overlap.
   comb_size_ = power_of_two_above(longest_comb + spread_frames_max_ + MAX_CHUNK);
   allpass_size_ = power_of_two_above(longest_allpass + spread_frames_max_ + MAX_CHUNK);
-  comb_rows_.assign(comb_size_ * LANES, 0.0f);
+  comb_lines_.assign((comb_size_ + MAX_CHUNK) * LANES, 0.0f);
   allpass_lines_.assign(2 * ALLPASSES * allpass_size_, 0.0f);
 }
 
 void Reverb::clear_state() {
-  std::fill(comb_rows_.begin(), comb_rows_.end(), 0.0f);
+  std::fill(comb_lines_.begin(), comb_lines_.end(), 0.0f);
   std::fill(allpass_lines_.begin(), allpass_lines_.end(), 0.0f);
   store_ = {};
   position_ = 0;
   hi_pass_x1_ = hi_pass_y1_ = 0.0f;
 }
 
-void Reverb::gather_combs(int n, const std::array<size_t, LANES>& comb_delay) {
-  const size_t mask = comb_size_ - 1;
-  const float* rows = comb_rows_.data();
-  for (size_t lane = 0; lane < LANES; ++lane) {
-    size_t row = (position_ - comb_delay[lane]) & mask;
-    for (int i = 0; i < n;) {
-      const int len = std::min(n - i, static_cast<int>(comb_size_ - row));
-      const float* from = rows + row * LANES + lane;
-#pragma GCC unroll 8
-      for (int j = 0; j < len; ++j) taps_[static_cast<size_t>(i + j)][lane] = from[j * LANES];
-      i += len;
-      row = 0;
-    }
-  }
+namespace {
+
+// A comb ring carries a copy of its first MAX_CHUNK frames past its end, so a chunk reads and
+// writes one contiguous run from any position. After writing n frames at `at`, the copies are
+// brought in line.
+template <size_t MIRROR>
+void mirror_after_write(float* ring, size_t size, size_t at, size_t n) {
+  if (at + n > size) std::copy(ring + size, ring + at + n, ring);
+  if (at < MIRROR) std::copy(ring + at, ring + std::min(at + n, MIRROR), ring + size + at);
 }
 
-void Reverb::run_allpass(float* line, size_t delay, float* signal, int n) const {
-  const size_t mask = allpass_size_ - 1;
-  size_t from_at = (position_ - delay) & mask, to_at = position_ & mask;
+// One all-pass over a chunk, in pieces no longer than its delay.
+[[gnu::always_inline]] inline void run_allpass(float* line, size_t size, size_t position, size_t delay,
+                                               float* signal, int n) {
+  const size_t mask = size - 1;
+  size_t from_at = (position - delay) & mask, to_at = position & mask;
   // Pieces no longer than the delay, so each reads only what earlier pieces wrote.
   for (int i = 0; i < n;) {
     const int len =
-        std::min({n - i, static_cast<int>(delay), static_cast<int>(allpass_size_ - from_at),
-                  static_cast<int>(allpass_size_ - to_at)});
+        std::min({n - i, static_cast<int>(delay), static_cast<int>(size - from_at),
+                  static_cast<int>(size - to_at)});
     const float* __restrict from = line + from_at;
     float* __restrict to = line + to_at;
     float* __restrict s = signal + i;
@@ -101,7 +100,13 @@ void Reverb::run_allpass(float* line, size_t delay, float* signal, int n) const 
   }
 }
 
+}  // namespace
+
 void Reverb::render(float* left, float* right, int frames) {
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Reverb::render_block(float* left, float* right, int frames) {
   const float room = param(ROOM_SIZE).advance(frames);
   const float damp = 0.4f * param(DAMPING).advance(frames);
   const float spread = param(SPREAD).advance(frames);
@@ -114,53 +119,88 @@ void Reverb::render(float* left, float* right, int frames) {
   // Spread also sets the width of the wet mix: 0 gives a mono reverb.
   const float wet1_scale = WET_SCALE * (0.5f * spread + 0.5f);
   const float wet2_scale = WET_SCALE * (0.5f * (1.0f - spread));
-  std::array<size_t, LANES> comb_delay{};
   std::array<std::array<size_t, ALLPASSES>, 2> allpass_delay{};
-  for (size_t side = 0; side < 2; ++side) {
-    for (size_t c = 0; c < COMBS; ++c)
-      comb_delay[side * COMBS + c] = static_cast<size_t>(comb_frames_[c]) + extra[side];
+  for (size_t side = 0; side < 2; ++side)
     for (size_t a = 0; a < ALLPASSES; ++a)
       allpass_delay[side][a] = static_cast<size_t>(allpass_frames_[a]) + extra[side];
-  }
-  const size_t comb_mask = comb_size_ - 1;
   const float keep = damp, take = 1.0f - damp;
   BlockSmoother dry(param(DRY));
   BlockSmoother wet(param(WET));
   float x1 = hi_pass_x1_, y1 = hi_pass_y1_;
-  std::array<float, LANES> store = store_;
+  float* in = input_.data();
+  using simd::F8;
   for (int start = 0; start < frames; start += chunk_) {
     const int n = std::min(chunk_, frames - start);
     float* l = left + start;
     float* r = right + start;
-    for (int i = 0; i < n; ++i) {
-      const float in = (l[i] + r[i]) * INPUT_GAIN;
-      y1 = hp * (y1 + in - x1);
-      x1 = in;
-      input_[static_cast<size_t>(i)] = y1;
+    for (int i = 0; i < n; ++i) in[i] = (l[i] + r[i]) * INPUT_GAIN;
+    if (hp == 1.0f) {
+      // No high-pass: the filter is an identity.
+      y1 = x1 = in[n - 1];
+    } else {
+      // y[i] = hp (y[i-1] + x[i] - x[i-1])
+      const float last_in = in[n - 1];
+      for (int i = n - 1; i > 0; --i) in[i] = hp * (in[i] - in[i - 1]);
+      in[0] = hp * (in[0] - x1);
+      y1 = one_pole_scan(in, n, hp, y1);
+      x1 = last_in;
     }
-    gather_combs(n, comb_delay);
-    // Sixteen combs side by side; their feedback goes in after the whole chunk was read.
-    float* __restrict rows = comb_rows_.data();
-    for (int i = 0; i < n; ++i) {
-      const float* __restrict y = taps_[static_cast<size_t>(i)].data();
-      float* __restrict to = rows + ((position_ + static_cast<size_t>(i)) & comb_mask) * LANES;
-      const float x = input_[static_cast<size_t>(i)];
-      for (size_t k = 0; k < LANES; ++k) {
-        store[k] = y[k] * take + store[k] * keep;
-        to[k] = x + store[k] * feedback;
+    // Each comb over the chunk: it reads only what it wrote a whole comb length ago. Its
+    // damping low-pass s[i] = take y[i] + keep s[i-1] runs as a scan: eight-frame blocks on
+    // their own, then the carry from block to block.
+    const ScanPowers powers(keep);
+    const int whole = n & ~7;
+    const size_t mask = comb_size_ - 1;
+    const size_t at = position_ & mask;
+    for (size_t side = 0; side < 2; ++side) {
+      float* sum = sums_[side].data();
+      std::fill_n(sum, n, 0.0f);
+      std::array<float*, COMBS> write{};
+      std::array<float, COMBS> carry{};
+      for (size_t c = 0; c < COMBS; ++c) {
+        const size_t lane = side * COMBS + c;
+        float* line = comb_lines_.data() + lane * (comb_size_ + MAX_CHUNK);
+        const size_t delay = static_cast<size_t>(comb_frames_[c]) + extra[side];
+        const float* y = line + ((position_ - delay) & mask);
+        float* state = comb_state_[c].data();
+        for (int i = 0; i < whole; i += 8) {
+          const F8 out = simd::load<F8>(y + i);
+          simd::store(sum + i, simd::load<F8>(sum + i) + out);
+          simd::store(state + i, scan8(out * take, powers));
+        }
+        carry[c] = store_[lane];
+        write[c] = line + at;
+        for (int i = whole; i < n; ++i) sum[i] += y[i];
       }
-      float sum_left = 0.0f, sum_right = 0.0f;
-      for (size_t k = 0; k < COMBS; ++k) {
-        sum_left += y[k];
-        sum_right += y[COMBS + k];
+      // The eight combs' carries side by side, so their chains overlap.
+      for (int i = 0; i < whole; i += 8) {
+        const F8 x = simd::load<F8>(in + i);
+        for (size_t c = 0; c < COMBS; ++c) {
+          const float* state = comb_state_[c].data() + i;
+          const F8 low = simd::load<F8>(state) + powers.carry * carry[c];
+          carry[c] = state[7] + powers.k8 * carry[c];
+          simd::store(write[c] + i, x + low * feedback);
+        }
       }
-      sums_[0][static_cast<size_t>(i)] = sum_left;
-      sums_[1][static_cast<size_t>(i)] = sum_right;
+      for (size_t c = 0; c < COMBS; ++c) {
+        const size_t lane = side * COMBS + c;
+        float* line = comb_lines_.data() + lane * (comb_size_ + MAX_CHUNK);
+        const size_t delay = static_cast<size_t>(comb_frames_[c]) + extra[side];
+        const float* y = line + ((position_ - delay) & mask);
+        float s = carry[c];
+        for (int i = whole; i < n; ++i) {
+          s = take * y[i] + keep * s;
+          write[c][i] = in[i] + s * feedback;
+        }
+        store_[lane] = s;
+        mirror_after_write<MAX_CHUNK>(line, comb_size_, at, static_cast<size_t>(n));
+      }
     }
     for (size_t side = 0; side < 2; ++side) {
       float* lines = allpass_lines_.data() + side * ALLPASSES * allpass_size_;
       for (size_t a = 0; a < ALLPASSES; ++a)
-        run_allpass(lines + a * allpass_size_, allpass_delay[side][a], sums_[side].data(), n);
+        run_allpass(lines + a * allpass_size_, allpass_size_, position_, allpass_delay[side][a],
+                    sums_[side].data(), n);
     }
     position_ += static_cast<size_t>(n);
     std::array<float, MAX_CHUNK> wet_gain, dry_gain;
@@ -177,7 +217,6 @@ void Reverb::render(float* left, float* right, int frames) {
       r[i] = orr;
     }
   }
-  store_ = store;
   for (float& s : store_) settle(s);
   settle(y1);
   hi_pass_x1_ = x1;

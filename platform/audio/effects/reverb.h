@@ -10,9 +10,9 @@ namespace tavrin::audio {
 // Schroeder-Moorer reverb in the Freeverb structure: eight parallel low-pass-feedback combs
 // into four series all-passes per channel, the right channel's lines a little longer.
 //
-// Every line is longer than a chunk of frames, so a chunk runs stage by stage: the sixteen
-// combs (both channels) side by side as one vector per frame, then each all-pass over the whole
-// chunk at once.
+// Every line is longer than a chunk of frames, so a chunk runs stage by stage: each comb over
+// the whole chunk (its damping recursion as a prefix sum, eight frames at a time), then each
+// all-pass over the whole chunk.
 class Reverb final : public EffectBase {
  public:
   enum Param { ROOM_SIZE, DAMPING, SPREAD, HI_PASS, DRY, WET };
@@ -27,15 +27,10 @@ class Reverb final : public EffectBase {
   void allocate() override;
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
-  void run_chunk(float* left, float* right, int n, float damp, float feedback,
-                 const std::array<size_t, LANES>& comb_delay,
-                 const std::array<std::array<size_t, ALLPASSES>, 2>& allpass_delay);
-  void gather_combs(int n, const std::array<size_t, LANES>& comb_delay);
-  void run_allpass(float* line, size_t delay, float* signal, int n) const;
+  void render_block(float* left, float* right, int frames);
 
-  // The combs share one ring of rows, one row of LANES samples per frame; the all-passes have a
-  // line each. All lines of a kind share one power-of-two length and one write position.
-  std::vector<float> comb_rows_;      // [frame][lane]
+  // One ring per line, all of a kind of one power-of-two length and one write position.
+  std::vector<float> comb_lines_;     // [lane][comb_size_ + MAX_CHUNK]
   std::vector<float> allpass_lines_;  // [side][allpass][allpass_size_]
   size_t comb_size_ = 0, allpass_size_ = 0;
   size_t position_ = 0;
@@ -46,10 +41,10 @@ class Reverb final : public EffectBase {
   int spread_frames_max_ = 23;
   float hi_pass_x1_ = 0.0f, hi_pass_y1_ = 0.0f;
 
-  // Chunk scratch: the comb outputs read back, the high-passed input, each side's sum.
-  alignas(64) std::array<std::array<float, LANES>, MAX_CHUNK> taps_{};
-  std::array<float, MAX_CHUNK> input_{};
-  std::array<std::array<float, MAX_CHUNK>, 2> sums_{};
+  // Chunk scratch: the high-passed input, each comb's low-pass state, each side's sum.
+  alignas(32) std::array<float, MAX_CHUNK> input_{};
+  alignas(32) std::array<std::array<float, MAX_CHUNK>, COMBS> comb_state_{};
+  alignas(32) std::array<std::array<float, MAX_CHUNK>, 2> sums_{};
 };
 
 }  // namespace tavrin::audio

@@ -29,9 +29,10 @@ std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* 
 std::vector<uint8_t> encode_wav(const WavData& wav);
 bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);
 
-// Saturating conversion: a sample past full scale clips instead of wrapping around.
+// Saturating conversion: a sample past full scale clips instead of wrapping around. The same
+// scale both ways, so a 16-bit sample taken through float and back is unchanged.
 inline int16_t float_to_pcm16(float x) {
-  float scaled = x * 32767.0f;
+  float scaled = x * 32768.0f;
   if (!(scaled > -32768.0f)) return -32768;  // also catches NaN
   if (scaled >= 32767.0f) return 32767;
   return static_cast<int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);

@@ -104,6 +104,51 @@ TEST(WavFiles, FormatsThatWouldPlayAsNoiseAreRefusedWithAReason) {
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
+TEST(WavFiles, ChunksBeforeTheSoundAndTheirPadBytesAreSkipped) {
+  // RIFF header, an odd-sized "LIST" chunk with its pad byte, the format, a "fact" chunk, data.
+  std::vector<uint8_t> bytes;
+  const auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
+  };
+  const auto u16 = [&](uint16_t v) {
+    bytes.push_back(uint8_t(v));
+    bytes.push_back(uint8_t(v >> 8));
+  };
+  tag("RIFF");
+  u32(0);  // patched below
+  tag("WAVE");
+  tag("LIST");
+  u32(3);
+  bytes.insert(bytes.end(), {'a', 'b', 'c', 0});
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(44100);
+  u32(88200);
+  u16(2);
+  u16(16);
+  tag("fact");
+  u32(4);
+  u32(3);
+  tag("data");
+  u32(6);
+  for (int16_t s : {int16_t(-32768), int16_t(5), int16_t(32767)}) u16(uint16_t(s));
+  const uint32_t riff = uint32_t(bytes.size() - 8);
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = uint8_t(riff >> (8 * i));
+  std::string error;
+  auto wav = parse_wav(bytes, &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->channels, 1);
+  EXPECT_EQ(wav->samples, (std::vector<int16_t>{-32768, 5, 32767}));
+
+  // No channels at all is no sound either.
+  std::vector<uint8_t> none = wav_bytes(1, 0, 44100, 16, 400, 400);
+  EXPECT_FALSE(parse_wav(none, &error));
+  EXPECT_NE(error.find("0 channels"), std::string::npos) << error;
+}
+
 TEST(WavFiles, TheStreamingWriterPatchesItsHeaderAndSaturates) {
   test::TempDir dir;
   std::string error;

@@ -80,7 +80,7 @@ TEST_F(SystemServicesTest, SharingAFileRevealsItsFolder) {
   share_plugin()->share_file("/home/ana/.local/share/tavrin/solo take.wav", "Share Tavrin Record");
   ASSERT_EQ(system->opened.size(), 1u);
   EXPECT_EQ(system->opened[0], "file:///home/ana/.local/share/tavrin");
-  share_plugin()->share_text("I found this Tavrin App");
+  share_plugin()->share_text("Tavrin", "Tavrin", "I found this Tavrin App");
   EXPECT_EQ(system->clipboard, "I found this Tavrin App");
 }
 

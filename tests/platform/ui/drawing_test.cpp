@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
@@ -104,6 +106,41 @@ TEST(Drawing, ANodeSeenThroughTheCameraIsDrawnZoomed) {
     EXPECT_NEAR(op.rect.w, 200, 1e-9);
     EXPECT_NEAR(op.rect.h, 400, 1e-9);
   }
+}
+
+// A player must see at a glance whether a button is held, switched on or out of use.
+TEST(Drawing, HeldSwitchedOnAndDisabledButtonsEachLookTheirOwn) {
+  struct Look {
+    render::Color face, ink;
+    bool operator==(const Look&) const = default;
+  };
+  enum class State { Idle, Held, Disabled, ToggledOn, ToggledOnDisabled };
+  auto look_of = [](State state) {
+    scene::SceneTree tree;
+    auto* toggle = tree.root()->add<ToggleButton>("btn", "Loop", render::Rect{100, 100, 200, 96});
+    if (state == State::ToggledOn || state == State::ToggledOnDisabled) toggle->set_pressed(true);
+    if (state == State::Disabled || state == State::ToggledOnDisabled) toggle->set_disabled(true);
+    if (state == State::Held) test::down(tree, 0, {200, 148});
+    RecordingCanvas canvas;
+    tree.draw(canvas);
+    Look look{};
+    for (const auto& op : canvas.ops) {
+      if (op.kind == "rounded" && op.rect.w == 200) look.face = op.color;
+      if (op.kind == "text" && op.text == "Loop") look.ink = op.color;
+    }
+    return look;
+  };
+  const std::vector<State> states = {State::Idle, State::Held, State::Disabled, State::ToggledOn,
+                                     State::ToggledOnDisabled};
+  for (size_t i = 0; i < states.size(); ++i) {
+    for (size_t j = i + 1; j < states.size(); ++j) {
+      SCOPED_TRACE(testing::Message() << "states " << i << " and " << j);
+      EXPECT_FALSE(look_of(states[i]) == look_of(states[j]));
+    }
+  }
+  // Out of use reads as faded, whatever the state.
+  EXPECT_LT(look_of(State::Disabled).ink.a, look_of(State::Idle).ink.a);
+  EXPECT_LT(look_of(State::ToggledOnDisabled).face.a, look_of(State::ToggledOn).face.a);
 }
 
 TEST(NodeInfo, ReportsTheElementAsDrawn) {

@@ -25,7 +25,8 @@
 namespace tavrin::test {
 
 struct SharedItem {
-  std::string file, chooser_title, text;
+  std::string file, chooser_title;
+  std::string title, subject, text;
 };
 
 class RecordingSharePlugin final : public os::SharePlugin {
@@ -34,7 +35,10 @@ class RecordingSharePlugin final : public os::SharePlugin {
   void share_file(const std::filesystem::path& file, std::string_view chooser_title) override {
     out_->push_back({file.string(), std::string(chooser_title), {}});
   }
-  void share_text(std::string_view text) override { out_->push_back({{}, {}, std::string(text)}); }
+  void share_text(std::string_view title, std::string_view subject,
+                  std::string_view text) override {
+    out_->push_back({{}, {}, std::string(title), std::string(subject), std::string(text)});
+  }
 
  private:
   std::vector<SharedItem>* out_;

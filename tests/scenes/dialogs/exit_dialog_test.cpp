@@ -172,6 +172,8 @@ TEST_F(ExitDialogTest, ShareSendsTheRecommendationAndReturnsToPlaying) {
   EXPECT_FALSE(dialog);
   EXPECT_EQ(app::global().app_mode, Global::SOLO_MODE);
   ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(shared[0].title, "Tavrin");
+  EXPECT_EQ(shared[0].subject, "Tavrin");
   EXPECT_EQ(shared[0].text,
             std::string("I found this Tavrin App that I feel like play on real guitar. Get it on "
                         "Google Play: ") +

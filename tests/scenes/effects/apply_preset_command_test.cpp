@@ -123,3 +123,82 @@ TEST(ApplyPresetCommand, RefusesWhatItCannotApplyWithStatusOne) {
 
 }  // namespace
 }  // namespace tavrin::app
+
+namespace tavrin::app {
+namespace {
+
+TEST(ApplyPresetCommand, ATakeItCannotPlayIsRefusedWithItsReason) {
+  TempDir dir;
+  audio::WavData wide;
+  wide.sample_rate = 48000;
+  wide.samples.assign(9600, 1000);
+  ASSERT_TRUE(audio::write_wav(dir.path() / "48k.wav", wide, nullptr));
+  write_text(dir.path() / "noise.wav", std::string(2000, 'x'));
+  write_text(dir.path() / "empty.json", "{}");
+  const struct {
+    const char* in;
+    const char* reason;
+  } cases[] = {
+      {"48k.wav", "48000 Hz"},
+      {"noise.wav", "not a WAV"},
+      {"missing.wav", "cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const fs::path out = dir.path() / "out.wav";
+    const CommandRun run =
+        run_tavrin({"--preset-file", (dir.path() / "empty.json").string(), "--in",
+                    (dir.path() / c.in).string(), "--out", out.string()},
+                   dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST(ApplyPresetCommand, APresetThatSwitchesNothingOnGivesTheTakeBackSampleForSample) {
+  TempDir dir;
+  // A mono take with loud samples: every 16-bit value must survive the trip through float.
+  audio::WavData take;
+  take.channels = 1;
+  for (int i = 0; i < 30000; ++i)
+    take.samples.push_back(int16_t((i * 7919) % 46000 - 23000));
+  ASSERT_TRUE(audio::write_wav(dir.path() / "mono.wav", take, nullptr));
+  write_text(dir.path() / "empty.json", "{}");
+  const CommandRun run =
+      run_tavrin({"--preset-file", (dir.path() / "empty.json").string(), "--in",
+                  (dir.path() / "mono.wav").string(), "--out", (dir.path() / "out.wav").string()},
+                 dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string error;
+  auto out = audio::read_wav(dir.path() / "out.wav", &error);
+  ASSERT_TRUE(out) << error;
+  EXPECT_EQ(out->channels, 2);
+  EXPECT_EQ(out->sample_rate, 44100);
+  ASSERT_GE(out->frames(), take.samples.size());
+  EXPECT_LT(out->frames(), take.samples.size() + 1024);  // nothing rings on
+  for (size_t i = 0; i < out->frames(); ++i) {
+    const int16_t want = i < take.samples.size() ? take.samples[i] : 0;
+    ASSERT_EQ(out->samples[2 * i], want) << i;
+    ASSERT_EQ(out->samples[2 * i + 1], want) << i;
+  }
+}
+
+TEST(ApplyPresetCommand, ATailThatNeverFadesIsCutAtTenSeconds) {
+  TempDir dir;
+  const fs::path take = write_take(dir.path());
+  write_text(dir.path() / "endless.json",
+             R"({"Delay": {"delay_feedback_active": 1, "delay_feedbackDelayMs": 100,
+                 "delay_feedbackLevelDb": 0, "delay_tap1_active": 0, "delay_tap2_active": 0}})");
+  const CommandRun run = run_tavrin({"--preset-file", (dir.path() / "endless.json").string(),
+                                     "--in", take.string(), "--out",
+                                     (dir.path() / "out.wav").string()},
+                                    dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto out = left_of(dir.path() / "out.wav");
+  EXPECT_EQ(out.size(), 44100u + 441000u);
+  EXPECT_GT(test::rms(std::span(out).subspan(out.size() - 4096)), 0.01);  // still sounding
+}
+
+}  // namespace
+}  // namespace tavrin::app

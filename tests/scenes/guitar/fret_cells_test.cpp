@@ -56,6 +56,7 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
   struct Case {
     const char* what;
     int type;
+    bool metal;  // the fast switch went to Metal, whose distortion the samples follow
     bool muted_mode;
     bool harmonic_press;
     const char* voice;   // started by the press
@@ -63,19 +64,31 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
     bool rings_after_release;
   };
   const Case cases[] = {
-      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, true, false, "muted",
-       "sound/clean/3.wav", false},
-      {"harmonic with muted held is a harmonic", Global::GITAR_LISTRIK, true, true, "harmonic",
-       "sound/nylon_harm/3.wav", false},
-      {"fingerstyle normal press", Global::GITAR_FINGERSTYLE, false, false, "senar",
+      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, false, true, false,
+       "muted", "sound/clean/3.wav", false},
+      {"harmonic with muted held is a harmonic", Global::GITAR_LISTRIK, false, true, true,
+       "harmonic", "sound/nylon_harm/3.wav", false},
+      {"distortion", Global::GITAR_LISTRIK, true, false, false, "distortion",
+       "sound/distortion/3.wav", false},
+      {"distortion muted", Global::GITAR_LISTRIK, true, true, false, "distortion_muted",
+       "sound/distortion_mute/3.wav", false},
+      {"distortion harmonic with muted held", Global::GITAR_LISTRIK, true, true, true,
+       "distortion_harmonic", "sound/distortion_harm/3.wav", false},
+      {"fingerstyle normal press", Global::GITAR_FINGERSTYLE, false, false, false, "senar",
        "sound/nylon/3.wav", false},
-      {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, true, "harmonic",
-       "sound/nylon_harm/3.wav", true},
+      {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, false, true,
+       "harmonic", "sound/nylon_harm/3.wav", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store([&](Value& s) { s["app_mode"] = c.type; });
     app::Guitar* guitar = open();
+    if (c.metal) {
+      // The switch's position outlives the screen; from the start of the list it goes to Metal.
+      g().current_preset_switch_pos = 0;
+      guitar->fast_presset_switch();
+      ASSERT_TRUE(g().is_distortion_mode);
+    }
     g().muted_string_mode = c.muted_mode;
     app::Grip* cell = guitar->grip(3, 11);
     guitar->camera()->position.y = 640 + 1700;  // bring cell 11 into view
@@ -218,6 +231,55 @@ TEST_F(GuitarTest, StopAllSilencesAHeldAutoStrumNoteOnlyUntilItsNextRepeat) {
   frames(10);
   EXPECT_TRUE(cell->senar->is_playing());
   EXPECT_GT(heard_rms_db(0.05), -40.0);
+}
+
+TEST_F(GuitarTest, TheScreensOwnStopSparesTheDistortionVoicesWhichStopAllSilencesToo) {
+  app::Guitar* guitar = open();
+  // Clean: the screen's stop ends the cells' voices and the open strings, and leaves the
+  // touches, their glows and their registrations as they are.
+  down(0, cell_point(1, 1));
+  down(1, harmonic_point(2, 1));
+  guitar->_on_op_pressed(4);
+  app::Grip* normal = guitar->grip(1, 1);
+  app::Grip* harmonic = guitar->grip(2, 1);
+  ASSERT_TRUE(normal->senar->is_playing() && harmonic->harmonic->is_playing());
+  guitar->stop_all_sound();
+  EXPECT_FALSE(normal->senar->is_playing());
+  EXPECT_FALSE(harmonic->harmonic->is_playing());
+  EXPECT_FALSE(guitar->open_string_player(4)->is_playing());
+  EXPECT_TRUE(normal->find<scene::Node>("senar_glow")->visible());
+  EXPECT_EQ(g().current_senar_nodes.size(), 2u);
+  up(0);
+  up(1);
+  listen(0.05);
+  EXPECT_LT(heard_rms_db(), -80.0);
+
+  // Distortion: the screen's stop lets the distortion voices ring; stop-all ends them.
+  guitar->fast_presset_switch();
+  down(0, cell_point(1, 1));
+  down(1, harmonic_point(2, 1));
+  guitar->stop_all_sound();
+  EXPECT_TRUE(normal->distortion->is_playing());
+  EXPECT_TRUE(harmonic->distortion_harmonic->is_playing());
+  EXPECT_GT(heard_rms_db(), -45.0);
+  tap("neck_setup/buttons/gui/stop_all_sound");
+  EXPECT_FALSE(normal->distortion->is_playing());
+  EXPECT_FALSE(harmonic->distortion_harmonic->is_playing());
+  EXPECT_EQ(g().current_senar_nodes.size(), 2u);
+}
+
+TEST_F(GuitarTest, StopAllAlsoEndsTheOpenStringsAndThePercussionPads) {
+  store([](Value& s) { s["app_mode"] = Global::GITAR_FINGERSTYLE; });
+  app::Guitar* guitar = open();
+  guitar->_on_op_pressed(6);
+  for (int n = 1; n <= 4; ++n) guitar->_on_perc_pressed(n);
+  for (int n = 1; n <= 4; ++n) ASSERT_TRUE(guitar->percussion_player(n)->is_playing()) << n;
+  EXPECT_GT(heard_rms_db(), -40.0);
+  tap("neck_setup/buttons/gui/stop_all_sound");
+  EXPECT_FALSE(guitar->open_string_player(6)->is_playing());
+  for (int n = 1; n <= 4; ++n) EXPECT_FALSE(guitar->percussion_player(n)->is_playing()) << n;
+  listen(0.05);
+  EXPECT_LT(heard_rms_db(), -80.0);
 }
 
 TEST_F(GuitarTest, CellsBelowTheBarAreHiddenAndTheLastVisibleReachesTheBarExactly) {

@@ -1,6 +1,7 @@
 // Open strings, percussion pads, the hold-to-use modes and the fast preset switch.
 
 #include "platform/scene/animation_player.h"
+#include "scenes/preset_keys.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
 namespace tavrin::test {
@@ -95,6 +96,27 @@ TEST_F(GuitarTest, MutedButtonHeldMakesCellsPlayTheirMutedVoice) {
   EXPECT_FALSE(g().muted_string_mode);
 }
 
+// The guitar bus carries exactly the stored preset: its effects on with their stored values,
+// every other effect off.
+void expect_bus_carries(audio::Mixer& m, const std::string& preset_name) {
+  SCOPED_TRACE(preset_name);
+  const Value preset = app::global().appdata["presets"][preset_name];
+  ASSERT_TRUE(preset.is_dict());
+  for (int pos = 0; pos < m.get_bus_effect_count(Global::GUITAR_BUS); ++pos) {
+    const std::string name = m.get_bus_effect_name(Global::GUITAR_BUS, pos);
+    const bool named = preset.as_dict().contains(name);
+    EXPECT_EQ(m.is_bus_effect_enabled(Global::GUITAR_BUS, pos), named) << name;
+    if (!named) continue;
+    for (const auto& [key, stored] : preset[name].as_dict()) {
+      const app::PresetKey* k = app::find_preset_key(name, key);
+      if (!k) continue;
+      EXPECT_NEAR(m.get_bus_effect_param(Global::GUITAR_BUS, pos, k->param),
+                  app::preset_param_value(*k, stored.as_number()), 1e-6)
+          << key;
+    }
+  }
+}
+
 bool bus_effect_on(audio::Mixer& m, const char* name) {
   for (int pos = 0; pos < m.get_bus_effect_count(Global::GUITAR_BUS); ++pos)
     if (m.get_bus_effect_name(Global::GUITAR_BUS, pos) == name)
@@ -107,7 +129,7 @@ TEST_F(GuitarTest, FastSwitchGoesToMetalWithDistortionSamplesThenBackToClean) {
   down(0, cell_point(1, 1));
   tap("neck_setup/buttons/gui/switch_presset");
   EXPECT_EQ(app::popup().last_text(), "Changed to Metal");
-  EXPECT_TRUE(bus_effect_on(*mixer, "Delay"));
+  expect_bus_carries(*mixer, "Metal");
   EXPECT_TRUE(g().is_distortion_mode);
   EXPECT_EQ(guitar->open_string_player(2)->sample(), "sound/distortion/2.wav");
   // The switch stops what sounded; a new press plays the distortion voice.
@@ -119,8 +141,7 @@ TEST_F(GuitarTest, FastSwitchGoesToMetalWithDistortionSamplesThenBackToClean) {
 
   tap("neck_setup/buttons/gui/switch_presset");
   EXPECT_EQ(app::popup().last_text(), "Changed to Clean");
-  EXPECT_TRUE(bus_effect_on(*mixer, "Chorus"));
-  EXPECT_FALSE(bus_effect_on(*mixer, "Delay"));
+  expect_bus_carries(*mixer, "Clean");
   EXPECT_FALSE(g().is_distortion_mode);
   EXPECT_EQ(guitar->open_string_player(2)->sample(), "sound/clean/2.wav");
   EXPECT_EQ(g().current_preset_switch_pos, 0);
