@@ -78,6 +78,11 @@ int run_app(const shell::CommandLine& cl) {
         device.reset();
         no_device.emplace();
         no_device->open(mixer);
+        shell::trace("audio device none (" + error + "), silent clock");
+      } else {
+        // What the card gave decides the delay a player hears; worth seeing in a trace.
+        shell::trace("audio device " + std::to_string(device->obtained_rate()) + " Hz, " +
+                     std::to_string(device->obtained_buffer_frames()) + " frames");
       }
     }
 

@@ -21,9 +21,10 @@ class OnIcon : public ui::Control {
 ui::ToggleButton* quick_toggle(ui::Control* parent, const char* group, const char* name,
                                const char* text, double x, ui::Control** icon) {
   auto* holder = parent->add<ui::Control>(group, render::Rect{x, 0, 312, FastSettings::HEIGHT});
-  auto* t = holder->add<ui::ToggleButton>(name, text, render::Rect{0, 0, 312, FastSettings::HEIGHT});
+  auto* t =
+      holder->add<ui::ToggleButton>(name, text, render::Rect{0, 0, 312, FastSettings::HEIGHT});
   t->font_size = ui::theme::SMALL_FONT_SIZE;
-  *icon = t->add<OnIcon>(render::Rect{270, 32, 20, 20});
+  *icon = t->add<OnIcon>(render::Rect{270, 38, 20, 20});
   (*icon)->hide();
   return t;
 }
@@ -31,8 +32,8 @@ ui::ToggleButton* quick_toggle(ui::Control* parent, const char* group, const cha
 }  // namespace
 
 FastSettings::FastSettings() : Control("fast_settings", {0, 0, WIDTH, HEIGHT}) {
-  whammy_ = quick_toggle(this, "whammy_bar_mode", "btn_whammybar_mode", "Whammy bar", 0,
-                         &whammy_icon_);
+  whammy_ =
+      quick_toggle(this, "whammy_bar_mode", "btn_whammybar_mode", "Whammy bar", 0, &whammy_icon_);
   sustain_ = quick_toggle(this, "sustain", "btn_sustain_mode", "Sustain", 328, &sustain_icon_);
   whammy_->on_toggled = [this](bool on) { _on_btn_whammybar_mode_toggled(on); };
   sustain_->on_toggled = [this](bool on) { _on_btn_sustain_mode_toggled(on); };
@@ -50,7 +51,8 @@ void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
   g.load_appdata();
   g.appdata["settings"]["whammy_bar"] = on;
   g.save_appdata();
-  if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen())) guitar->reload_whammy_bar_setting();
+  if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen()))
+    guitar->reload_whammy_bar_setting();
 }
 
 void FastSettings::_on_btn_sustain_mode_toggled(bool on) {

@@ -9,7 +9,7 @@ namespace tavrin::app {
 
 class FastSettings : public ui::Control {
  public:
-  static constexpr double WIDTH = 640, HEIGHT = 84;
+  static constexpr double WIDTH = 640, HEIGHT = 96;
   FastSettings();
   std::string_view type_name() const override { return "FastSettings"; }
 

@@ -63,7 +63,8 @@ void Guitar::_ready() {
   get_current_hand_mode();
   get_default_neck_setting();
   for (scene::Node* n : tree() ? tree()->get_nodes_in_group("frets") : std::vector<scene::Node*>{})
-    if (auto* wire = dynamic_cast<ui::Control*>(n)) default_fret_range[wire->name()] = wire->position;
+    if (auto* wire = dynamic_cast<ui::Control*>(n))
+      default_fret_range[wire->name()] = wire->position;
   load_neck_setting();
   if (tree()) get_current_fret_distance(*tree());
   // 15.
@@ -71,8 +72,6 @@ void Guitar::_ready() {
   // 18.
   if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
     auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
-    // Nothing under the message takes its touches.
-    dialog->filter = scene::TouchFilter::Stop;
     // One card at a time: the message first, the latency note once it is acknowledged.
     if (latency_note) dialog->on_tree_exited = [this] { show_latency_note(); };
     tree()->add_child_deferred(this, std::move(dialog));
@@ -93,7 +92,9 @@ void Guitar::_exit_tree() {
   g.whammybar_active = false;
 }
 
-void Guitar::_on_guitar_tree_exited() { clear_current_playing_screen(this); }
+void Guitar::_on_guitar_tree_exited() {
+  clear_current_playing_screen(this);
+}
 
 std::vector<Grip*> Guitar::grips() const {
   std::vector<Grip*> out;
@@ -120,15 +121,13 @@ void Guitar::prepare_app_type(bool dest) {
     if (auto* drawn = dynamic_cast<DrawnString*>(s.get()))
       drawn->nylon = type == Global::GITAR_FINGERSTYLE;
   if (type == Global::GITAR_FINGERSTYLE) {
-    for (int n = 1; n <= 6; ++n)
-      open_string_player(n)->set_sample(TonePath::sample("nylon", n));
+    for (int n = 1; n <= 6; ++n) open_string_player(n)->set_sample(TonePath::sample("nylon", n));
     for (int n = 1; n <= 4; ++n) {
       const std::string key = "perc_" + std::to_string(n);
       const std::string sound = settings["percussion_button"][key].as_text();
       percussion_player(n)->set_sample(sound.empty() ? std::string{}
                                                      : "sound/percussion/" + sound + ".wav");
-      perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(
-          percussion_label(sound));
+      perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(percussion_label(sound));
     }
     g.is_distortion_mode = false;
     if (auto* b = find<ui::Control>("neck_setup/setup/btn_percussion_setting")) b->show();
@@ -182,9 +181,10 @@ void Guitar::init_gui(bool expand) {
   // The panel's link row: the percussion setup only in fingerstyle, the privacy button after it.
   auto* perc = find<ui::Control>("neck_setup/setup/btn_percussion_setting");
   auto* privacy = find<ui::Control>("neck_setup/setup/bt_privacy_policy");
+  const double row_y = find<ui::Control>("neck_setup/setup/btn_playlist")->position.y;
   perc->set_visible(finger);
-  perc->position = {24 + 216, 690};
-  privacy->position = {24 + (finger ? 2 : 1) * 216.0, 690};
+  perc->position = {24 + 216, row_y};
+  privacy->position = {24 + (finger ? 2 : 1) * 216.0, row_y};
 }
 
 void Guitar::get_current_hand_mode() {
@@ -196,7 +196,8 @@ void Guitar::get_current_hand_mode() {
     const double x = positions[std::to_string(n)].as_number(660 - (n - 1) * 120.0);
     if (auto* row = neck_->find<ui::Control>(std::to_string(n)))
       for (const auto& cell : row->children())
-        if (auto* grip = dynamic_cast<Grip*>(cell.get())) grip->position.x = x - Grip::CELL_WIDTH / 2;
+        if (auto* grip = dynamic_cast<Grip*>(cell.get()))
+          grip->position.x = x - Grip::CELL_WIDTH / 2;
     if (auto* s = senar_->find<ui::Control>(std::to_string(n))) s->position.x = x;
   }
 }
@@ -267,6 +268,7 @@ void Guitar::_on_btn_neck_setup_toggled(bool on) {
     find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
     g.app_mode = Global::NECK_SETUP_MODE;
     setup->show();
+    fade_in(setup);
   } else {
     g.app_mode = Global::SOLO_MODE;
     setting_mode = SET_NETRAL;
@@ -296,6 +298,7 @@ void Guitar::_on_btn_preset_toggled(bool on) {
     presets->show();
     prepare->show();
     edit->show();
+    for (ui::Control* c : {presets, prepare, static_cast<ui::Control*>(edit)}) fade_in(c);
     g.app_mode = Global::FREEZE_MODE;
   } else {
     g.app_mode = Global::SOLO_MODE;
@@ -321,7 +324,9 @@ void Guitar::_on_btn_preset_new_pressed() {
   tree()->change_scene("scenes/preset_editor");
 }
 
-void Guitar::_on_bt_privacy_policy_pressed() { os::open_url(global().privacy_policy_link); }
+void Guitar::_on_bt_privacy_policy_pressed() {
+  os::open_url(global().privacy_policy_link);
+}
 
 void Guitar::show_latency_note() {
   auto* note = find<ui::Control>("latency_note");
@@ -343,9 +348,13 @@ void Guitar::_on_latency_note_dont_show_pressed() {
   _on_latency_note_ok_pressed();
 }
 
-void Guitar::draw(render::Canvas& canvas) { canvas.fill_rect({0, 0, 720, 1280}, ui::theme::STAGE); }
+void Guitar::draw(render::Canvas& canvas) {
+  canvas.fill_rect({0, 0, 720, 1280}, ui::theme::STAGE);
+}
 
-std::unique_ptr<scene::Node> make_guitar_screen() { return std::make_unique<Guitar>(); }
+std::unique_ptr<scene::Node> make_guitar_screen() {
+  return std::make_unique<Guitar>();
+}
 
 void register_guitar_screens(scene::SceneTree& tree) {
   tree.register_screen(Guitar::PATH, make_guitar_screen);

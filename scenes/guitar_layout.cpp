@@ -7,8 +7,8 @@
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
 #include "scenes/fast_settings.h"
-#include "scenes/guitar.h"
 #include "scenes/global.h"
+#include "scenes/guitar.h"
 #include "scenes/guitar_neck.h"
 
 namespace tavrin::app {
@@ -87,10 +87,10 @@ void Guitar::build_neck() {
     wire->add_to_group("frets");
     auto* anim = wire->add<scene::AnimationPlayer>("anim");
     // Fretless: the wires fade to faint lines; back to metal on release.
-    anim->add_animation("fretless", 0.2).track([wire](double o) { wire->opacity = o; },
-                                                {{0.0, 1.0}, {0.2, 0.12}});
-    anim->add_animation("fret", 0.2).track([wire](double o) { wire->opacity = o; },
-                                            {{0.0, 0.12}, {0.2, 1.0}});
+    anim->add_animation("fretless", 0.2)
+        .track([wire](double o) { wire->opacity = o; }, {{0.0, 1.0}, {0.2, 0.12}});
+    anim->add_animation("fret", 0.2)
+        .track([wire](double o) { wire->opacity = o; }, {{0.0, 0.12}, {0.2, 1.0}});
   }
 
   senar_ = add<ui::Control>("senar", Rect{0, 0, 720, NECK_LENGTH});
@@ -108,18 +108,18 @@ void Guitar::build_neck() {
 }
 
 void Guitar::build_bar() {
-  auto* gui_bg = neck_setup_->add<ui::Panel>("gui_bg", Rect{0, 1280 - EXPANDED_BAR_HEIGHT, 720,
-                                                           EXPANDED_BAR_HEIGHT + 20});
-  auto* gui_bg2 = neck_setup_->add<ui::Panel>("gui_bg2", Rect{0, 1280 - COMPACT_BAR_HEIGHT, 720,
-                                                             COMPACT_BAR_HEIGHT + 20});
+  auto* gui_bg = neck_setup_->add<ui::Panel>(
+      "gui_bg", Rect{0, 1280 - EXPANDED_BAR_HEIGHT, 720, EXPANDED_BAR_HEIGHT + 20});
+  auto* gui_bg2 = neck_setup_->add<ui::Panel>(
+      "gui_bg2", Rect{0, 1280 - COMPACT_BAR_HEIGHT, 720, COMPACT_BAR_HEIGHT + 20});
   gui_bg->radius = gui_bg2->radius = 0;
 
   auto* buttons = neck_setup_->add<ui::Control>("buttons", Rect{0, 0, 720, 1280});
   auto* open_string = buttons->add<ui::Control>("open_string", Rect{0, 0, 720, 1280});
   for (int n = 1; n <= 6; ++n) {
     Vec2 slot = OPEN_STRING_SLOTS[size_t(n - 1)];
-    auto* b = open_string->add<HoldButton>("op_" + std::to_string(n), "",
-                                           Rect{slot.x, slot.y, 109, 96});
+    auto* b =
+        open_string->add<HoldButton>("op_" + std::to_string(n), "", Rect{slot.x, slot.y, 109, 96});
     b->on_pressed = [this, n] { _on_op_pressed(n); };
     b->on_released = [this, n] { _on_op_released(n); };
     op_buttons_[size_t(n - 1)] = b;
@@ -177,16 +177,16 @@ void Guitar::layout_bar_buttons() {
   const double gap = (720 - count * w) / (count + 1);
   const double y = 1280 - COMPACT_BAR_HEIGHT + 9;
   std::vector<ui::Control*> row;
-  for (const char* p : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/buttons/gui/btn_preset",
-                        "neck_setup/buttons/gui/switch_presset",
-                        "neck_setup/buttons/gui/stop_all_sound"})
+  for (const char* p :
+       {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/buttons/gui/btn_preset",
+        "neck_setup/buttons/gui/switch_presset", "neck_setup/buttons/gui/stop_all_sound"})
     row.push_back(find<ui::Control>(p));
   if (finger) {
     for (HoldButton* b : perc_buttons_) row.push_back(b);
   } else {
-    for (const char* p : {"neck_setup/buttons/additional/muted_mode",
-                          "neck_setup/buttons/additional/fretless_mode",
-                          "neck_setup/buttons/additional/autosrtum_mode"})
+    for (const char* p :
+         {"neck_setup/buttons/additional/muted_mode", "neck_setup/buttons/additional/fretless_mode",
+          "neck_setup/buttons/additional/autosrtum_mode"})
       row.push_back(find<ui::Control>(p));
   }
   for (size_t i = 0; i < row.size(); ++i) {
@@ -196,7 +196,8 @@ void Guitar::layout_bar_buttons() {
 }
 
 void Guitar::build_settings_panel() {
-  auto* setup = neck_setup_->add<ui::Panel>("setup", Rect{16, 0, 688, 790});
+  auto* setup = neck_setup_->add<ui::Panel>("setup", Rect{16, 0, 688, 856});
+  add_fade(setup);
   setup->hide();
   auto* title = caption(setup, "title", "Neck", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
@@ -214,10 +215,10 @@ void Guitar::build_settings_panel() {
                                 Row{nullptr, "Scroll", "camera_posy", 640, 6600, 1, 640}};
   std::array<ui::Slider**, 4> targets{&fret_range_, &camera_zoom_, &camera_posx_, &camera_posy_};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const double y = 84 + double(i) * 100;
+    const double y = 80 + double(i) * 106;
     const Row& r = rows[i];
     if (r.toggle) {
-      auto* t = toggle(setup, r.toggle, r.text, Rect{24, y, 210, 84});
+      auto* t = toggle(setup, r.toggle, r.text, Rect{24, y, 210, 96});
       const int target = int(i) + 1;
       t->on_toggled = [this, target](bool on) {
         if (!on) return;
@@ -229,9 +230,9 @@ void Guitar::build_settings_panel() {
         }
       };
     } else {
-      caption(setup, "scroll_caption", r.text, Rect{24, y, 210, 84});
+      caption(setup, "scroll_caption", r.text, Rect{24, y, 210, 96});
     }
-    auto* s = setup->add<ui::Slider>(r.slider, Rect{254, y + 12, 410, 60}, r.min, r.max, r.step);
+    auto* s = setup->add<ui::Slider>(r.slider, Rect{254, y, 410, 96}, r.min, r.max, r.step);
     s->set_value_no_signal(r.value);
     *targets[i] = s;
   }
@@ -241,7 +242,7 @@ void Guitar::build_settings_panel() {
   camera_posy_->on_value_changed = [this](double v) { _on_camera_posy_value_changed(v); };
 
   auto* fast = setup->add<FastSettings>();
-  fast->position = {24, 490};
+  fast->position = {24, 518};
 
   // Screens of their own, opened from here.
   struct Link {
@@ -249,17 +250,16 @@ void Guitar::build_settings_panel() {
     const char* text;
     void (Guitar::*pressed)();
   };
-  const std::array<Link, 6> links{Link{"btn_app_setup", "Settings", &Guitar::_on_btn_app_setup_pressed},
-                                  Link{"btn_guide", "Guide", &Guitar::_on_btn_guide_pressed},
-                                  Link{"btn_help", "Help", &Guitar::_on_btn_help_pressed},
-                                  Link{"btn_playlist", "Records", &Guitar::_on_btn_playlist_pressed},
-                                  Link{"btn_percussion_setting", "Drums",
-                                       &Guitar::_on_btn_percussion_setting_pressed},
-                                  Link{"bt_privacy_policy", "Privacy",
-                                       &Guitar::_on_bt_privacy_policy_pressed}};
+  const std::array<Link, 6> links{
+      Link{"btn_app_setup", "Settings", &Guitar::_on_btn_app_setup_pressed},
+      Link{"btn_guide", "Guide", &Guitar::_on_btn_guide_pressed},
+      Link{"btn_help", "Help", &Guitar::_on_btn_help_pressed},
+      Link{"btn_playlist", "Records", &Guitar::_on_btn_playlist_pressed},
+      Link{"btn_percussion_setting", "Drums", &Guitar::_on_btn_percussion_setting_pressed},
+      Link{"bt_privacy_policy", "Privacy", &Guitar::_on_bt_privacy_policy_pressed}};
   for (size_t i = 0; i < links.size(); ++i) {
     auto* b = bar_button(setup, links[i].name, links[i].text,
-                         Rect{24 + double(i % 3) * 216, 594 + double(i / 3) * 96, 208, 84});
+                         Rect{24 + double(i % 3) * 216, 634 + double(i / 3) * 106, 208, 96});
     b->on_pressed = [this, f = links[i].pressed] { (this->*f)(); };
   }
 }
@@ -279,22 +279,26 @@ const char* Guitar::rows_name(int target) {
 
 void Guitar::build_preset_panel() {
   auto* container = neck_setup_->add<ui::Panel>("preset_container", Rect{16, 0, 688, 560});
+  add_fade(container);
   container->hide();
   auto* title = caption(container, "title", "Presets", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
   container->add<ui::Control>("list", Rect{0, 80, 688, 480});
 
-  auto* prepare = bar_button(neck_setup_, "btn_prepare_preset", "Preset list", Rect{16, 0, 330, 84});
+  auto* prepare =
+      bar_button(neck_setup_, "btn_prepare_preset", "Preset list", Rect{16, 0, 330, 96});
   prepare->on_pressed = [this] { _on_btn_prepare_preset_pressed(); };
   prepare->hide();
+  add_fade(prepare);
 
   auto* option = neck_setup_->add<ui::Control>("preset_option", Rect{0, 0, 720, 1280});
-  auto* edit = toggle(option, "btn_preset_edit", "Create", Rect{374, 0, 330, 84});
+  auto* edit = toggle(option, "btn_preset_edit", "Create", Rect{374, 0, 330, 96});
   edit->on_toggled = [this](bool on) { _on_btn_preset_edit_toggled(on); };
   edit->hide();
-  auto* available = option->add<ui::Panel>("available_preset", Rect{374, 0, 330, 110});
+  add_fade(edit);
+  auto* available = option->add<ui::Panel>("available_preset", Rect{374, 0, 330, 122});
   available->hide();
-  auto* create = bar_button(available, "btn_preset_new", "New preset", Rect{12, 13, 306, 84});
+  auto* create = bar_button(available, "btn_preset_new", "New preset", Rect{12, 13, 306, 96});
   create->on_pressed = [this] { _on_btn_preset_new_pressed(); };
 }
 
@@ -309,14 +313,14 @@ void Guitar::fill_preset_list() {
     if (!name.is_text() || i >= 12) continue;
     const std::string preset = name.as_text();
     auto* b = list->add<ui::Button>("preset_" + std::to_string(i), preset,
-                                    Rect{24 + double(i % 2) * 328, double(i / 2) * 78, 312, 68});
+                                    Rect{24 + double(i % 2) * 328, double(i / 2) * 106, 312, 96});
     b->font_size = th::SMALL_FONT_SIZE;
     b->on_pressed = [this, preset] { apply_preset_from_panel(preset); };
     ++i;
   }
   // The panel fits its list.
   auto* container = find<ui::Control>("neck_setup/preset_container");
-  container->size.y = 80 + double((i + 1) / 2) * 78 + 16;
+  container->size.y = 80 + double((i + 1) / 2) * 106 + 6;
   place_panels();
 }
 
@@ -328,19 +332,20 @@ void Guitar::place_panels() {
   };
   place_bottom(find<ui::Control>("neck_setup/setup"), bar_top - 10);
   auto* presets = find<ui::Control>("neck_setup/preset_container");
-  place_bottom(presets, bar_top - 104);
-  for (const char* p : {"neck_setup/btn_prepare_preset", "neck_setup/preset_option/btn_preset_edit"})
+  place_bottom(presets, bar_top - 116);
+  for (const char* p :
+       {"neck_setup/btn_prepare_preset", "neck_setup/preset_option/btn_preset_edit"})
     place_bottom(find<ui::Control>(p), bar_top - 10);
-  place_bottom(find<ui::Control>("neck_setup/preset_option/available_preset"), bar_top - 104);
+  place_bottom(find<ui::Control>("neck_setup/preset_option/available_preset"), bar_top - 116);
 }
 
 void Guitar::build_latency_note() {
-  auto* note = add<ui::ColorRect>("latency_note", Rect{0, 0, 720, 1280},
-                                  render::Color::hex(0x000000, 150));
+  auto* note =
+      add<ui::ColorRect>("latency_note", Rect{0, 0, 720, 1280}, render::Color::hex(0x000000, 150));
   note->layer = NOTE_LAYER;
   note->filter = scene::TouchFilter::Stop;
   note->hide();
-  auto* card = note->add<ui::Panel>("card", Rect{50, 420, 620, 430});
+  auto* card = note->add<ui::Panel>("card", Rect{50, 416, 620, 440});
   auto* title = caption(card, "title", "Sound delay", Rect{32, 28, 556, 52}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
   auto* text = caption(card, "teks",
@@ -351,10 +356,10 @@ void Guitar::build_latency_note() {
   text->autowrap = true;
   text->vertical_center = false;
   text->color = th::TEXT;
-  auto* ok = bar_button(card, "btn_ok", "OK", Rect{32, 310, 260, 88});
+  auto* ok = bar_button(card, "btn_ok", "OK", Rect{32, 312, 260, 96});
   ok->color = th::ACCENT_DARK;
   ok->on_pressed = [this] { _on_latency_note_ok_pressed(); };
-  auto* dont = bar_button(card, "btn_dont_show", "Don't show again", Rect{308, 310, 280, 88});
+  auto* dont = bar_button(card, "btn_dont_show", "Don't show again", Rect{308, 312, 280, 96});
   dont->font_size = 24;
   dont->on_pressed = [this] { _on_latency_note_dont_show_pressed(); };
   // The note fades in and its card rises into place.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/scene/animation_player.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 
@@ -23,13 +24,13 @@ HoldButton::HoldButton(std::string name, std::string caption, render::Rect rect)
 void HoldButton::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
   canvas.shadow({0, 3, size.x, size.y}, 14, 8, th::faded(th::SHADOW, o));
-  canvas.fill_rounded_rect({0, 0, size.x, size.y}, 14,
-                           th::faded(is_pressed() ? lit : face, o));
+  canvas.fill_rounded_rect({0, 0, size.x, size.y}, 14, th::faded(is_pressed() ? lit : face, o));
   canvas.stroke_rounded_rect({1, 1, size.x - 2, size.y - 2}, 13, 2,
                              th::faded(Color::hex(0xFFFFFF, 26), o));
 }
 
-Glow::Glow(std::string name, render::Rect rect, Color c) : Control(std::move(name), rect), color(c) {}
+Glow::Glow(std::string name, render::Rect rect, Color c)
+    : Control(std::move(name), rect), color(c) {}
 
 void Glow::draw(render::Canvas& canvas) {
   const Vec2 centre{size.x / 2, size.y / 2};
@@ -40,7 +41,8 @@ void Glow::draw(render::Canvas& canvas) {
   canvas.fill_circle(centre, r * 0.45, th::faded(color, o));
 }
 
-Cover::Cover(std::string name, render::Rect rect, Color c) : Control(std::move(name), rect), color(c) {}
+Cover::Cover(std::string name, render::Rect rect, Color c)
+    : Control(std::move(name), rect), color(c) {}
 
 void Cover::draw(render::Canvas& canvas) {
   const Vec2 centre{size.x / 2, size.y / 2};
@@ -87,8 +89,7 @@ void NeckBinding::draw(render::Canvas& canvas) {
   canvas.fill_rect({size.x - BINDING_LEFT, 0, BINDING_LEFT, size.y}, side);
   for (double x : {BINDING_LEFT, size.x - BINDING_LEFT - BINDING_WIDTH}) {
     canvas.fill_rect({x, 0, BINDING_WIDTH, size.y}, th::faded(Color::hex(0xE4D9BF), o));
-    canvas.fill_rect({x + BINDING_WIDTH / 2 - 1, 0, 2, size.y},
-                     th::faded(Color::hex(0xB9AC8C), o));
+    canvas.fill_rect({x + BINDING_WIDTH / 2 - 1, 0, 2, size.y}, th::faded(Color::hex(0xB9AC8C), o));
   }
 }
 
@@ -141,6 +142,17 @@ void DrawnString::draw(render::Canvas& canvas) {
     canvas.line({w * 0.2, 0}, {w * 0.2, size.y}, std::max(1.0, w * 0.12),
                 th::faded(edge.with_alpha(150), o));
   }
+}
+
+void add_fade(ui::Control* c) {
+  constexpr double FADE = 0.2;
+  c->add<scene::AnimationPlayer>("fade")
+      ->add_animation("show", FADE)
+      .track([c](double o) { c->opacity = o; }, {{0.0, 0.0}, {FADE, 1.0}});
+}
+
+void fade_in(ui::Control* c) {
+  if (auto* fade = c ? c->find<scene::AnimationPlayer>("fade") : nullptr) fade->play("show");
 }
 
 void draw_gear_icon(render::Canvas& c, const render::Rect& r, Color col) {

@@ -77,6 +77,10 @@ class DrawnString : public ui::Control {
   void draw(render::Canvas& canvas) override;
 };
 
+// A panel that fades in when it opens: add_fade once when it is built, fade_in as it shows.
+void add_fade(ui::Control* c);
+void fade_in(ui::Control* c);
+
 // Vector icons for the bar's buttons, drawn into a square.
 void draw_gear_icon(render::Canvas& c, const render::Rect& r, render::Color col);
 void draw_stop_icon(render::Canvas& c, const render::Rect& r, render::Color col);

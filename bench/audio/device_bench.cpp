@@ -196,8 +196,12 @@ void BM_DesktopDevice(benchmark::State& state) {
   state.counters["unheard"] = unheard;  // starts not heard within 500 ms
   state.SetLabel(device.driver_name());
 }
-BENCHMARK(BM_DesktopDevice)->Arg(0)->Arg(16)->Arg(300)->Iterations(50)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_DesktopDevice)
+    ->Arg(0)
+    ->Arg(16)
+    ->Arg(300)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrin::audio

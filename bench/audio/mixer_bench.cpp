@@ -151,12 +151,14 @@ BENCHMARK(BM_VoicesAtScale)
     ->ArgsProduct({{50, 100, 150, 199, 300}, {2, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// Quality figures of the interpolator (argument: scale x 100): a sine at an eighth of the rate,
-// and the worst spur of the output spectrum relative to the tone (Blackman-Harris, 65536 points).
+// Quality figures of the interpolator (arguments: scale x 100, tone in thousandths of the rate):
+// the worst spur of the output spectrum relative to the tone (Blackman-Harris, 65536 points).
 void BM_ResamplerSpurs(benchmark::State& state) {
   constexpr int SIZE = 65536, SETTLE = 2000;
   double scale = double(state.range(0)) / 100.0;
-  double tone = SAMPLE_RATE / 8.0;
+  if (state.range(0) == 79) scale = std::exp2(-4.0 / 12.0);
+  if (state.range(0) == 106) scale = std::exp2(1.0 / 12.0);
+  double tone = SAMPLE_RATE * double(state.range(1)) / 1000.0;
   int frames = int((SETTLE + SIZE + 200) * scale) + 200;
   std::vector<int16_t> samples(size_t(frames) * 2);
   for (int i = 0; i < frames; ++i)
@@ -193,11 +195,10 @@ void BM_ResamplerSpurs(benchmark::State& state) {
   state.counters["worst_spur_db"] = worst;
 }
 BENCHMARK(BM_ResamplerSpurs)
-    ->Arg(50)
-    ->Arg(75)
-    ->Arg(150)
-    ->Arg(250)
-    ->Arg(300)
+    ->ArgsProduct({{50, 75, 150, 250, 300}, {125}})
+    // A high tone at scales off the simple ratios (a semitone up, a major third down) shows the
+    // interpolation between table phases most.
+    ->ArgsProduct({{50, 75, 79, 100, 106}, {330}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -17,21 +17,31 @@ SincTable make_table(double rate) {
   double fc = SINC_CUTOFF / rate;
   int taps = table.taps;
   constexpr size_t LINE_FLOATS = 64 / sizeof(float);
-  table.storage.assign(size_t(SINC_PHASES + 1) * taps + LINE_FLOATS, 0.0f);
+  table.storage.assign(size_t(SINC_PHASES) * 2 * taps + LINE_FLOATS, 0.0f);
   auto address = reinterpret_cast<uintptr_t>(table.storage.data());
   table.offset = (LINE_FLOATS - address / sizeof(float) % LINE_FLOATS) % LINE_FLOATS;
   float* rows = table.storage.data() + table.offset;
-  std::vector<double> row(taps);
-  for (int p = 0; p <= SINC_PHASES; ++p) {
-    double frac = double(p) / SINC_PHASES;
-    double sum = 0.0;
+  auto kernel = [&](int p) {
+    std::vector<double> row(taps);
+    double frac = double(p) / SINC_PHASES, sum = 0.0;
     for (int j = 0; j < taps; ++j) {
       // Tap j reads input sample i - taps/2 + 1 + j for an output between i and i + 1.
       double t = j - taps / 2 + 1 - frac;
       row[j] = lowpass_sinc(t, fc) * kaiser_window(t, half_width, beta);
       sum += row[j];
     }
-    for (int j = 0; j < taps; ++j) rows[size_t(p) * taps + j] = float(row[j] / sum);
+    for (double& r : row) r /= sum;
+    return row;
+  };
+  std::vector<double> here = kernel(0);
+  for (int p = 0; p < SINC_PHASES; ++p) {
+    std::vector<double> next = kernel(p + 1);
+    float* c = rows + size_t(p) * 2 * taps;
+    for (int j = 0; j < taps; ++j) {
+      c[j] = float(here[j]);
+      c[taps + j] = float(next[j] - here[j]);
+    }
+    here = std::move(next);
   }
   return table;
 }

@@ -10,8 +10,11 @@
 
 namespace tavrin::audio {
 
-constexpr int SINC_PHASE_BITS = 8;
-constexpr int SINC_PHASES = 1 << SINC_PHASE_BITS;  // per input sample; rows are interpolated
+// Phases per input sample, interpolated linearly: with 128 the error of that interpolation for a
+// tone at the top of the pass band stays below the 16-bit samples' own noise (64 would let it
+// reach -91 dB); fewer rows keep the tables in the faster caches.
+constexpr int SINC_PHASE_BITS = 7;
+constexpr int SINC_PHASES = 1 << SINC_PHASE_BITS;
 constexpr int SINC_BASE_TAPS = 32;                 // at rates up to 1
 constexpr int SINC_RATE_STEPS = 16;                // tables per octave of rate
 constexpr int SINC_TABLE_COUNT = SINC_RATE_STEPS + 1;
@@ -25,8 +28,9 @@ constexpr double SINC_ATTENUATION_DB = 96.0;
 struct SincTable {
   int taps = 0;           // a multiple of 8
   double max_rate = 1.0;  // the largest rate this table serves without aliasing
-  // (SINC_PHASES + 1) rows of `taps`, starting on a cache line; a frame between phases p and
-  // p + 1 blends rows p and p + 1.
+  // SINC_PHASES rows, starting on a cache line, each of `taps` coefficients for phase p and
+  // `taps` differences to those of phase p + 1: a frame between the two takes c + blend * d,
+  // one multiply-add per tap.
   const float* rows() const { return storage.data() + offset; }
   std::vector<float> storage;
   size_t offset = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/audio/sinc_tables.h"
 
@@ -66,21 +67,20 @@ struct KernelArgs {
   int frames;
 };
 
-// One output frame's dot products: the kernel for its phase, blended between the two nearest
-// table rows once and applied to both channels.
+// One output frame's dot products: the kernel for its phase, interpolated between the two
+// nearest phases once and applied to both channels.
 template <int TAPS, bool STEREO>
 [[gnu::always_inline]] inline void dot(const KernelArgs& k, uint64_t pos, Float8& acc_l,
                                        Float8& acc_r) {
-  const float* c = k.coeffs + size_t(pos >> BLEND_BITS & (SINC_PHASES - 1)) * TAPS;
+  const float* c = k.coeffs + size_t(pos >> BLEND_BITS & (SINC_PHASES - 1)) * 2 * TAPS;
   float blend = float(uint32_t(pos & BLEND_MASK)) * BLEND_SCALE;
-  float keep = 1.0f - blend;
   size_t first = size_t(pos >> FRACTION_BITS);
   const float* xl = k.in_left + first;
   const float* xr = k.in_right + first;
   // Two partial sums per channel halve the chain of dependent multiply-adds.
   Float8 l[2] = {}, r[2] = {};
   for (int j = 0; j < TAPS; j += 8) {
-    Float8 coef = keep * load8(c + j) + blend * load8(c + TAPS + j);
+    Float8 coef = load8(c + j) + blend * load8(c + TAPS + j);
     l[j / 8 % 2] += coef * load8(xl + j);
     if constexpr (STEREO) r[j / 8 % 2] += coef * load8(xr + j);
   }
@@ -119,44 +119,24 @@ template <int TAPS, bool STEREO>
   }
 }
 
-template <bool STEREO>
-[[gnu::always_inline]] inline void dispatch(int taps, const KernelArgs& k) {
-  switch (taps) {
-    case 24:
-      kernel<24, STEREO>(k);
-      break;
-    case 32:
-      kernel<32, STEREO>(k);
-      break;
-    case 40:
-      kernel<40, STEREO>(k);
-      break;
-    case 48:
-      kernel<48, STEREO>(k);
-      break;
-    case 56:
-      kernel<56, STEREO>(k);
-      break;
-    case 64:
-      kernel<64, STEREO>(k);
-      break;
-    case 72:
-      kernel<72, STEREO>(k);
-      break;
-    default:
-      break;
-  }
+// Every width a table can have: the base taps, widened in steps of 8 up to twice as many.
+template <bool STEREO, int... STEPS>
+[[gnu::always_inline]] inline void dispatch(int taps, const KernelArgs& k,
+                                            std::integer_sequence<int, STEPS...>) {
+  ((taps == SINC_BASE_TAPS + 8 * STEPS ? kernel<SINC_BASE_TAPS + 8 * STEPS, STEREO>(k) : void()),
+   ...);
 }
-static_assert(SINC_BASE_TAPS >= 12 && SINC_BASE_TAPS <= 36, "dispatch covers 24 to 72 taps");
+using TableWidths = std::make_integer_sequence<int, SINC_BASE_TAPS / 8 + 1>;
+static_assert(SINC_BASE_TAPS % 8 == 0);
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void run_kernel(int taps, bool stereo, const KernelArgs& k) {
   if (stereo)
-    dispatch<true>(taps, k);
+    dispatch<true>(taps, k, TableWidths{});
   else
-    dispatch<false>(taps, k);
+    dispatch<false>(taps, k, TableWidths{});
 }
 
 int copy_exact(const StreamLevel& level, VoiceBlock& voice, float* left, float* right, int frames) {

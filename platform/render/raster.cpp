@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/render/blend.h"
+
 namespace tavrin::render {
 
 namespace {
@@ -27,31 +29,6 @@ Edge make_edge(const SDL_FPoint& p, const SDL_FPoint& q) {
 
 inline bool inside(double w, const Edge& e) {
   return w > 0 || (w == 0 && e.inclusive);
-}
-
-// x / 255, rounded, for x up to 255 * 255 + 127.
-inline uint32_t div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-// Source-over of an opaque-colour pixel (r, g, b) at coverage a onto an RGBA pixel, two
-// channels at a time in one 32-bit word. The destination's alpha takes a + dst_a * (1 - a).
-inline uint32_t blend_word(uint32_t dst, uint32_t src_rb, uint32_t src_ga, uint32_t a) {
-  uint32_t na = 255 - a;
-  uint32_t rb = (dst & 0x00FF00FFu) * na + src_rb * a + 0x00800080u;
-  uint32_t ga = ((dst >> 8) & 0x00FF00FFu) * na + src_ga * a + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  return rb | (ga << 8);
-}
-
-// Red and blue, then green and a full alpha, as blend_word takes them.
-inline uint32_t pack_rb(uint32_t r, uint32_t b) {
-  return r | (b << 16);
-}
-inline uint32_t pack_ga(uint32_t g) {
-  return g | (255u << 16);
 }
 
 inline void blend_pixel(uint8_t* px, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -165,9 +142,8 @@ void triangle(SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex& v0, SDL_Ve
         auto* out = reinterpret_cast<uint32_t*>(row) + xs;
         std::fill(out, out + (xe - xs), solid);
       } else {
-        auto* out = reinterpret_cast<uint32_t*>(row);
-        const uint32_t rb = pack_rb(c0.r, c0.b), ga = pack_ga(c0.g);
-        for (int x = xs; x < xe; ++x) out[x] = blend_word(out[x], rb, ga, c0.a);
+        auto* out = reinterpret_cast<uint32_t*>(row) + xs;
+        blend_span(out, xe - xs, pack_rb(c0.r, c0.b), pack_ga(c0.g), c0.a);
       }
       continue;
     }

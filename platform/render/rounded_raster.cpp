@@ -4,24 +4,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "platform/render/blend.h"
 
 namespace tavrin::render {
 
 namespace {
 
-inline uint32_t div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-inline uint32_t blend_word(uint32_t dst, uint32_t src_rb, uint32_t src_ga, uint32_t a) {
-  uint32_t na = 255 - a;
-  uint32_t rb = (dst & 0x00FF00FFu) * na + src_rb * a + 0x00800080u;
-  uint32_t ga = ((dst >> 8) & 0x00FF00FFu) * na + src_ga * a + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  return rb | (ga << 8);
-}
+// Bands up to this wide are painted pixel by pixel from one prepared row; wider ones are mostly
+// one solid span.
+constexpr int MAX_NARROW_BAND = 64;
 
 // A rounded rectangle by its centre, half size and corner radius.
 struct Shape {
@@ -36,8 +29,10 @@ struct Shape {
   // Half the width of the outline grown by `offset` (negative shrinks) at row y; negative when
   // the row misses it.
   double half_width(double y, double offset) const {
-    double dy = std::abs(y - cy) - (hh - radius);
     double r = radius + offset;
+    // Shrunk past its corners' radius the outline is a plain rectangle.
+    if (r <= 0) return std::abs(y - cy) <= hh + offset ? hw + offset : -1;
+    double dy = std::abs(y - cy) - (hh - radius);
     if (dy <= 0) return hw + offset;
     if (r <= 0 || dy >= r) return -1;
     return hw - radius + std::sqrt(r * r - dy * dy);
@@ -51,8 +46,8 @@ struct Painter {
 
   Painter(SDL_Surface* s, Color c)
       : surface(s),
-        rb(uint32_t(c.r) | uint32_t(c.b) << 16),
-        ga(uint32_t(c.g) | 255u << 16),
+        rb(pack_rb(c.r, c.b)),
+        ga(pack_ga(c.g)),
         solid(uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | 0xFF000000u),
         alpha(c.a) {}
 
@@ -62,11 +57,11 @@ struct Painter {
   uint32_t alpha_at(double coverage) const {
     return coverage >= 1 ? alpha : coverage <= 0 ? 0 : uint32_t(coverage * alpha + 0.5);
   }
-  void cover(uint32_t* px, double coverage) const {
-    uint32_t a = alpha_at(coverage);
+  void put(uint32_t* px, uint32_t a) const {
     if (a == 0) return;
     *px = a == 255 ? solid : blend_word(*px, rb, ga, a);
   }
+  void cover(uint32_t* px, double coverage) const { put(px, alpha_at(coverage)); }
   // Pixels from..to-1 all at the same coverage.
   void span(uint32_t* out, int from, int to, double coverage = 1) const {
     if (from >= to) return;
@@ -74,7 +69,7 @@ struct Painter {
     if (a == 255) {
       std::fill(out + from, out + to, solid);
     } else if (a > 0) {
-      for (int x = from; x < to; ++x) out[x] = blend_word(out[x], rb, ga, a);
+      blend_span(out + from, to - from, rb, ga, a);
     }
   }
 };
@@ -113,19 +108,51 @@ void fill_rounded_rect_into(SDL_Surface* surface, const SDL_Rect& clip, const Re
   const double straight = sh.hw - sh.radius;
   const int mid_from = std::max(x0, int(std::ceil(sh.cx - straight - 0.5)));
   const int mid_to = std::min(x1, int(std::floor(sh.cx + straight - 0.5)) + 1);
+  // Rows clear of the top and bottom edges and of the corners all look alike across (a string
+  // along the neck is a thousand such rows): their edge pixels are worked out once.
+  const double band = sh.hh - std::max(sh.radius, half);
+  int band_from = y1, band_to = y1;
+  if (band >= 0) {
+    band_from = std::max(y0, int(std::ceil(sh.cy - band - 0.5)));
+    band_to = std::min(y1, int(std::floor(sh.cy + band - 0.5)) + 1);
+  }
+  static thread_local std::vector<uint8_t> band_alpha;
+  static thread_local CoverageRun band_run;  // a narrow band's whole row, four pixels at a time
+  bool band_ready = false, band_narrow = false;
+  int band_edge_from = 0, band_full_from = 0, band_full_to = 0, band_edge_to = 0;
+  int band_run_from = 0;
   for (int y = y0; y < y1; ++y) {
+    if (band_ready && y >= band_from && y < band_to) {
+      uint32_t* out = paint.row(y);
+      if (band_narrow) {
+        band_run.apply(out + band_run_from);
+        continue;
+      }
+      for (int x = band_edge_from; x < band_full_from; ++x)
+        paint.put(out + x, band_alpha[size_t(x - band_edge_from)]);
+      paint.span(out, band_full_from, band_full_to);
+      for (int x = band_full_to; x < band_edge_to; ++x)
+        paint.put(out + x, band_alpha[size_t(x - band_edge_from)]);
+      continue;
+    }
     double py = y + 0.5;
     double outer = sh.half_width(py, half);
     if (outer < 0) continue;
     double inner = sh.half_width(py, -half);
     uint32_t* out = paint.row(y);
     double qy = std::abs(py - sh.cy) - (sh.hh - sh.radius);
-    if (qy >= 0 && inner < 0) {
-      // A row of the top or bottom edge's fade: the same coverage all along the straight part,
-      // exact distances only under the corners.
+    if (inner < 0) {
+      // A row of the top or bottom edge's fade: the same coverage all along the straight part
+      // (where the top or bottom edge is the nearest), exact distances only towards the sides.
       int edge_from = std::max(x0, int(std::floor(sh.cx - outer - 0.5)));
       int edge_to = std::min(x1, int(std::ceil(sh.cx + outer - 0.5)) + 1);
       int a = std::max(edge_from, mid_from), b = std::min(edge_to, mid_to);
+      if (qy < 0) {
+        // Inside the straight sides (a corner radius under the feather): the sides are nearer
+        // than the top or bottom edge within -qy of them.
+        a = std::max(a, int(std::ceil(sh.cx - straight - qy - 0.5)));
+        b = std::min(b, int(std::floor(sh.cx + straight + qy - 0.5)) + 1);
+      }
       if (a < b) {
         paint.span(out, a, b, 0.5 - (qy - sh.radius) * inv_feather);
       } else {
@@ -146,6 +173,36 @@ void fill_rounded_rect_into(SDL_Surface* surface, const SDL_Rect& clip, const Re
     }
     int edge_from = std::max(x0, int(std::floor(sh.cx - outer - 0.5)));
     int edge_to = std::min(x1, int(std::ceil(sh.cx + outer - 0.5)) + 1);
+    if (y >= band_from && y < band_to) {
+      // The first row of the band: the others repeat it.
+      band_edge_from = edge_from;
+      band_edge_to = std::max(edge_from, edge_to);
+      band_full_from = std::clamp(full_from, band_edge_from, band_edge_to);
+      band_full_to = std::clamp(full_to, band_full_from, band_edge_to);
+      band_alpha.assign(size_t(band_edge_to - band_edge_from), 0);
+      for (int x = band_edge_from; x < band_edge_to; ++x)
+        if (x < band_full_from || x >= band_full_to)
+          band_alpha[size_t(x - band_edge_from)] =
+              uint8_t(paint.alpha_at(0.5 - sh.distance(x + 0.5, py) * inv_feather));
+      band_ready = true;
+      band_narrow = band_edge_to - band_edge_from <= MAX_NARROW_BAND;
+      if (band_narrow) {
+        std::fill(band_alpha.begin() + (band_full_from - band_edge_from),
+                  band_alpha.begin() + (band_full_to - band_edge_from), paint.alpha);
+        // Whole groups of four: the extra pixels, inside the surface's row, are left as they are.
+        const int n = band_edge_to - band_edge_from, whole = (n + 3) / 4 * 4;
+        band_run_from = std::min(band_edge_from, surface->w - whole);
+        if (band_run_from < 0) {
+          band_run_from = band_edge_from;
+        } else {
+          band_alpha.insert(band_alpha.begin(), size_t(band_edge_from - band_run_from), 0);
+          band_alpha.resize(size_t(whole), 0);
+        }
+        band_run.prepare(paint.rb, paint.ga, band_alpha.data(), int(band_alpha.size()));
+      }
+      --y;  // painted by the band's own loop
+      continue;
+    }
     for (int x = edge_from; x < edge_to; ++x) {
       if (x == full_from) {
         paint.span(out, full_from, full_to);

@@ -47,6 +47,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
   raw->parent_ = this;
   children_.push_back(std::move(child));
   if (tree_) {
+    tree_->structure_changed();
     raw->enter(tree_);
     raw->make_ready();
   }
@@ -57,6 +58,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
+  if (tree_) tree_->structure_changed();
   if (child->tree_) child->exit();
   // The exit hooks may have moved things around; find it again.
   it = std::find_if(children_.begin(), children_.end(),
@@ -64,6 +66,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   if (it == children_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);
   children_.erase(it);
+  if (tree_) tree_->structure_changed();  // the exit hooks may have walked the tree meanwhile
   out->parent_ = nullptr;
   if (out->on_tree_exited && !out->tree_) out->on_tree_exited();
   return out;
@@ -77,6 +80,7 @@ void Node::move_child(Node* child, int index) {
   int n = int(children_.size());
   if (index < 0) index += n;
   index = std::clamp(index, 0, n - 1);
+  if (tree_) tree_->structure_changed();
   auto moved = std::move(children_[size_t(from)]);
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, std::move(moved));

@@ -152,9 +152,16 @@ void SceneTree::collect(Node* n, std::vector<NodeHandle<Node>>& out) {
 }
 
 void SceneTree::each_node(const std::function<void(Node*)>& fn) {
-  std::vector<NodeHandle<Node>> nodes;
-  collect(root_.get(), nodes);
-  for (auto& h : nodes) {
+  if (order_stale_ || !order_) {
+    auto fresh = std::make_shared<std::vector<NodeHandle<Node>>>();
+    fresh->reserve(order_ ? order_->size() : 64);
+    collect(root_.get(), *fresh);
+    order_ = std::move(fresh);
+    order_stale_ = false;
+  }
+  // Nodes that join during the walk wait for the next one; those that leave are skipped.
+  const auto nodes = order_;
+  for (const auto& h : *nodes) {
     Node* n = h.get();
     if (n && n->tree_ == this) fn(n);
   }

@@ -118,6 +118,8 @@ class SceneTree {
 
   void node_entered(Node* n);
   void node_exiting(Node* n);
+  // A node of the tree gained, lost or reordered children.
+  void structure_changed() { order_stale_ = true; }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
   void each_node(const std::function<void(Node*)>& fn);
   void route_touch(const input::TouchEvent& e);
@@ -137,6 +139,10 @@ class SceneTree {
   std::vector<Deferred> deferred_;
   std::vector<Deferred> timed_;
   std::vector<NodeHandle<Node>> free_queue_;
+  // Every node in tree order, kept until the tree's shape changes: input and each frame walk it
+  // several times. Shared, so a walk keeps its own list while a call it makes changes the tree.
+  std::shared_ptr<const std::vector<NodeHandle<Node>>> order_;
+  bool order_stale_ = true;
   std::vector<Clocked*> clocked_;
   std::vector<std::unique_ptr<Finger>> fingers_;
   NodeHandle<Node> focus_;

@@ -83,8 +83,9 @@ TEST(GuitarControlsReplay, OpenStringsUnderTheirStringsShowAndSoundTheStoredTuni
       SCOPED_TRACE(n);
       const TreeRow& op = tree.at(std::string(BUTTONS) + "open_string/op_" + std::to_string(n));
       EXPECT_TRUE(op.visible);
-      EXPECT_EQ(tree.at(std::string(BUTTONS) + "open_string/op_" + std::to_string(n) + "/Label").text,
-                n == 1 ? c.label1 : c.label6);
+      EXPECT_EQ(
+          tree.at(std::string(BUTTONS) + "open_string/op_" + std::to_string(n) + "/Label").text,
+          n == 1 ? c.label1 : c.label6);
       // The button lies under its own string.
       const TreeRow& string = tree.at("/root/guitar/senar/" + std::to_string(n));
       EXPECT_LT(std::abs(op.x + op.w / 2 - string.x), op.w / 2);

@@ -30,14 +30,18 @@ inline constexpr const char* FIRST_START =
 
 // Stores the settings document of this device in dir/data, changed by `edit`; the first-start
 // notes are marked as seen, so the replay plays from its first line.
-inline void store_settings(const TempDir& dir, const std::function<void(Value& settings)>& edit) {
+inline void store_document(const TempDir& dir, const std::function<void(Value& appdata)>& edit) {
   app::Global& g = app::create_global(app::GlobalOptions{dir.path() / "data", ""});
   g.enter_tree();
   g.appdata["flags"]["show_latency_note"] = false;
   g.appdata["flags"]["show_multitouch_note"] = false;
-  edit(g.appdata["settings"]);
+  edit(g.appdata);
   EXPECT_TRUE(g.save_appdata());
   app::destroy_global();
+}
+
+inline void store_settings(const TempDir& dir, const std::function<void(Value& settings)>& edit) {
+  store_document(dir, [&](Value& appdata) { edit(appdata["settings"]); });
 }
 
 struct Played {

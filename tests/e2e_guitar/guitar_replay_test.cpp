@@ -11,8 +11,9 @@ namespace {
 
 TEST(GuitarReplay, OneTouchOnCellFourOfStringTwoSoundsE4UntilTheFingerLifts) {
   TempDir dir;
-  Played r = play(dir, "1.0 press 0 neck/2/4/TouchButton\n"
-                    "2.0 release 0\n");
+  Played r = play(dir,
+                  "1.0 press 0 neck/2/4/TouchButton\n"
+                  "2.0 release 0\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   EXPECT_NE(r.ran.out.find("sample start"), std::string::npos);
   EXPECT_NE(r.ran.out.find("clean/2.wav pitch 1.33484 bus 3"), std::string::npos) << r.ran.out;
@@ -25,9 +26,10 @@ TEST(GuitarReplay, OneTouchOnCellFourOfStringTwoSoundsE4UntilTheFingerLifts) {
 TEST(GuitarReplay, ABendHalfwayThroughTheNoteRaisesItsPitchByTheBend) {
   TempDir dir;
   // Cell 4 of string 3 (C4); the finger then moves 300 units sideways.
-  Played r = play(dir, "1.0 press 0 neck/3/4/TouchButton\n"
-                    "1.6 move 0 120 851\n"
-                    "2.4 release 0\n");
+  Played r = play(dir,
+                  "1.0 press 0 neck/3/4/TouchButton\n"
+                  "1.6 move 0 120 851\n"
+                  "2.4 release 0\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   const double before = pitch_between(r, 1.15, 1.55);
   const double after = pitch_between(r, 1.7, 2.3);
@@ -38,12 +40,13 @@ TEST(GuitarReplay, ABendHalfwayThroughTheNoteRaisesItsPitchByTheBend) {
 
 TEST(GuitarReplay, FastSwitchTwiceGoesToMetalWithDistortionSamplesThenBackToClean) {
   TempDir dir;
-  Played r = play(dir, "0.6 tap switch_presset\n"
-                    "1.0 press 0 neck/1/0/TouchButton\n"
-                    "1.5 release 0\n"
-                    "3.0 tap switch_presset\n"
-                    "3.4 press 0 neck/1/0/TouchButton\n"
-                    "3.9 release 0\n");
+  Played r = play(dir,
+                  "0.6 tap switch_presset\n"
+                  "1.0 press 0 neck/1/0/TouchButton\n"
+                  "1.5 release 0\n"
+                  "3.0 tap switch_presset\n"
+                  "3.4 press 0 neck/1/0/TouchButton\n"
+                  "3.9 release 0\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   const std::string& t = r.ran.out;
   const size_t metal = t.find("notice Changed to Metal");
@@ -60,13 +63,14 @@ TEST(GuitarReplay, FastSwitchTwiceGoesToMetalWithDistortionSamplesThenBackToClea
 
 TEST(GuitarReplay, WhammyOnFromTheQuickToggleBendsTheHeldNoteWithTheTilt) {
   TempDir dir;
-  Played r = play(dir, "0.5 tap btn_neck_setup\n"
-                    "0.7 tap btn_whammybar_mode\n"
-                    "0.9 tap btn_neck_setup\n"
-                    "1.2 press 0 neck/1/4/TouchButton\n"
-                    "1.6 accel 0.9\n"
-                    "2.2 accel 3.4\n"
-                    "2.9 release 0\n");
+  Played r = play(dir,
+                  "0.5 tap btn_neck_setup\n"
+                  "0.7 tap btn_whammybar_mode\n"
+                  "0.9 tap btn_neck_setup\n"
+                  "1.2 press 0 neck/1/4/TouchButton\n"
+                  "1.6 accel 0.9\n"
+                  "2.2 accel 3.4\n"
+                  "2.9 release 0\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   const double scale = std::pow(2.0, 5.0 / 12.0);
   // 0.9 is inside the dead zone; 3.4 lowers the pitch scale by 3.4 / 34.
@@ -76,8 +80,9 @@ TEST(GuitarReplay, WhammyOnFromTheQuickToggleBendsTheHeldNoteWithTheTilt) {
 
 TEST(GuitarReplay, StartsOnTheGuitarScreenAndBackBringsTheExitDialog) {
   TempDir dir;
-  Played r = play(dir, "0.6 back\n"
-                    "1.0 tree tree.tsv\n");
+  Played r = play(dir,
+                  "0.6 back\n"
+                  "1.0 tree tree.tsv\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   EXPECT_NE(r.ran.out.find("screen scenes/guitar"), std::string::npos);
   const std::string tree = read_file(dir.path() / "tree.tsv");

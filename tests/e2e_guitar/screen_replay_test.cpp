@@ -41,9 +41,10 @@ TEST(GuitarScreenReplay, FirstStartShowsTheMultiTouchMessageThenTheLatencyNoteTh
   EXPECT_GT(level_between(r, 2.0, 2.3), -40.0);
 
   // The next start shows neither.
-  Played again = play_replay(dir, "0.5 tree again.tsv\n"
-                                  "0.6 press 0 neck/2/4/TouchButton\n"
-                                  "1.0 release 0\n");
+  Played again = play_replay(dir,
+                             "0.5 tree again.tsv\n"
+                             "0.6 press 0 neck/2/4/TouchButton\n"
+                             "1.0 release 0\n");
   ASSERT_EQ(again.ran.status, 0) << again.ran.err;
   const auto next = read_tree(dir.path() / "again.tsv");
   EXPECT_EQ(next.count("/root/guitar/msg_dialog"), 0u);
@@ -51,69 +52,125 @@ TEST(GuitarScreenReplay, FirstStartShowsTheMultiTouchMessageThenTheLatencyNoteTh
   EXPECT_GT(level_between(again, 0.6, 0.9), -40.0);
 }
 
-TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsDrawTheirBarButtonsWholeAndApart) {
+struct Box {
+  double x, y, w, h;
+};
+
+bool ends_with(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The touch targets shown under `prefix` (buttons and sliders) lie inside `area`, keep clear of
+// each other and are at least min_w x 96 units. Returns how many there are.
+size_t expect_whole_and_apart(const std::map<std::string, TreeRow>& tree, const std::string& prefix,
+                              Box area, double min_w) {
+  std::vector<std::pair<std::string, TreeRow>> targets;
+  for (const auto& [path, row] : tree)
+    if (path.rfind(prefix, 0) == 0 && row.visible &&
+        (ends_with(row.type, "Button") || row.type == "Slider"))
+      targets.emplace_back(path, row);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const TreeRow& a = targets[i].second;
+    SCOPED_TRACE(targets[i].first);
+    EXPECT_GE(a.x, area.x);
+    EXPECT_GE(a.y, area.y);
+    EXPECT_LE(a.x + a.w, area.x + area.w);
+    EXPECT_LE(a.y + a.h, area.y + area.h);
+    EXPECT_GE(a.h, 96.0);
+    EXPECT_GE(a.w, min_w);
+    for (size_t j = i + 1; j < targets.size(); ++j) {
+      const TreeRow& b = targets[j].second;
+      const bool apart =
+          a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+      EXPECT_TRUE(apart) << "overlaps " << targets[j].first;
+    }
+  }
+  return targets.size();
+}
+
+Box box_of(const std::map<std::string, TreeRow>& tree, const std::string& path) {
+  const TreeRow& r = tree.at(path);
+  return {r.x, r.y, r.w, r.h};
+}
+
+TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndApart) {
   struct Case {
     const char* name;
     int type;
     bool expand;
     const char* hand;
+    bool guide;  // the scale guide of C major, F# as its blue note
   };
   const Case cases[] = {
-      {"electric_compact", Global::GITAR_LISTRIK, false, "left"},
-      {"electric_expanded", Global::GITAR_LISTRIK, true, "left"},
-      {"fingerstyle_compact", Global::GITAR_FINGERSTYLE, false, "left"},
-      {"fingerstyle_expanded", Global::GITAR_FINGERSTYLE, true, "left"},
-      {"electric_expanded_right_hand", Global::GITAR_LISTRIK, true, "right"},
+      {"electric_compact", Global::GITAR_LISTRIK, false, "left", false},
+      {"electric_expanded", Global::GITAR_LISTRIK, true, "left", false},
+      {"fingerstyle_compact", Global::GITAR_FINGERSTYLE, false, "left", false},
+      {"fingerstyle_expanded", Global::GITAR_FINGERSTYLE, true, "left", false},
+      {"electric_expanded_right_hand", Global::GITAR_LISTRIK, true, "right", false},
+      {"electric_compact_scale_guide", Global::GITAR_LISTRIK, false, "left", true},
   };
-  std::filesystem::create_directories("guitar_replay_shots");
+  const std::filesystem::path shots = "guitar_replay_shots";
+  std::filesystem::create_directories(shots);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    store_settings(dir, [&](Value& s) {
+    store_document(dir, [&](Value& d) {
+      Value& s = d["settings"];
       s["app_mode"] = c.type;
       s["expand"] = c.expand;
       s["hand_mode"]["current"] = c.hand;
+      if (c.guide) {
+        Value& guide = d["guides"]["current_scale"];
+        guide["active"] = true;
+        guide["root"] = "C";
+        guide["blue"] = "F#";
+        guide["scale"] = Value(List{"C", "D", "E", "F", "F#", "G", "A", "B"});
+      }
     });
     Played r = play_replay(dir,
                            "0.5 press 0 neck/2/2/TouchButton\n"
                            "0.5 press 1 neck/4/3/harmButton\n"
-                           "0.8 shot shot.png\n"
-                           "0.8 tree shot.tsv\n"
+                           "0.8 shot neck.png\n"
+                           "0.8 tree neck.tsv\n"
                            "1.0 release 0\n"
-                           "1.0 release 1\n");
+                           "1.0 release 1\n"
+                           "1.2 tap btn_neck_setup\n"
+                           "1.6 shot settings.png\n"
+                           "1.6 tree settings.tsv\n"
+                           "1.7 tap btn_preset\n"
+                           "2.1 shot presets.png\n"
+                           "2.1 tree presets.tsv\n");
     ASSERT_EQ(r.ran.status, 0) << r.ran.err;
-    ASSERT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
-    std::filesystem::copy_file(dir.path() / "shot.png",
-                               std::filesystem::path("guitar_replay_shots") / (std::string(c.name) + ".png"),
-                               std::filesystem::copy_options::overwrite_existing);
-
-    const auto tree = read_tree(dir.path() / "shot.tsv");
-    const double bar_top = 1280 - (c.expand ? 240 : 114);
-    std::vector<std::pair<std::string, TreeRow>> buttons;
-    for (const auto& [path, row] : tree)
-      if (path.rfind("/root/guitar/neck_setup/buttons/", 0) == 0 && row.visible &&
-          row.type.size() >= 6 && row.type.compare(row.type.size() - 6, 6, "Button") == 0)
-        buttons.emplace_back(path, row);
-    // The four bar buttons, then three hold buttons or four pads, and six open strings when
-    // expanded.
-    const size_t expected = 4 + (c.type == Global::GITAR_FINGERSTYLE ? 4 : 3) + (c.expand ? 6 : 0);
-    EXPECT_EQ(buttons.size(), expected);
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      const TreeRow& a = buttons[i].second;
-      SCOPED_TRACE(buttons[i].first);
-      EXPECT_GE(a.x, 0.0);
-      EXPECT_GE(a.y, bar_top);
-      EXPECT_LE(a.x + a.w, 720.0);
-      EXPECT_LE(a.y + a.h, 1280.0);
-      EXPECT_GE(a.h, 96.0);
-      EXPECT_GE(a.w, 84.0);
-      for (size_t j = i + 1; j < buttons.size(); ++j) {
-        const TreeRow& b = buttons[j].second;
-        const bool apart =
-            a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-        EXPECT_TRUE(apart) << "overlaps " << buttons[j].first;
-      }
+    for (const char* shot : {"neck", "settings", "presets"}) {
+      const std::filesystem::path png = dir.path() / (std::string(shot) + ".png");
+      ASSERT_TRUE(std::filesystem::exists(png)) << shot;
+      std::filesystem::copy_file(png, shots / (std::string(c.name) + "_" + shot + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
     }
+    const double bar_top = 1280 - (c.expand ? 240 : 114);
+    const std::string ui = "/root/guitar/neck_setup/";
+
+    // The bar: four buttons, then three hold buttons or four pads, and the six open strings when
+    // expanded.
+    const auto neck = read_tree(dir.path() / "neck.tsv");
+    const bool finger = c.type == Global::GITAR_FINGERSTYLE;
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84),
+              4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+
+    // Each panel above the bar, its controls inside it.
+    const auto settings = read_tree(dir.path() / "settings.tsv");
+    const Box setup = box_of(settings, ui + "setup");
+    EXPECT_GE(setup.y, 0.0);
+    EXPECT_LE(setup.y + setup.h, bar_top);
+    EXPECT_GT(expect_whole_and_apart(settings, ui + "setup/", setup, 96), 0u);
+
+    const auto presets = read_tree(dir.path() / "presets.tsv");
+    const Box list = box_of(presets, ui + "preset_container");
+    EXPECT_LE(list.y + list.h, bar_top);
+    EXPECT_GT(expect_whole_and_apart(presets, ui + "preset_container/", list, 96), 0u);
+    EXPECT_EQ(expect_whole_and_apart(presets, ui + "btn_prepare_preset",
+                                     {0, list.y + list.h, 720, bar_top - list.y - list.h}, 96),
+              1u);
   }
 }
 

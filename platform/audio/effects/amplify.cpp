@@ -16,7 +16,15 @@ float Amplify::to_internal(int, float value) const {
 
 void Amplify::render(float* left, float* right, int frames) {
   BlockSmoother gain(param(VOLUME_DB));
-  if (!gain.ramping() && gain.value() == 1.0f) return;
+  if (!gain.ramping()) {
+    const float g = gain.value();
+    if (g == 1.0f) return;
+    for (int i = 0; i < frames; ++i) {
+      left[i] *= g;
+      right[i] *= g;
+    }
+    return;
+  }
   for (int i = 0; i < frames; ++i) {
     const float g = gain.next();
     left[i] *= g;

@@ -15,7 +15,16 @@ constexpr ParamInfo PARAMS[] = {
     {"dry", 0.0f, 1.0f, 1.0f},
     {"wet", 0.0f, 1.0f, 0.5f},
 };
+
+// A voice's delay must move by less than a frame in eight frames, so that a block's eight
+// reads come from one short run: depth * 2 pi * rate * 8 / 1000 < 1, in ms and Hz.
+constexpr bool voices_move_slowly() {
+  for (const auto& v : Chorus::voice_table())
+    if (v.depth_ms * v.rate_hz * 2.0f * PI * 8.0f / 1000.0f >= 1.0f) return false;
+  return true;
 }
+static_assert(voices_move_slowly());
+}  // namespace
 
 Chorus::Chorus() : EffectBase("Chorus", PARAMS) {}
 
@@ -90,8 +99,8 @@ TAVRIN_WIDE_KERNEL void Chorus::render_block(float* left, float* right, int fram
     std::fill_n(wet_left, n, 0.0f);
     std::fill_n(wet_right, n, 0.0f);
     const float* ring = line_.data();
-    const I8 mask = I8{} + static_cast<int32_t>(line_.mask());
-    const I8 newest = I8{} + static_cast<int32_t>((line_.write_index() - 1) & line_.mask());
+    const int32_t mask = static_cast<int32_t>(line_.mask());
+    const int32_t newest_index = static_cast<int32_t>((line_.write_index() - 1) & line_.mask());
     for (size_t v = 0; v < VOICES.size(); ++v) {
       const Voice& voice = VOICES[v];
       const Rotation& rot = rotation_[v];
@@ -120,17 +129,18 @@ TAVRIN_WIDE_KERNEL void Chorus::render_block(float* left, float* right, int fram
         // Frame i + j of the chunk has turned the oscillator j + 1 more steps, and was written
         // n - 1 - i - j frames before the newest one.
         const F8 s = sin_now * cos_lane + cos_now * sin_lane;
-        const F8 position =
-            base + depth * s + (static_cast<float>(n - 1 - i) - lane_index);
+        const F8 position = base + depth * s + (static_cast<float>(n - 1 - i) - lane_index);
         const I8 whole = __builtin_convertvector(position, I8);
         const F8 frac = position - __builtin_convertvector(whole, F8);
-        const I8 at = (newest - whole) & mask;
-        const I8 before = (at - 1) & mask;
-        F8 a, c;
-        for (int j = 0; j < 8; ++j) {
-          a[j] = ring[at[j]];
-          c[j] = ring[before[j]];
-        }
+        // Over eight frames the read point moves eight frames give or take one (the delay
+        // changes far slower than that), so all sixteen samples lie in the sixteen that start
+        // two before the first frame's older sample; the ring's mirrored end keeps those
+        // contiguous.
+        const float* run = ring + ((newest_index - whole[0] - 3) & mask);
+        const I8 older = simd::vmin(simd::vmax(whole[0] + 2 - whole, I8{}), I8{} + 14);
+        const F8 run_lo = simd::load<F8>(run), run_hi = simd::load<F8>(run + 8);
+        const F8 c = simd::permute16(run_lo, run_hi, older);
+        const F8 a = simd::permute16(run_lo, run_hi, older + 1);
         simd::store(taps + i, (a + (c - a) * frac) * (1.0f - lowpass));
         if (i + 8 <= n) turn(rot.cos8, rot.sin8);
       }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/effects/delay_line.h"
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -15,20 +16,22 @@ class Chorus final : public EffectBase {
   static constexpr int MAX_VOICES = 4;
   Chorus();
 
- private:
-  void allocate() override;
-  void clear_state() override;
-  void on_snap() override;
-  void render(float* left, float* right, int frames) override;
-  void render_block(float* left, float* right, int frames);
-  void update_voice_targets();
-
   struct Voice {
     float delay_ms;
     float rate_hz;
     float depth_ms;
     float pan;
   };
+  static constexpr auto voice_table() { return VOICES; }
+
+ private:
+  void allocate() override;
+  void clear_state() override;
+  void on_snap() override;
+  void render(float* left, float* right, int frames) override;
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
+  void update_voice_targets();
+
   static constexpr std::array<Voice, MAX_VOICES> VOICES = {{
       {15.0f, 0.8f, 2.0f, -0.5f},
       {20.0f, 1.2f, 3.0f, 0.5f},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -16,7 +17,7 @@ class Compressor final : public EffectBase {
   float to_internal(int index, float value) const override;
   void clear_state() override { reduction_db_ = 0.0f; }
   void render(float* left, float* right, int frames) override;
-  void render_block(float* left, float* right, int frames);
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
 
   float reduction_db_ = 0.0f;  // smoothed gain reduction, >= 0
 };

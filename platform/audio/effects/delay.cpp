@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/one_pole_scan.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -78,6 +80,10 @@ void Delay::on_snap() {
 }
 
 void Delay::render(float* left, float* right, int frames) {
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Delay::render_block(float* left, float* right, int frames) {
   update_targets();
   const float lowpass =
       one_pole_coefficient(param(FEEDBACK_LOWPASS_HZ).advance(frames), sample_rate_);
@@ -89,19 +95,82 @@ void Delay::render(float* left, float* right, int frames) {
   BlockSmoother tap2_delay(param(TAP2_DELAY_MS));
   BlockSmoother feedback_delay(param(FEEDBACK_DELAY_MS));
   float z = feedback_lowpass_;
-  for (int i = 0; i < frames; ++i) {
-    const float mono = 0.5f * (left[i] + right[i]);
+  float* mono = mono_.data();
+  float* tap1 = tap1_.data();
+  float* tap2 = tap2_.data();
+  float* echo = echo_.data();
+  float* g_dry = gain_[0].data();
+  float* g1l = gain_[1].data();
+  float* g1r = gain_[2].data();
+  float* g2l = gain_[3].data();
+  float* g2r = gain_[4].data();
+  float* g_feedback = gain_[5].data();
+  for (int start = 0; start < frames;) {
     // The feedback line is read before it is written, so its shortest delay is one frame.
-    const float echo = feedback_line_.read(std::max(feedback_delay.next(), 1.0f) - 1.0f);
-    z = echo + (z - echo) * lowpass;
-    const float feedback = feedback_gain.next() * z;
-    feedback_line_.push(mono + feedback);
-    taps_line_.push(mono);
-    const float tap1 = taps_line_.read(tap1_delay.next());
-    const float tap2 = taps_line_.read(tap2_delay.next());
-    const float d = dry.next();
-    left[i] = d * left[i] + tap1_left.next() * tap1 + tap2_left.next() * tap2 + feedback;
-    right[i] = d * right[i] + tap1_right.next() * tap1 + tap2_right.next() * tap2 + feedback;
+    // Frame i's echo is the line's frame i - max(delay, 1).
+    const bool silent = !feedback_gain.ramping() && feedback_gain.value() == 0.0f;
+    const float shortest =
+        std::max(std::min(feedback_delay.value(), feedback_delay.target()), 1.0f);
+    // With feedback, a chunk no longer than the delay reads only what earlier chunks wrote; a
+    // loop shorter than a few frames runs frame by frame instead.
+    const bool short_loop = !silent && shortest < SHORT_LOOP_FRAMES;
+    const int limit = silent || short_loop ? MAX_CHUNK : static_cast<int>(shortest);
+    const int n = std::min({frames - start, MAX_CHUNK, limit});
+    float* l = left + start;
+    float* r = right + start;
+    for (int i = 0; i < n; ++i) mono[i] = 0.5f * (l[i] + r[i]);
+    feedback_gain.fill(g_feedback, n);
+    if (short_loop) {
+      for (int i = 0; i < n; ++i) {
+        const float e = feedback_line_.read(std::max(feedback_delay.next(), 1.0f) - 1.0f);
+        z = e + (z - e) * lowpass;
+        echo[i] = g_feedback[i] * z;
+        feedback_line_.push(mono[i] + echo[i]);
+      }
+    } else {
+      // Nothing comes round while the feedback is silent, so the chunk may go in first and
+      // echo itself; otherwise the echoes were all written before the chunk.
+      if (silent) feedback_line_.push_block(mono, n);
+      const float ahead = silent ? 0.0f : -1.0f;
+      if (!feedback_delay.ramping()) {
+        feedback_line_.read_block(std::max(feedback_delay.value(), 1.0f) + ahead -
+                                      (silent ? 0.0f : static_cast<float>(n - 1)),
+                                  echo, n);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          const float behind = silent ? static_cast<float>(n - 1 - i) : -static_cast<float>(i);
+          echo[i] = feedback_line_.read(std::max(feedback_delay.next(), 1.0f) + ahead + behind);
+        }
+      }
+      // z = echo + (z - echo) a, kept up even while silent so the feedback fades in from the
+      // right state; then scaled by the feedback level and sent round again.
+      for (int i = 0; i < n; ++i) echo[i] *= 1.0f - lowpass;
+      z = one_pole_scan(echo, n, lowpass, z);
+      if (silent) {
+        std::fill_n(echo, n, 0.0f);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          echo[i] *= g_feedback[i];
+          mono[i] += echo[i];
+        }
+        feedback_line_.push_block(mono, n);
+      }
+    }
+    for (int i = 0; i < n; ++i) mono[i] = 0.5f * (l[i] + r[i]);
+    taps_line_.push_block(mono, n);
+    read_behind(taps_line_, tap1_delay, tap1, n);
+    read_behind(taps_line_, tap2_delay, tap2, n);
+    dry.fill(g_dry, n);
+    tap1_left.fill(g1l, n);
+    tap1_right.fill(g1r, n);
+    tap2_left.fill(g2l, n);
+    tap2_right.fill(g2r, n);
+    for (int i = 0; i < n; ++i) {
+      const float feedback = echo[i];
+      l[i] = g_dry[i] * l[i] + g1l[i] * tap1[i] + g2l[i] * tap2[i] + feedback;
+      r[i] = g_dry[i] * r[i] + g1r[i] * tap1[i] + g2r[i] * tap2[i] + feedback;
+    }
+    start += n;
   }
   settle(z);
   feedback_lowpass_ = z;

@@ -4,6 +4,7 @@
 
 #include "platform/audio/effects/delay_line.h"
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -36,12 +37,19 @@ class Delay final : public EffectBase {
   void clear_state() override;
   void on_snap() override;
   void render(float* left, float* right, int frames) override;
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
   void update_targets();
 
+  static constexpr int MAX_CHUNK = 256;
+  static constexpr float SHORT_LOOP_FRAMES = 32.0f;  // feedback loops shorter run frame by frame
   DelayLine taps_line_, feedback_line_;
   std::array<Smoother, 2> tap_left_, tap_right_;
   Smoother feedback_gain_;
   float feedback_lowpass_ = 0.0f;  // one-pole state
+
+  // Chunk scratch.
+  alignas(32) std::array<float, MAX_CHUNK> mono_{}, tap1_{}, tap2_{}, echo_{};
+  alignas(32) std::array<std::array<float, MAX_CHUNK>, 6> gain_{};
 };
 
 }  // namespace tavrin::audio

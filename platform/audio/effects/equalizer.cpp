@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/effects/simd.h"
+
 namespace tavrin::audio {
 
 namespace {
@@ -31,9 +33,59 @@ void Equalizer::on_snap() {
   for (int band = 0; band < BAND_COUNT; ++band) update_band(band, param(band).value());
 }
 
+namespace {
+
+// COUNT sections in series over frames [from, to), both channels side by side in one vector,
+// the sections' states held in registers for the whole run.
+template <int COUNT>
+[[gnu::always_inline]] inline void run_bands(Equalizer::Band* const* bands, float* left,
+                                             float* right, int from, int to) {
+  using simd::D2;
+  D2 b0[COUNT], b1[COUNT], b2[COUNT], a1[COUNT], a2[COUNT], s1[COUNT], s2[COUNT];
+  for (int k = 0; k < COUNT; ++k) {
+    const Equalizer::Band& b = *bands[k];
+    b0[k] = D2{} + b.coefficients.b0;
+    b1[k] = D2{} + b.coefficients.b1;
+    b2[k] = D2{} + b.coefficients.b2;
+    a1[k] = D2{} + b.coefficients.a1;
+    a2[k] = D2{} + b.coefficients.a2;
+    s1[k] = D2{b.left.s1, b.right.s1};
+    s2[k] = D2{b.left.s2, b.right.s2};
+  }
+  // Frame by frame through every band: the bands' recursions then overlap in the processor.
+  for (int i = from; i < to; ++i) {
+    D2 x = {left[i], right[i]};
+    for (int k = 0; k < COUNT; ++k) {
+      const D2 y = b0[k] * x + s1[k];
+      s1[k] = (b1[k] * x + s2[k]) - a1[k] * y;  // y last: the only term on the recursion's path
+      s2[k] = b2[k] * x - a2[k] * y;
+      x = y;
+    }
+    left[i] = static_cast<float>(x[0]);
+    right[i] = static_cast<float>(x[1]);
+  }
+  for (int k = 0; k < COUNT; ++k) {
+    Equalizer::Band& b = *bands[k];
+    b.left.s1 = s1[k][0];
+    b.right.s1 = s1[k][1];
+    b.left.s2 = s2[k][0];
+    b.right.s2 = s2[k][1];
+  }
+}
+
+}  // namespace
+
 void Equalizer::render(float* left, float* right, int frames) {
-  for (int start = 0; start < frames; start += SUB_BLOCK) {
-    const int n = std::min(SUB_BLOCK, frames - start);
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void Equalizer::render_block(float* left, float* right, int frames) {
+  for (int start = 0; start < frames;) {
+    bool gliding = false;
+    for (int band = 0; band < BAND_COUNT; ++band) gliding = gliding || param(band).ramping();
+    // While a band glides its coefficients follow every sub-block; otherwise the rest of the
+    // block runs at once.
+    const int n = gliding ? std::min(SUB_BLOCK, frames - start) : frames - start;
     std::array<Band*, BAND_COUNT> active{};
     int count = 0;
     for (int band = 0; band < BAND_COUNT; ++band) {
@@ -45,18 +97,29 @@ void Equalizer::render(float* left, float* right, int frames) {
                         b.right.s1 == 0.0 && b.right.s2 == 0.0;
       if (!idle) active[static_cast<size_t>(count++)] = &b;
     }
-    if (count == 0) continue;
-    // Frame by frame through every band: the bands' recursions then overlap in the processor.
-    for (int i = start; i < start + n; ++i) {
-      double l = left[i], r = right[i];
-      for (int k = 0; k < count; ++k) {
-        Band& b = *active[static_cast<size_t>(k)];
-        l = b.left.process(b.coefficients, l);
-        r = b.right.process(b.coefficients, r);
-      }
-      left[i] = static_cast<float>(l);
-      right[i] = static_cast<float>(r);
+    switch (count) {
+      case 1:
+        run_bands<1>(active.data(), left, right, start, start + n);
+        break;
+      case 2:
+        run_bands<2>(active.data(), left, right, start, start + n);
+        break;
+      case 3:
+        run_bands<3>(active.data(), left, right, start, start + n);
+        break;
+      case 4:
+        run_bands<4>(active.data(), left, right, start, start + n);
+        break;
+      case 5:
+        run_bands<5>(active.data(), left, right, start, start + n);
+        break;
+      case 6:
+        run_bands<6>(active.data(), left, right, start, start + n);
+        break;
+      default:
+        break;
     }
+    start += n;
   }
   for (Band& b : bands_) {
     b.left.settle();

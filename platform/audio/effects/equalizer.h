@@ -4,6 +4,7 @@
 
 #include "platform/audio/effects/biquad.h"
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -18,17 +19,20 @@ class Equalizer final : public EffectBase {
   static constexpr double BAND_Q = 0.82;
   Equalizer();
 
- private:
-  void clear_state() override;
-  void on_snap() override;
-  void render(float* left, float* right, int frames) override;
-  void update_band(int band, float gain_db);
-
+  // One band's section and its state per channel.
   struct Band {
     BiquadCoefficients coefficients;
     BiquadState left, right;
     float coefficients_db = 0.0f;
   };
+
+ private:
+  void clear_state() override;
+  void on_snap() override;
+  void render(float* left, float* right, int frames) override;
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
+  void update_band(int band, float gain_db);
+
   std::array<Band, BAND_COUNT> bands_{};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -16,7 +17,7 @@ class Limiter final : public EffectBase {
   void clear_state() override {}
   void on_snap() override;
   void render(float* left, float* right, int frames) override;
-  void shape_block(float* left, float* right, int frames);
+  TAVRIN_WIDE_KERNEL void shape_block(float* left, float* right, int frames);
 
   Smoother makeup_;
 };

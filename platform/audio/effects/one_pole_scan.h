@@ -29,10 +29,11 @@ struct ScanPowers {
 };
 
 // Eight frames of the recursion from a zero start: lane j becomes sum over m <= j of k^(j-m) u[m].
-[[gnu::always_inline]] inline simd::F8 scan8(simd::F8 v, const ScanPowers& p) {
+[[gnu::always_inline]] inline simd::F8 scan8(const simd::F8& u, const ScanPowers& p) {
   // Each half of four on its own (shifts that stay within a half are cheap), then the lower
   // half's last value into the upper half.
   const simd::F8 zero{};
+  simd::F8 v = u;
   v += p.k1 * __builtin_shufflevector(v, zero, 8, 0, 1, 2, 8, 4, 5, 6);
   v += p.k2 * __builtin_shufflevector(v, zero, 8, 8, 0, 1, 8, 8, 4, 5);
   v += p.upper * __builtin_shufflevector(v, v, 3, 3, 3, 3, 3, 3, 3, 3);

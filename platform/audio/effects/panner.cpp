@@ -41,6 +41,14 @@ void Panner::render(float* left, float* right, int frames) {
       gain_right_.value() == 1.0f)
     return;
   BlockSmoother gain_left(gain_left_), gain_right(gain_right_);
+  if (!gain_left.ramping() && !gain_right.ramping()) {
+    const float gl = gain_left.value(), gr = gain_right.value();
+    for (int i = 0; i < frames; ++i) {
+      left[i] *= gl;
+      right[i] *= gr;
+    }
+    return;
+  }
   for (int i = 0; i < frames; ++i) {
     left[i] *= gain_left.next();
     right[i] *= gain_right.next();

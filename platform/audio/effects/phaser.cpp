@@ -27,6 +27,8 @@ void Phaser::clear_state() {
   // The sweep starts at its lower end.
   lfo_sin_ = -1.0f;
   lfo_cos_ = 0.0f;
+  sub_left_ = 0;
+  coefficient_ = 0.0f;
 }
 
 void Phaser::render(float* left, float* right, int frames) {
@@ -42,20 +44,22 @@ TAVRIN_WIDE_KERNEL void Phaser::render_block(float* left, float* right, int fram
   float lfo_sin = lfo_sin_, lfo_cos = lfo_cos_;
   for (int chunk = 0; chunk < frames; chunk += CHUNK) {
     const int frames_here = std::min(CHUNK, frames - chunk);
-    const int subs = (frames_here + SUB_BLOCK - 1) / SUB_BLOCK;
-    // First the sweep of every sub-block: its limits and where the oscillator stands.
+    // The sweep moves in sub-blocks counted from the reset, not from the start of a block, so
+    // the sound does not depend on how the stream is cut. The sub-blocks that start in this
+    // chunk, first their limits and where the oscillator stands, then their coefficients.
+    const int first_start = sub_left_;
+    const int subs = (frames_here - first_start + SUB_BLOCK - 1) / SUB_BLOCK;
     alignas(32) float lo[SUBS], ratio[SUBS], lfo[SUBS], coefficient[SUBS];
-    std::fill(lo + subs, lo + SUBS, 1.0f);
-    std::fill(ratio + subs, ratio + SUBS, 1.0f);
-    std::fill(lfo + subs, lfo + SUBS, 0.0f);
+    std::fill(lo, lo + SUBS, 1.0f);
+    std::fill(ratio, ratio + SUBS, 1.0f);
+    std::fill(lfo, lfo + SUBS, 0.0f);
     for (int b = 0; b < subs; ++b) {
-      const int n = std::min(SUB_BLOCK, frames_here - b * SUB_BLOCK);
-      lo[b] = param(RANGE_MIN_HZ).advance(n);
-      ratio[b] = param(RANGE_MAX_HZ).advance(n) / lo[b];
-      const float rate = param(RATE_HZ).advance(n);
+      lo[b] = param(RANGE_MIN_HZ).advance(SUB_BLOCK);
+      ratio[b] = param(RANGE_MAX_HZ).advance(SUB_BLOCK) / lo[b];
+      const float rate = param(RATE_HZ).advance(SUB_BLOCK);
       lfo[b] = 0.5f + 0.5f * lfo_sin;
       // The oscillator turns by the sub-block's angle (at most 0.05 rad, so short series do).
-      const float turn = 2.0f * PI * rate * static_cast<float>(n) / sample_rate_;
+      const float turn = 2.0f * PI * rate * static_cast<float>(SUB_BLOCK) / sample_rate_;
       const float t2 = turn * turn;
       const float turn_cos = 1.0f - t2 * (0.5f - t2 * (1.0f / 24.0f));
       const float turn_sin = turn * (1.0f - t2 * (1.0f / 6.0f - t2 * (1.0f / 120.0f)));
@@ -65,10 +69,11 @@ TAVRIN_WIDE_KERNEL void Phaser::render_block(float* left, float* right, int fram
     }
     for (int b = 0; b < SUBS; b += 8) {
       // Even in octaves: lo * (hi / lo)^lfo.
-      const F8 sweep_hz = simd::load<F8>(lo + b) *
-                          simd::exp2(simd::load<F8>(lfo + b) * simd::log2(simd::load<F8>(ratio + b)));
-      const F8 theta = simd::vmin(sweep_hz, simd::splat<F8>(0.45f * sample_rate_)) *
-                       (PI / sample_rate_);
+      const F8 sweep_hz =
+          simd::load<F8>(lo + b) *
+          simd::exp2(simd::load<F8>(lfo + b) * simd::log2(simd::load<F8>(ratio + b)));
+      const F8 theta =
+          simd::vmin(sweep_hz, simd::splat<F8>(0.45f * sample_rate_)) * (PI / sample_rate_);
       // c = (d - 1) / (d + 1) with d = tan(theta) is tan(theta - pi / 4), here a Pade
       // approximant of tan, within 2e-8 for |x| <= pi / 4.
       const F8 x = theta - 0.25f * PI;
@@ -82,10 +87,15 @@ TAVRIN_WIDE_KERNEL void Phaser::render_block(float* left, float* right, int fram
     feedback.fill(fb, frames_here);
     depth.fill(dp, frames_here);
     for (int i = 0; i < frames_here; ++i) scale[i] = 1.0f / (1.0f + dp[i]);
-    for (int b = 0; b < subs; ++b) {
-      const int from = b * SUB_BLOCK;
-      const int to = std::min(frames_here, from + SUB_BLOCK);
-      const float c = coefficient[b];
+    // The rest of the sub-block running from the previous chunk, then the new ones.
+    for (int b = -1; b < subs; ++b) {
+      const int from = b < 0 ? 0 : first_start + b * SUB_BLOCK;
+      const int end = b < 0 ? first_start : from + SUB_BLOCK;
+      const int to = std::min(frames_here, end);
+      if (from >= to) continue;
+      const float c = b < 0 ? coefficient_ : coefficient[b];
+      sub_left_ = end - to;
+      coefficient_ = c;
       float c_power[STAGES + 1];
       c_power[0] = 1.0f;
       for (int k = 1; k <= STAGES; ++k) c_power[k] = c_power[k - 1] * c;
@@ -117,9 +127,9 @@ TAVRIN_WIDE_KERNEL void Phaser::render_block(float* left, float* right, int fram
   const float norm = 1.0f / std::sqrt(lfo_sin * lfo_sin + lfo_cos * lfo_cos);
   lfo_sin_ = lfo_sin * norm;
   lfo_cos_ = lfo_cos * norm;
-  for (Lanes& lane : s)
-    for (int ch = 0; ch < 2; ++ch) settle(lane[ch]);
-  for (int ch = 0; ch < 2; ++ch) settle(last[ch]);
+  // States that died away become exactly zero.
+  for (Lanes& lane : s) lane = simd::vabs4(lane) < 1e-25f ? Lanes{} : lane;
+  last = simd::vabs4(last) < 1e-25f ? Lanes{} : last;
   state_ = s;
   last_ = last;
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -18,7 +19,7 @@ class Phaser final : public EffectBase {
  private:
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
-  void render_block(float* left, float* right, int frames);
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
 
   // The all-pass states and last output, left and right side by side in the first two lanes.
   using Lanes = float __attribute__((vector_size(16)));
@@ -26,6 +27,9 @@ class Phaser final : public EffectBase {
   Lanes last_{};
   // The sweep oscillator as a turning unit vector (sin, cos of its phase).
   float lfo_sin_ = -1.0f, lfo_cos_ = 0.0f;
+  // The sub-block in progress: frames left in it and its all-pass coefficient.
+  int sub_left_ = 0;
+  float coefficient_ = 0.0f;
 };
 
 }  // namespace tavrin::audio

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -37,6 +38,10 @@ int ResonantLowpass::target_slope() const {
 
 void ResonantLowpass::Stage::configure(int new_slope, double sample_rate, double cutoff,
                                        double resonance) {
+  if (new_slope == slope && cutoff == configured_cutoff && resonance == configured_resonance)
+    return;
+  configured_cutoff = cutoff;
+  configured_resonance = resonance;
   slope = new_slope;
   has_pole = slope == 0 || slope == 2;
   biquads = slope == 0 ? 0 : slope == 3 ? 2 : 1;
@@ -51,6 +56,54 @@ void ResonantLowpass::Stage::configure(int new_slope, double sample_rate, double
   for (int s = 0; s < biquads; ++s) {
     const double q = s == biquads - 1 ? qs[s] * resonance_factor : qs[s];
     coefficients[static_cast<size_t>(s)] = rbj_lowpass(sample_rate, cutoff, q);
+  }
+}
+
+template <int SLOPE>
+[[gnu::always_inline]] inline void ResonantLowpass::Stage::run(float* left, float* right,
+                                                               const float* gain, int from,
+                                                               int to) {
+  using simd::D2;
+  constexpr bool POLE = SLOPE == 0 || SLOPE == 2;
+  constexpr int BIQUADS = SLOPE == 0 ? 0 : SLOPE == 3 ? 2 : 1;
+  const D2 pb = D2{} + pole_b, pa = D2{} + pole_a;
+  D2 x1 = {pole_x1[0], pole_x1[1]}, y1 = {pole_y1[0], pole_y1[1]};
+  D2 b0[2], b1[2], b2[2], a1[2], a2[2], s1[2], s2[2];
+  for (int k = 0; k < BIQUADS; ++k) {
+    const BiquadCoefficients& c = coefficients[static_cast<size_t>(k)];
+    b0[k] = D2{} + c.b0;
+    b1[k] = D2{} + c.b1;
+    b2[k] = D2{} + c.b2;
+    a1[k] = D2{} + c.a1;
+    a2[k] = D2{} + c.a2;
+    s1[k] = D2{state[0][static_cast<size_t>(k)].s1, state[1][static_cast<size_t>(k)].s1};
+    s2[k] = D2{state[0][static_cast<size_t>(k)].s2, state[1][static_cast<size_t>(k)].s2};
+  }
+  for (int i = from; i < to; ++i) {
+    D2 x = {left[i], right[i]};
+    if constexpr (POLE) {
+      const D2 y = pb * (x + x1) - pa * y1;
+      x1 = x;
+      y1 = y;
+      // The one pole's output passes through float, as between separate sections.
+      x = __builtin_convertvector(__builtin_convertvector(y, simd::F2), D2);
+    }
+    for (int k = 0; k < BIQUADS; ++k) {
+      const D2 y = b0[k] * x + s1[k];
+      s1[k] = (b1[k] * x + s2[k]) - a1[k] * y;  // y last: the only term on the recursion's path
+      s2[k] = b2[k] * x - a2[k] * y;
+      x = __builtin_convertvector(__builtin_convertvector(y, simd::F2), D2);
+    }
+    left[i] = static_cast<float>(x[0]) * gain[i];
+    right[i] = static_cast<float>(x[1]) * gain[i];
+  }
+  pole_x1 = {x1[0], x1[1]};
+  pole_y1 = {y1[0], y1[1]};
+  for (int k = 0; k < BIQUADS; ++k) {
+    state[0][static_cast<size_t>(k)].s1 = s1[k][0];
+    state[1][static_cast<size_t>(k)].s1 = s1[k][1];
+    state[0][static_cast<size_t>(k)].s2 = s2[k][0];
+    state[1][static_cast<size_t>(k)].s2 = s2[k][1];
   }
 }
 
@@ -92,39 +145,71 @@ void ResonantLowpass::on_snap() {
 }
 
 void ResonantLowpass::render(float* left, float* right, int frames) {
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void ResonantLowpass::render_block(float* left, float* right, int frames) {
   // A new slope fades in over the ramp time while the old one fades out.
   if (target_slope() != stages_[static_cast<size_t>(active_)].slope) {
     active_ = 1 - active_;
-    stages_[static_cast<size_t>(active_)].clear();
+    Stage& incoming = stages_[static_cast<size_t>(active_)];
+    incoming.clear();
+    incoming.configure(target_slope(), sample_rate_, std::exp2(param(CUTOFF_HZ).value()),
+                       param(RESONANCE).value());
     fade_left_ = ramp_frames();
   }
   Stage& now = stages_[static_cast<size_t>(active_)];
   Stage& old = stages_[static_cast<size_t>(1 - active_)];
   BlockSmoother gain(param(GAIN));
   const bool refresh_always = fade_left_ > 0;
-  for (int start = 0; start < frames; start += SUB_BLOCK) {
-    const int n = std::min(SUB_BLOCK, frames - start);
+  constexpr int CHUNK = 256;
+  alignas(32) float gains[CHUNK];
+  for (int start = 0; start < frames;) {
     BlockSmoother cutoff(param(CUTOFF_HZ));
     BlockSmoother resonance(param(RESONANCE));
+    // Coefficients follow a glide every sub-block; settled, longer runs share them.
+    const bool gliding = cutoff.ramping() || resonance.ramping() || fade_left_ > 0;
+    const int n = std::min(gliding ? SUB_BLOCK : CHUNK, frames - start);
     if (cutoff.ramping() || resonance.ramping() || refresh_always || start == 0) {
       const double hz = std::exp2(cutoff.advance(n));
       const double res = resonance.advance(n);
       now.configure(now.slope, sample_rate_, hz, res);
       if (fade_left_ > 0) old.configure(old.slope, sample_rate_, hz, res);
     }
-    for (int i = start; i < start + n; ++i) {
-      float l = now.process(0, left[i]);
-      float r = now.process(1, right[i]);
-      if (fade_left_ > 0) {
-        const float t = static_cast<float>(fade_left_) / static_cast<float>(ramp_frames());
-        l += (old.process(0, left[i]) - l) * t;
-        r += (old.process(1, right[i]) - r) * t;
-        --fade_left_;
+    gain.fill(gains, n);
+    if (fade_left_ > 0) {
+      for (int i = start; i < start + n; ++i) {
+        float l = now.process(0, left[i]);
+        float r = now.process(1, right[i]);
+        if (fade_left_ > 0) {
+          const float t = static_cast<float>(fade_left_) / static_cast<float>(ramp_frames());
+          l += (old.process(0, left[i]) - l) * t;
+          r += (old.process(1, right[i]) - r) * t;
+          --fade_left_;
+        }
+        const float g = gains[i - start];
+        left[i] = l * g;
+        right[i] = r * g;
       }
-      const float g = gain.next();
-      left[i] = l * g;
-      right[i] = r * g;
+    } else {
+      float* l = left + start;
+      float* r = right + start;
+      switch (now.slope) {
+        case 0:
+          now.run<0>(l, r, gains, 0, n);
+          break;
+        case 1:
+          now.run<1>(l, r, gains, 0, n);
+          break;
+        case 2:
+          now.run<2>(l, r, gains, 0, n);
+          break;
+        default:
+          now.run<3>(l, r, gains, 0, n);
+          break;
+      }
     }
+    start += n;
   }
   for (Stage& s : stages_) s.settle();
 }

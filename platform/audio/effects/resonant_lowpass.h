@@ -4,6 +4,7 @@
 
 #include "platform/audio/effects/biquad.h"
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -20,6 +21,7 @@ class ResonantLowpass final : public EffectBase {
   void clear_state() override;
   void on_snap() override;
   void render(float* left, float* right, int frames) override;
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
 
   // One slope's sections and their per-channel state.
   struct Stage {
@@ -30,10 +32,14 @@ class ResonantLowpass final : public EffectBase {
     std::array<BiquadCoefficients, 2> coefficients{};
     std::array<std::array<BiquadState, 2>, 2> state{};  // [channel][section]
     std::array<double, 2> pole_x1{}, pole_y1{};
+    double configured_cutoff = -1.0, configured_resonance = -1.0;
     void configure(int new_slope, double sample_rate, double cutoff, double resonance);
     void clear();
     void settle();
     float process(int channel, float x);
+    // Frames [from, to) times gain, both channels at once, for a stage of slope SLOPE.
+    template <int SLOPE>
+    void run(float* left, float* right, const float* gain, int from, int to);
   };
 
   int target_slope() const;

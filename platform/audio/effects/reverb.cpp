@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/effects/delay_line.h"
 #include "platform/audio/effects/dsp_math.h"
 #include "platform/audio/effects/one_pole_scan.h"
 #include "platform/audio/effects/simd.h"
@@ -67,25 +68,15 @@ void Reverb::clear_state() {
 
 namespace {
 
-// A comb ring carries a copy of its first MAX_CHUNK frames past its end, so a chunk reads and
-// writes one contiguous run from any position. After writing n frames at `at`, the copies are
-// brought in line.
-template <size_t MIRROR>
-void mirror_after_write(float* ring, size_t size, size_t at, size_t n) {
-  if (at + n > size) std::copy(ring + size, ring + at + n, ring);
-  if (at < MIRROR) std::copy(ring + at, ring + std::min(at + n, MIRROR), ring + size + at);
-}
-
 // One all-pass over a chunk, in pieces no longer than its delay.
-[[gnu::always_inline]] inline void run_allpass(float* line, size_t size, size_t position, size_t delay,
-                                               float* signal, int n) {
+[[gnu::always_inline]] inline void run_allpass(float* line, size_t size, size_t position,
+                                               size_t delay, float* signal, int n) {
   const size_t mask = size - 1;
   size_t from_at = (position - delay) & mask, to_at = position & mask;
   // Pieces no longer than the delay, so each reads only what earlier pieces wrote.
   for (int i = 0; i < n;) {
-    const int len =
-        std::min({n - i, static_cast<int>(delay), static_cast<int>(size - from_at),
-                  static_cast<int>(size - to_at)});
+    const int len = std::min({n - i, static_cast<int>(delay), static_cast<int>(size - from_at),
+                              static_cast<int>(size - to_at)});
     const float* __restrict from = line + from_at;
     float* __restrict to = line + to_at;
     float* __restrict s = signal + i;
@@ -154,46 +145,43 @@ TAVRIN_WIDE_KERNEL void Reverb::render_block(float* left, float* right, int fram
     const size_t at = position_ & mask;
     for (size_t side = 0; side < 2; ++side) {
       float* sum = sums_[side].data();
-      std::fill_n(sum, n, 0.0f);
-      std::array<float*, COMBS> write{};
-      std::array<float, COMBS> carry{};
-      for (size_t c = 0; c < COMBS; ++c) {
-        const size_t lane = side * COMBS + c;
-        float* line = comb_lines_.data() + lane * (comb_size_ + MAX_CHUNK);
-        const size_t delay = static_cast<size_t>(comb_frames_[c]) + extra[side];
-        const float* y = line + ((position_ - delay) & mask);
-        float* state = comb_state_[c].data();
+      // Four combs side by side: their block-to-block carries are independent chains that
+      // overlap, and nothing but the sum and the lines is written.
+      for (size_t group = 0; group < COMBS; group += GROUP) {
+        std::array<float*, GROUP> line{};
+        std::array<const float*, GROUP> y{};
+        std::array<F8, GROUP> carry{};
+        for (size_t c = 0; c < GROUP; ++c) {
+          const size_t lane = side * COMBS + group + c;
+          line[c] = comb_lines_.data() + lane * (comb_size_ + MAX_CHUNK);
+          const size_t delay = static_cast<size_t>(comb_frames_[group + c]) + extra[side];
+          y[c] = line[c] + ((position_ - delay) & mask);
+          carry[c] = simd::splat<F8>(store_[lane]);
+        }
         for (int i = 0; i < whole; i += 8) {
-          const F8 out = simd::load<F8>(y + i);
-          simd::store(sum + i, simd::load<F8>(sum + i) + out);
-          simd::store(state + i, scan8(out * take, powers));
+          const F8 x = simd::load<F8>(in + i);
+          F8 total = group == 0 ? F8{} : simd::load<F8>(sum + i);
+          for (size_t c = 0; c < GROUP; ++c) {
+            const F8 out = simd::load<F8>(y[c] + i);
+            total += out;
+            const F8 low = scan8(out * take, powers) + powers.carry * carry[c];
+            carry[c] = __builtin_shufflevector(low, low, 7, 7, 7, 7, 7, 7, 7, 7);
+            simd::store(line[c] + at + i, x + low * feedback);
+          }
+          simd::store(sum + i, total);
         }
-        carry[c] = store_[lane];
-        write[c] = line + at;
-        for (int i = whole; i < n; ++i) sum[i] += y[i];
-      }
-      // The eight combs' carries side by side, so their chains overlap.
-      for (int i = 0; i < whole; i += 8) {
-        const F8 x = simd::load<F8>(in + i);
-        for (size_t c = 0; c < COMBS; ++c) {
-          const float* state = comb_state_[c].data() + i;
-          const F8 low = simd::load<F8>(state) + powers.carry * carry[c];
-          carry[c] = state[7] + powers.k8 * carry[c];
-          simd::store(write[c] + i, x + low * feedback);
+        for (size_t c = 0; c < GROUP; ++c) {
+          const size_t lane = side * COMBS + group + c;
+          float s = carry[c][0];
+          for (int i = whole; i < n; ++i) {
+            const float out = y[c][i];
+            sum[i] = (group == 0 && c == 0 ? 0.0f : sum[i]) + out;
+            s = take * out + keep * s;
+            line[c][at + static_cast<size_t>(i)] = in[i] + s * feedback;
+          }
+          store_[lane] = s;
+          mirror_after_write(line[c], comb_size_, MAX_CHUNK, at, static_cast<size_t>(n));
         }
-      }
-      for (size_t c = 0; c < COMBS; ++c) {
-        const size_t lane = side * COMBS + c;
-        float* line = comb_lines_.data() + lane * (comb_size_ + MAX_CHUNK);
-        const size_t delay = static_cast<size_t>(comb_frames_[c]) + extra[side];
-        const float* y = line + ((position_ - delay) & mask);
-        float s = carry[c];
-        for (int i = whole; i < n; ++i) {
-          s = take * y[i] + keep * s;
-          write[c][i] = in[i] + s * feedback;
-        }
-        store_[lane] = s;
-        mirror_after_write<MAX_CHUNK>(line, comb_size_, at, static_cast<size_t>(n));
       }
     }
     for (size_t side = 0; side < 2; ++side) {

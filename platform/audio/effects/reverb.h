@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -23,13 +24,16 @@ class Reverb final : public EffectBase {
  private:
   static constexpr int LANES = 2 * COMBS;  // [side][comb]
   static constexpr int MAX_CHUNK = 256;
+  static constexpr size_t GROUP = 4;  // combs worked side by side
 
   void allocate() override;
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
-  void render_block(float* left, float* right, int frames);
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
 
-  // One ring per line, all of a kind of one power-of-two length and one write position.
+  // One ring per line, all of a kind of one power-of-two length and one write position. A comb
+  // ring carries a copy of its first MAX_CHUNK frames past its end, so a chunk reads and writes
+  // it as one contiguous run.
   std::vector<float> comb_lines_;     // [lane][comb_size_ + MAX_CHUNK]
   std::vector<float> allpass_lines_;  // [side][allpass][allpass_size_]
   size_t comb_size_ = 0, allpass_size_ = 0;
@@ -41,9 +45,8 @@ class Reverb final : public EffectBase {
   int spread_frames_max_ = 23;
   float hi_pass_x1_ = 0.0f, hi_pass_y1_ = 0.0f;
 
-  // Chunk scratch: the high-passed input, each comb's low-pass state, each side's sum.
+  // Chunk scratch: the high-passed input, each side's sum.
   alignas(32) std::array<float, MAX_CHUNK> input_{};
-  alignas(32) std::array<std::array<float, MAX_CHUNK>, COMBS> comb_state_{};
   alignas(32) std::array<std::array<float, MAX_CHUNK>, 2> sums_{};
 };
 

@@ -11,20 +11,13 @@
 // Eight-float vectors come back from inline helpers; their calling convention never matters.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// A kernel marked so is built twice on x86-64, once for AVX2 with FMA and once for the baseline,
-// and the loader picks the one the processor runs. Mark only non-virtual functions.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
-#define TAVRIN_WIDE_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define TAVRIN_WIDE_KERNEL
-#endif
-
 namespace tavrin::audio::simd {
 
 using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
 using F8 = float __attribute__((vector_size(32)));
 using I8 = int32_t __attribute__((vector_size(32)));
+using F2 = float __attribute__((vector_size(8)));
 using D2 = double __attribute__((vector_size(16)));
 
 template <typename V>
@@ -52,10 +45,21 @@ template <typename V>
   return a < b ? a : b;
 }
 
+// Lane j of the result is lane index[j] (0..15) of the sixteen floats lo, hi.
+[[gnu::always_inline]] inline F8 permute16(const F8& lo, const F8& hi, const I8& index) {
+#if defined(__GNUC__) && !defined(__clang__)
+  return __builtin_shuffle(lo, hi, index);
+#else
+  F8 out;
+  for (int j = 0; j < 8; ++j) out[j] = index[j] < 8 ? lo[index[j]] : hi[index[j] - 8];
+  return out;
+#endif
+}
+
 // Whether any lane of a comparison holds.
 [[gnu::always_inline]] inline bool any(const I8& mask) {
-  const I4 a =
-      __builtin_shufflevector(mask, mask, 0, 1, 2, 3) | __builtin_shufflevector(mask, mask, 4, 5, 6, 7);
+  const I4 a = __builtin_shufflevector(mask, mask, 0, 1, 2, 3) |
+               __builtin_shufflevector(mask, mask, 4, 5, 6, 7);
   const I4 b = a | __builtin_shufflevector(a, a, 2, 3, 0, 1);
   return (b[0] | b[1]) != 0;
 }
@@ -66,6 +70,14 @@ template <typename V>
   std::memcpy(&bits, &x, sizeof x);
   bits &= 0x7fffffff;
   F8 out;
+  std::memcpy(&out, &bits, sizeof out);
+  return out;
+}
+[[gnu::always_inline]] inline F4 vabs4(const F4& x) {
+  I4 bits;
+  std::memcpy(&bits, &x, sizeof x);
+  bits &= 0x7fffffff;
+  F4 out;
   std::memcpy(&out, &bits, sizeof out);
   return out;
 }

@@ -88,6 +88,8 @@ class BlockSmoother {
   bool ramping() const { return local_.ramping(); }
   float value() const { return local_.value(); }
   float target() const { return local_.target(); }
+  // Where the working copy stands now, to replay the same values a second time.
+  Smoother now() const { return local_; }
 
  private:
   Smoother& home_;

@@ -1,6 +1,9 @@
 #include "platform/audio/effects/stereo_enhance.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/audio/effects/simd.h"
 
 namespace tavrin::audio {
 
@@ -32,18 +35,47 @@ void StereoEnhance::clear_state() {
 }
 
 void StereoEnhance::render(float* left, float* right, int frames) {
+  render_block(left, right, frames);
+}
+
+TAVRIN_WIDE_KERNEL void StereoEnhance::render_block(float* left, float* right, int frames) {
   BlockSmoother width(param(PAN_PULL_OUT));
   BlockSmoother time(param(TIME_PULL_OUT_MS));
   BlockSmoother surround(param(SURROUND));
-  for (int i = 0; i < frames; ++i) {
-    const float mid = 0.5f * (left[i] + right[i]);
-    const float side = 0.5f * (left[i] - right[i]) * width.next();
-    const float t = time.next();
-    mid_line_.push(mid);
-    right_line_.push(mid - side);
-    const float around = surround.next() * mid_line_.read(t);
-    left[i] = mid + side + around;
-    right[i] = right_line_.read(t) - around;
+  float* mid = mid_.data();
+  float* side = side_.data();
+  float* delayed_right = right_.data();
+  float* around = around_.data();
+  float* gain = gain_.data();
+  for (int start = 0; start < frames; start += MAX_CHUNK) {
+    const int n = std::min(MAX_CHUNK, frames - start);
+    float* l = left + start;
+    float* r = right + start;
+    width.fill(gain, n);
+    for (int i = 0; i < n; ++i) {
+      mid[i] = 0.5f * (l[i] + r[i]);
+      side[i] = 0.5f * (l[i] - r[i]) * gain[i];
+      delayed_right[i] = mid[i] - side[i];
+    }
+    mid_line_.push_block(mid, n);
+    right_line_.push_block(delayed_right, n);
+    // With no time pull-out the right side is read right where it was written.
+    const bool undelayed = !time.ramping() && time.value() == 0.0f;
+    const bool no_surround = !surround.ramping() && surround.value() == 0.0f;
+    if (no_surround) {
+      std::fill_n(around, n, 0.0f);
+    } else {
+      Smoother replay = time.now();
+      BlockSmoother mid_time(replay);
+      read_behind(mid_line_, mid_time, around, n);
+      surround.fill(gain, n);
+      for (int i = 0; i < n; ++i) around[i] *= gain[i];
+    }
+    if (!undelayed) read_behind(right_line_, time, delayed_right, n);
+    for (int i = 0; i < n; ++i) {
+      l[i] = mid[i] + side[i] + around[i];
+      r[i] = delayed_right[i] - around[i];
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "platform/audio/effects/delay_line.h"
 #include "platform/audio/effects/effect_base.h"
+#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -18,8 +21,12 @@ class StereoEnhance final : public EffectBase {
   void allocate() override;
   void clear_state() override;
   void render(float* left, float* right, int frames) override;
+  TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
 
+  static constexpr int MAX_CHUNK = 256;
   DelayLine right_line_, mid_line_;
+  // Chunk scratch.
+  alignas(32) std::array<float, MAX_CHUNK> mid_{}, side_{}, right_{}, around_{}, gain_{};
 };
 
 }  // namespace tavrin::audio

@@ -37,7 +37,9 @@ inline int16_t float_to_pcm16(float x) {
   if (scaled >= 32767.0f) return 32767;
   return static_cast<int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
 }
-inline float pcm16_to_float(int16_t s) { return static_cast<float>(s) * (1.0f / 32768.0f); }
+inline float pcm16_to_float(int16_t s) {
+  return static_cast<float>(s) * (1.0f / 32768.0f);
+}
 
 // Largest data chunk a WAV file can describe (its sizes are 32-bit).
 constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - 36;

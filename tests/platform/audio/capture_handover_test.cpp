@@ -63,32 +63,41 @@ TEST(CaptureHandover, StartingAgainWhileRecordingBeginsAFreshCompleteTake) {
   player.set_stream(testing::dc_stream(0.25, 44100 * 20));
   player.set_bus(1);
   player.play();
+  // The audio thread renders the blocks it is allowed, so it never runs past the sound however
+  // the threads are scheduled; the main thread's changes come while it renders them.
   std::atomic<bool> running{true};
-  std::atomic<uint64_t> blocks{0};
+  std::atomic<uint64_t> allowed{0}, blocks{0};
   std::thread audio([&] {
     std::vector<float> buffer(2 * 64);
     while (running.load()) {
+      if (blocks.load() == allowed.load()) {
+        std::this_thread::yield();
+        continue;
+      }
       mixer.render(buffer.data(), 64);
       blocks.fetch_add(1);
     }
   });
-  const auto wait_blocks = [&](uint64_t count) {
-    const uint64_t until = blocks.load() + count;
-    while (blocks.load() < until) std::this_thread::yield();
+  const auto wait_blocks = [&] {
+    while (blocks.load() < allowed.load()) std::this_thread::yield();
   };
   for (int take = 0; take < 30; ++take) {
+    allowed.fetch_add(40 + take % 7);
     tap->set_recording_active(true);  // never stopped in between
-    wait_blocks(40 + take % 7);
+    wait_blocks();
     mixer.process_main_thread();
   }
-  wait_blocks(600);  // past the first chunk
-  mixer.process_main_thread();
+  for (int frame = 0; frame < 60; ++frame) {  // past the first chunk
+    allowed.fetch_add(10);
+    wait_blocks();
+    mixer.process_main_thread();
+  }
   tap->set_recording_active(false);
   running.store(false);
   audio.join();
   StreamPtr last = tap->get_recording();
   ASSERT_TRUE(last);
-  ASSERT_GT(last->frames(), 600 * 64 - 64);
+  ASSERT_GE(last->frames(), 600 * 64);
   int64_t silent = 0;
   for (int64_t i = 0; i < last->frames(); ++i)
     if (last->sample(0, i) != 0.25f) ++silent;

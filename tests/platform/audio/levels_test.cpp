@@ -31,9 +31,9 @@ TEST(SixteenBits, PastFullScaleItClipsInsteadOfWrapping) {
     float in;
     int16_t out;
   } cases[] = {
-      {1.0f, 32767},  {1.5f, 32767},     {40.0f, 32767},   {inf, 32767},
-      {-1.0f, -32768}, {-1.5f, -32768}, {-40.0f, -32768}, {-inf, -32768},
-      {std::nanf(""), -32768}, {0.0f, 0},  {0.5f, 16384},   {-0.5f, -16384},
+      {1.0f, 32767},           {1.5f, 32767},   {40.0f, 32767},   {inf, 32767},
+      {-1.0f, -32768},         {-1.5f, -32768}, {-40.0f, -32768}, {-inf, -32768},
+      {std::nanf(""), -32768}, {0.0f, 0},       {0.5f, 16384},    {-0.5f, -16384},
   };
   for (const auto& c : cases) EXPECT_EQ(float_to_pcm16(c.in), c.out) << c.in;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "platform/audio/capture.h"
@@ -347,6 +348,44 @@ TEST(MasterLimiter, AfterALoudPeakItReturnsToUnityGain) {
   soft.play();
   auto out = render(mixer, 44100);
   for (int i = 22050; i < 44100; ++i) ASSERT_EQ(out.left[i], quiet->sample(0, i)) << i;
+}
+
+// Breaks one channel of one block, as a faulty effect might.
+class OneBrokenBlock final : public Effect {
+ public:
+  std::string_view kind() const override { return "OneBrokenBlock"; }
+  std::span<const ParamInfo> params() const override { return {}; }
+  void prepare(float, int) override {}
+  void reset() override {}
+  void set_param(int, float) override {}
+  void process(float* l, float*, int frames) override {
+    if (blocks_++ != 2) return;
+    for (int i = 0; i < frames; i += 3) l[i] = i % 2 ? INFINITY : NAN;
+  }
+
+ private:
+  int blocks_ = 0;
+};
+
+TEST(MasterLimiter, ANaNOrInfinityInEitherChannelBecomesSilenceAndTheSoundComesBack) {
+  Mixer mixer;
+  mixer.set_bus_effect_enabled(
+      0, mixer.add_bus_effect(0, std::make_unique<OneBrokenBlock>(), "broken"), true);
+  StreamPtr quiet = sine_stream(500.0, 0.3, 44100);
+  SamplePlayer player(mixer);
+  player.set_stream(quiet);
+  player.play();
+  auto out = render(mixer, 256 * 6);
+  for (int i = 0; i < 256 * 6; ++i) {
+    ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
+    bool broken = i >= 512 && i < 768 && (i - 512) % 3 == 0;
+    if (broken) {
+      EXPECT_EQ(out.left[i], 0.0f) << i;
+      EXPECT_EQ(out.right[i], 0.0f) << i;
+    } else if (i >= 768) {
+      ASSERT_EQ(out.left[i], quiet->sample(0, i)) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
@@ -180,6 +182,19 @@ TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNo
     voices.back()->set_pitch_scale(std::pow(2.0, (v - 4) / 6.0));  // 0.63 to 4.0
     voices.back()->play();
   }
+  // Every parameter of the guitar bus's chain, to be swung between its ends while rendering:
+  // the longest delays and the most chorus voices must already have their memory.
+  struct Swing {
+    int pos;
+    std::string name;
+    float low, high;
+  };
+  std::vector<Swing> swings;
+  for (int pos = 0; pos < 11; ++pos) {
+    std::unique_ptr<Effect> same_kind = chain_effect(pos);
+    for (const ParamInfo& p : same_kind->params())
+      swings.push_back({pos, std::string(p.name), p.min, p.max});
+  }
   std::vector<float> buffer(2 * 735);
   for (int frame = 0; frame < 10; ++frame) {  // warm up: every effect switched on and reset
     mixer.render(buffer.data(), 735);
@@ -193,6 +208,10 @@ TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNo
     if (frame % 30 == 0) voices[3]->play(0.5);
     mixer.set_bus_effect_param(
         3, 0, mixer.get_bus_effect_kind(3, 0) == "TestGain" ? "gain" : "volume_db", 0.5);
+    for (size_t i = size_t(frame) % 3; i < swings.size(); i += 3) {
+      const Swing& sw = swings[i];
+      mixer.set_bus_effect_param(3, sw.pos, sw.name, (frame / 3) % 2 ? sw.high : sw.low);
+    }
     mixer.process_main_thread();
     Counted c = count_during([&] { mixer.render(buffer.data(), 735); });
     total.allocations += c.allocations;

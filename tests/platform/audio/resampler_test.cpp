@@ -72,6 +72,20 @@ TEST(Resampler, ATonePlayedAtOtherPitchesStaysFreeOfAliasesAndImages) {
   }
 }
 
+TEST(Resampler, AHighToneAtMusicalScalesStaysClean) {
+  // Scales of equal temperament are no simple ratios, so each frame falls at a new phase
+  // between the interpolator's table rows; a tone near the top of the pass band shows the
+  // interpolation between them most.
+  const double tone = 0.33 * SAMPLE_RATE;
+  StreamPtr sound = testing::sine_stream(tone, 0.5, int((SETTLE + FFT_SIZE + 200) * 1.1) + 100);
+  for (double semitones : {1.0, -4.0, -7.0}) {
+    SCOPED_TRACE(semitones);
+    double scale = std::exp2(semitones / 12.0);
+    ToneAndSpurs r = measure(play_at(sound, scale), tone * scale);
+    EXPECT_LT(r.worst_spur_db, -80.0) << "at " << r.spur_hz << " Hz";
+  }
+}
+
 TEST(Resampler, ContentAboveTheNewNyquistIsRemovedNotFoldedBack) {
   // Each tone, played faster, would land at 0.57 of the sample rate or higher: nothing may come
   // out (the top of the pass band's transition may fold back above 19 kHz, partly attenuated).
@@ -106,6 +120,111 @@ TEST(Resampler, TonesInThePassBandKeepTheirLevel) {
                                             c.source_hz * c.scale);
     EXPECT_NEAR(test::to_db(level / 0.5), 0.0, 0.1);
   }
+}
+
+// A sine with its own phase per channel, so a mix-up of the channels shows.
+StreamPtr two_tone_stream(int frames, int channels) {
+  std::vector<int16_t> samples(size_t(frames) * channels);
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      samples[size_t(i) * channels + c] =
+          int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * 1234.5 * i / SAMPLE_RATE + c)));
+  return std::make_shared<const Stream>(samples, channels);
+}
+
+double max_difference(const std::vector<float>& a, const std::vector<float>& b) {
+  double worst = a.size() == b.size() ? 0.0 : 1e9;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    worst = std::max(worst, double(std::fabs(a[i] - b[i])));
+  return worst;
+}
+
+TEST(Resampler, TheSoundDoesNotDependOnTheBlockSizeOrTheChannelCount) {
+  // Blocks of odd sizes end between the frames the interpolator handles together; a mono
+  // stream goes its own way through it. Neither may change what is heard.
+  StreamPtr stereo = two_tone_stream(20000, 2), mono = two_tone_stream(20000, 1);
+  for (double scale : {0.5, 0.83, 1.0, 1.37, 1.99, 2.6}) {
+    SCOPED_TRACE(scale);
+    auto play = [&](const StreamPtr& sound, int chunk) {
+      Mixer mixer;
+      SamplePlayer player(mixer);
+      player.set_stream(sound);
+      player.set_pitch_scale(scale);
+      player.play(0.37 / SAMPLE_RATE);
+      return testing::render(mixer, 6000, chunk);
+    };
+    testing::Rendered whole = play(stereo, 256), odd = play(stereo, 37);
+    EXPECT_NEAR(test::rms(whole.right), 0.26, 0.01);
+    EXPECT_LT(max_difference(whole.left, odd.left) + max_difference(whole.right, odd.right),
+              1e-5);
+    testing::Rendered mono_whole = play(mono, 256), mono_odd = play(mono, 37);
+    EXPECT_LT(max_difference(mono_whole.left, whole.left), 1e-6);
+    EXPECT_EQ(mono_whole.left, mono_whole.right);
+    EXPECT_LT(max_difference(mono_odd.left, odd.left), 1e-6);
+    EXPECT_EQ(mono_odd.left, mono_odd.right);
+  }
+}
+
+TEST(Resampler, AVolumeChangeRampsEveryFrameOfTheNextBlock) {
+  const double target = std::pow(10.0, -12.0 / 20.0);
+  for (int channels : {2, 1})
+    for (double scale : {0.83, 1.37, 2.6}) {
+      SCOPED_TRACE(scale);
+      StreamPtr sound = two_tone_stream(20000, channels);
+      Mixer steady_mixer, ramped_mixer;
+      SamplePlayer steady(steady_mixer), ramped(ramped_mixer);
+      for (SamplePlayer* p : {&steady, &ramped}) {
+        p->set_stream(sound);
+        p->set_pitch_scale(scale);
+        p->play(0.37 / SAMPLE_RATE);
+      }
+      testing::render(steady_mixer, 3000);
+      testing::render(ramped_mixer, 3000);
+      ramped.set_volume_db(-12.0);
+      const int block = 37;  // frames that go in groups and one that goes alone
+      testing::Rendered a = testing::render(steady_mixer, block);
+      testing::Rendered b = testing::render(ramped_mixer, block);
+      for (int i = 0; i < block; ++i) {
+        double gain = 1.0 + (target - 1.0) * (i + 1) / block;
+        ASSERT_NEAR(b.left[i], gain * a.left[i], 1e-6) << i;
+        ASSERT_NEAR(b.right[i], gain * a.right[i], 1e-6) << i;
+      }
+      a = testing::render(steady_mixer, 1000);
+      b = testing::render(ramped_mixer, 1000);
+      for (int i = 0; i < 1000; ++i) ASSERT_NEAR(b.left[i], target * a.left[i], 1e-6) << i;
+    }
+}
+
+TEST(Resampler, VoicesAtManyScalesMixToTheSumOfEachPlayedAlone) {
+  // The mixer renders voices in an order of its own choosing; none may be lost or doubled.
+  const double scales[] = {0.55, 1.0, 1.21, 0.9, 1.8, 3.3, 1.21, 0.7};
+  StreamPtr stereo = two_tone_stream(30000, 2), mono = two_tone_stream(30000, 1);
+  auto mix = [&](int only) {
+    Mixer mixer;
+    mixer.set_bus_count(2);
+    std::vector<std::unique_ptr<SamplePlayer>> players;
+    for (int v = 0; v < 8; ++v) {
+      players.push_back(std::make_unique<SamplePlayer>(mixer));
+      players[v]->set_stream(v % 2 ? mono : stereo);
+      players[v]->set_pitch_scale(scales[v]);
+      players[v]->set_bus(v % 3 == 0 ? 1 : 0);
+      players[v]->set_volume_db(-18.0);
+      if (only < 0 || only == v) players[v]->play(0.001 * v);
+    }
+    return testing::render(mixer, 4000, 300);
+  };
+  testing::Rendered all = mix(-1);
+  std::vector<float> sum_l(all.size()), sum_r(all.size());
+  for (int v = 0; v < 8; ++v) {
+    testing::Rendered one = mix(v);
+    for (size_t i = 0; i < all.size(); ++i) {
+      sum_l[i] += one.left[i];
+      sum_r[i] += one.right[i];
+    }
+  }
+  EXPECT_GT(test::rms(all.left), 0.03);
+  EXPECT_LT(max_difference(all.left, sum_l), 1e-5);
+  EXPECT_LT(max_difference(all.right, sum_r), 1e-5);
 }
 
 }  // namespace

@@ -64,10 +64,12 @@ TEST(SamplePlayer, StoppingFadesOutWithinAFewMillisecondsInsteadOfClicking) {
   Mixer mixer;
   SamplePlayer player(mixer);
   player.set_stream(dc_stream(0.5, 44100));
-  for (int restart = 0; restart < 2; ++restart) {
+  for (int restart = 0; restart < 4; ++restart) {
+    SCOPED_TRACE(restart);
+    player.set_pitch_scale(restart < 2 ? 1.0 : 1.37);  // copied, then interpolated
     player.play();
     render(mixer, 512);
-    if (restart == 0) {
+    if (restart % 2 == 0) {
       player.stop();
     } else {
       player.set_stream(dc_stream(0.5, 44100));  // rebinding stops as well

@@ -67,6 +67,28 @@ const ShapeCase SHAPES[] = {
        c.line({20, 30}, {170, 150}, 5, WHITE);
      },
      std::hypot(150.0, 120.0) * 5, std::hypot(150.0, 120.0) * 2 + 10},
+    // Sharp corners and edges off the pixel grid: the fading rows must be partly covered on
+    // every side, not filled solid.
+    {"rectangle between pixels",
+     [](Canvas& c) {
+       c.fill_rect({20.4, 30.4, 150.2, 90.3}, WHITE);
+     },
+     150.2 * 90.3, 2 * (150.2 + 90.3)},
+    {"sharp outline",
+     [](Canvas& c) {
+       c.stroke_rounded_rect({30.3, 40.6, 120, 100}, 0, 3, WHITE);
+     },
+     (123.0 * 103.0) - (117.0 * 97.0), 4 * (120 + 100)},
+    {"string along the neck",
+     [](Canvas& c) {
+       c.line({100.3, 10.6}, {100.3, 190.2}, 4.6, WHITE);
+     },
+     179.6 * 4.6, 2 * 179.6 + 9.2},
+    {"bar across",
+     [](Canvas& c) {
+       c.line({180.2, 99.4}, {12.5, 99.4}, 1.0, WHITE);
+     },
+     167.7, 2 * 167.7 + 2},
     {"concave polygon",
      [](Canvas& c) {
        const Vec2 l_shape[] = {{20.5, 20.5}, {180.5, 20.5}, {180.5, 60.5},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/node.h"
@@ -173,6 +175,51 @@ TEST(TreeLifecycle, DeferredAddsAndFreesWaitForTheEndOfTheFrame) {
   gone->queue_free();
   tree.frame(FRAME);
   EXPECT_EQ(tree.resolve("orphan"), nullptr);
+}
+
+// Logs its name each frame; `during` changes the tree from inside the frame once.
+class Processed : public Node {
+ public:
+  Processed(std::string name, Log* log) : Node(std::move(name)), log_(log) {}
+  void _process(double) override {
+    log_->push_back(name());
+    if (auto change = std::exchange(during, nullptr)) change();
+  }
+  std::function<void()> during;
+
+ private:
+  Log* log_;
+};
+
+TEST(TreeLifecycle, EachFrameReachesTheNodesAsTheTreeStandsThen) {
+  Log log;
+  SceneTree tree;
+  auto* a = tree.root()->add<Processed>("a", &log);
+  auto* b = tree.root()->add<Processed>("b", &log);
+  auto frame = [&] {
+    log.clear();
+    tree.frame(FRAME);
+    return log;
+  };
+  EXPECT_EQ(frame(), (Log{"a", "b"}));
+  // A node joining deep down, a reorder, a node leaving: each shows from the next frame.
+  auto* b1 = b->add<Processed>("b1", &log);
+  EXPECT_EQ(frame(), (Log{"a", "b", "b1"}));
+  tree.root()->move_child(b, 0);
+  EXPECT_EQ(frame(), (Log{"b", "b1", "a"}));
+  std::unique_ptr<Node> kept = tree.root()->remove_child(a);
+  EXPECT_EQ(frame(), (Log{"b", "b1"}));
+  tree.root()->add_child(std::move(kept));
+  EXPECT_EQ(frame(), (Log{"b", "b1", "a"}));
+  // Changed while the frame runs: a node added waits for the next frame; nodes taken out, kept
+  // or freed, are not reached again.
+  b->during = [&] {
+    b->add<Processed>("b2", &log);
+    kept = tree.root()->remove_child(a);
+    b->remove_child(b1);
+  };
+  EXPECT_EQ(frame(), (Log{"b"}));
+  EXPECT_EQ(frame(), (Log{"b", "b2"}));
 }
 
 TEST(TreeLifecycle, PathsGroupsAndResolution) {

@@ -146,10 +146,9 @@ TEST(ApplyPresetCommand, ATakeItCannotPlayIsRefusedWithItsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
     const fs::path out = dir.path() / "out.wav";
-    const CommandRun run =
-        run_tavrin({"--preset-file", (dir.path() / "empty.json").string(), "--in",
-                    (dir.path() / c.in).string(), "--out", out.string()},
-                   dir.path());
+    const CommandRun run = run_tavrin({"--preset-file", (dir.path() / "empty.json").string(),
+                                       "--in", (dir.path() / c.in).string(), "--out", out.string()},
+                                      dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));
@@ -161,8 +160,7 @@ TEST(ApplyPresetCommand, APresetThatSwitchesNothingOnGivesTheTakeBackSampleForSa
   // A mono take with loud samples: every 16-bit value must survive the trip through float.
   audio::WavData take;
   take.channels = 1;
-  for (int i = 0; i < 30000; ++i)
-    take.samples.push_back(int16_t((i * 7919) % 46000 - 23000));
+  for (int i = 0; i < 30000; ++i) take.samples.push_back(int16_t((i * 7919) % 46000 - 23000));
   ASSERT_TRUE(audio::write_wav(dir.path() / "mono.wav", take, nullptr));
   write_text(dir.path() / "empty.json", "{}");
   const CommandRun run =
@@ -175,29 +173,40 @@ TEST(ApplyPresetCommand, APresetThatSwitchesNothingOnGivesTheTakeBackSampleForSa
   ASSERT_TRUE(out) << error;
   EXPECT_EQ(out->channels, 2);
   EXPECT_EQ(out->sample_rate, 44100);
-  ASSERT_GE(out->frames(), take.samples.size());
-  EXPECT_LT(out->frames(), take.samples.size() + 1024);  // nothing rings on
+  ASSERT_EQ(out->frames(), take.samples.size());  // nothing rings on
   for (size_t i = 0; i < out->frames(); ++i) {
-    const int16_t want = i < take.samples.size() ? take.samples[i] : 0;
-    ASSERT_EQ(out->samples[2 * i], want) << i;
-    ASSERT_EQ(out->samples[2 * i + 1], want) << i;
+    ASSERT_EQ(out->samples[2 * i], take.samples[i]) << i;
+    ASSERT_EQ(out->samples[2 * i + 1], take.samples[i]) << i;
   }
 }
 
-TEST(ApplyPresetCommand, ATailThatNeverFadesIsCutAtTenSeconds) {
+TEST(ApplyPresetCommand, TheTailEndsWhereItFallsSilentOrAtTenSeconds) {
   TempDir dir;
   const fs::path take = write_take(dir.path());
+  write_text(dir.path() / "echo.json",
+             R"({"Delay": {"delay_tap1_active": 1, "delay_tap1DelayMs": 500,
+                 "delay_tap1LevelDb": -6, "delay_tap2_active": 0}})");
   write_text(dir.path() / "endless.json",
              R"({"Delay": {"delay_feedback_active": 1, "delay_feedbackDelayMs": 100,
                  "delay_feedbackLevelDb": 0, "delay_tap1_active": 0, "delay_tap2_active": 0}})");
-  const CommandRun run = run_tavrin({"--preset-file", (dir.path() / "endless.json").string(),
-                                     "--in", take.string(), "--out",
-                                     (dir.path() / "out.wav").string()},
-                                    dir.path());
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto out = left_of(dir.path() / "out.wav");
-  EXPECT_EQ(out.size(), 44100u + 441000u);
-  EXPECT_GT(test::rms(std::span(out).subspan(out.size() - 4096)), 0.01);  // still sounding
+  const struct {
+    const char* preset;
+    size_t frames;  // the take's second and its tail
+    size_t slack;
+  } cases[] = {
+      {"echo.json", 44100 + 22050, 2},  // the one echo of the take's last sample, then silence
+      {"endless.json", 44100 + 441000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preset);
+    const CommandRun run = run_tavrin({"--preset-file", (dir.path() / c.preset).string(), "--in",
+                                       take.string(), "--out", (dir.path() / "out.wav").string()},
+                                      dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = left_of(dir.path() / "out.wav");
+    EXPECT_NEAR(double(out.size()), double(c.frames), double(c.slack));
+    EXPECT_GT(test::rms(std::span(out).subspan(out.size() - 4410)), 0.01);  // sounding to the end
+  }
 }
 
 }  // namespace

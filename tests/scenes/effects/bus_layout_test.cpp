@@ -80,11 +80,8 @@ TEST_F(BusLayout, EveryBusIsHeardOnceOnMasterAndOnlyTheTwoPlayingBusesHoldTheCha
     int bus;
     int chain_length;
   } cases[] = {
-      {Global::MASTER_BUS, 0},
-      {Global::PRESET_BUS, 11},
-      {Global::RECORDING_BUS, 1},
-      {Global::GUITAR_BUS, 11},
-      {Global::LOOPER_BUS, 0},
+      {Global::MASTER_BUS, 0},  {Global::PRESET_BUS, 11}, {Global::RECORDING_BUS, 1},
+      {Global::GUITAR_BUS, 11}, {Global::LOOPER_BUS, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("bus " + std::to_string(c.bus));
@@ -147,25 +144,33 @@ TEST_F(BusLayout, ARecordingHoldsGuitarAndLooperFromItsFirstFrameWhileTheAudioRu
   looper.set_bus(Global::LOOPER_BUS);
   guitar.play();
   looper.play();
+  // The audio thread renders, in small blocks, the blocks it is allowed: enough to overlap each
+  // change the main thread makes, never so many that it runs past the sounds.
   std::atomic<bool> running{true};
-  std::atomic<int> off_level{0};
+  std::atomic<int> allowed{0}, blocks{0}, off_level{0};
   std::thread audio([&] {
     std::vector<float> block(2 * 16);
-    // Small blocks give a change many chances to be split; the sounds last 30 s.
-    for (int n = 0; running.load() && n < 44100 * 29 / 16; ++n) {
+    while (running.load()) {
+      if (blocks.load() == allowed.load()) {
+        std::this_thread::yield();
+        continue;
+      }
       mixer.render(block.data(), 16);
+      blocks.fetch_add(1);
       for (float v : block)
         if (std::fabs(v - 0.375f) > 1e-4f) off_level.fetch_add(1);
     }
-    running.store(false);
   });
   // Master hears both at once throughout, and each take starts with both.
-  int incomplete = 0, takes = 0;
-  for (; takes < 200 && running.load(); ++takes) {
+  int incomplete = 0;
+  for (int take = 0; take < 200; ++take) {
+    allowed.fetch_add(200);
     global.start_recording();
-    while (running.load() && global.record_effect_in_bus->get_recording_frames() < 32)
+    while (blocks.load() < allowed.load() ||
+           global.record_effect_in_bus->get_recording_frames() < 32) {
+      if (blocks.load() == allowed.load()) allowed.fetch_add(2);  // the take began late
       std::this_thread::yield();
-    if (!running.load()) break;
+    }
     audio::StreamPtr recorded = global.record_effect_in_bus->get_recording();
     for (int64_t i = 0; i < 32; ++i)
       if (recorded->sample(0, i) != 0.375f) ++incomplete;
@@ -174,7 +179,6 @@ TEST_F(BusLayout, ARecordingHoldsGuitarAndLooperFromItsFirstFrameWhileTheAudioRu
   }
   running.store(false);
   audio.join();
-  EXPECT_GE(takes, 50);
   EXPECT_EQ(incomplete, 0);
   EXPECT_EQ(off_level.load(), 0);
 }

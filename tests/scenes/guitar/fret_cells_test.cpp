@@ -64,8 +64,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
     bool rings_after_release;
   };
   const Case cases[] = {
-      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, false, true, false,
-       "muted", "sound/clean/3.wav", false},
+      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, false, true, false, "muted",
+       "sound/clean/3.wav", false},
       {"harmonic with muted held is a harmonic", Global::GITAR_LISTRIK, false, true, true,
        "harmonic", "sound/nylon_harm/3.wav", false},
       {"distortion", Global::GITAR_LISTRIK, true, false, false, "distortion",
@@ -76,8 +76,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
        "distortion_harmonic", "sound/distortion_harm/3.wav", false},
       {"fingerstyle normal press", Global::GITAR_FINGERSTYLE, false, false, false, "senar",
        "sound/nylon/3.wav", false},
-      {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, false, true,
-       "harmonic", "sound/nylon_harm/3.wav", true},
+      {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, false, true, "harmonic",
+       "sound/nylon_harm/3.wav", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,7 +6,9 @@
 namespace tavrin::test {
 namespace {
 
-double scale_of(app::Grip* cell) { return cell->active_senar->get_pitch_scale(); }
+double scale_of(app::Grip* cell) {
+  return cell->active_senar->get_pitch_scale();
+}
 
 TEST_F(GuitarTest, SidewaysMovementBendsByOneFifteenHundredthPerUnitEitherWay) {
   app::Guitar* guitar = open();

@@ -59,7 +59,8 @@ TEST_F(GuitarTest, OpeningOnePanelClosesTheOtherAndEndsInItsOwnMode) {
 TEST_F(GuitarTest, WhileTheSavePopupShowsNeitherPanelToggleTurnsOn) {
   open();
   node<scene::Node>("record_popup/popup")->show();
-  for (const char* t : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/buttons/gui/btn_preset"}) {
+  for (const char* t :
+       {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/buttons/gui/btn_preset"}) {
     SCOPED_TRACE(t);
     node<ui::ToggleButton>(t)->set_pressed(true);
     EXPECT_FALSE(node<ui::ToggleButton>(t)->pressed());
@@ -140,6 +141,17 @@ TEST_F(GuitarTest, FirstStartShowsTheMultiTouchMessageOnce) {
             "-> Gesture or Motion.");
   g().load_appdata();
   EXPECT_FALSE(g().appdata["flags"]["show_multitouch_note"].as_bool());
+  // While it is up, a finger on the neck around it plays nothing.
+  down(0, cell_point(1, 1));
+  EXPECT_FALSE(screen()->grip(1, 1)->senar->is_playing());
+  EXPECT_TRUE(g().current_senar_nodes.empty());
+  up(0);
+  tap("msg_dialog/dialog/btn_ok");
+  frames();
+  EXPECT_EQ(node<app::MsgDialog>("msg_dialog"), nullptr);
+  down(0, cell_point(1, 1));
+  EXPECT_TRUE(screen()->grip(1, 1)->senar->is_playing());
+  up(0);
   open();
   frames();
   EXPECT_EQ(node<app::MsgDialog>("msg_dialog"), nullptr);

@@ -84,7 +84,10 @@ TEST(Delay, FeedbackEchoesRepeatAndDecayByTheirLevel) {
   struct Case {
     float ms, level_db, lowpass_hz;
   };
-  for (const Case c : {Case{300, -6, 16000}, Case{120, -3, 2000}, Case{716, -12, 16000}}) {
+  // 2 ms is shorter than a block: each echo comes round within the block that made it; 0.5 ms
+  // is a loop of a few frames.
+  for (const Case c : {Case{300, -6, 16000}, Case{120, -3, 2000}, Case{716, -12, 16000},
+                       Case{2, -6, 16000}, Case{0.5f, -6, 16000}}) {
     SCOPED_TRACE("feedback " + std::to_string(c.ms) + " ms at " + std::to_string(c.level_db) +
                  " dB");
     auto delay = make_prepared("Delay", {{"tap1_active", 0.0f},
@@ -98,7 +101,7 @@ TEST(Delay, FeedbackEchoesRepeatAndDecayByTheirLevel) {
     const int period = ms_to_frames(c.ms);
     // The low-pass smears each echo but keeps its area (unity gain at DC).
     auto echo_area = [&](int k) {
-      const auto start = out.left.begin() + k * period - 50;
+      const auto start = out.left.begin() + k * period - std::min(50, period / 4);
       return std::accumulate(start, start + std::min(period, 2000), 0.0);
     };
     for (int k = 1; k <= 3; ++k) {

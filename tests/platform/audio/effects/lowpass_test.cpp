@@ -64,5 +64,25 @@ TEST(ResonantLowpass, ChangingTheSlopeWhilePlayingDoesNotClick) {
   EXPECT_LT(max_step(joined), max_step(tone) * 1.2);
 }
 
+TEST(ResonantLowpass, ASlopeChangedWhilePlayingIsHeardOnceItHasFadedIn) {
+  struct Change {
+    float from, to;
+  };
+  const auto high = sine(4000, 0.5f, 44100);
+  auto level_db = [](const Stereo& s) {
+    return goertzel_db(std::span(s.left).subspan(22050), 4000.0);
+  };
+  for (const Change c : {Change{0, 3}, Change{3, 1}, Change{1, 2}, Change{2, 0}}) {
+    SCOPED_TRACE("slope " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    auto filter =
+        make_prepared("Filter", {{"cutoff_hz", 1000.0f}, {"resonance", 0.0f}, {"slope", c.from}});
+    render(*filter, mono(white_noise(4410)));
+    set(*filter, "slope", c.to);
+    auto fresh =
+        make_prepared("Filter", {{"cutoff_hz", 1000.0f}, {"resonance", 0.0f}, {"slope", c.to}});
+    EXPECT_NEAR(level_db(render(*filter, mono(high))), level_db(render(*fresh, mono(high))), 0.5);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -1,0 +1,12 @@
+#pragma once
+
+// A kernel marked so is built twice on x86-64, once for AVX2 with FMA and once for the baseline,
+// and the loader picks the one the processor runs. Mark the declaration and the definition of a
+// non-virtual function; the virtual render() calls it.
+
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(TAVRIN_NO_CLONES)
+#define TAVRIN_WIDE_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define TAVRIN_WIDE_KERNEL
+#endif
