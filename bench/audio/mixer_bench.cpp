@@ -108,6 +108,8 @@ BENCHMARK(BM_GuitarBusVoices)
     ->Arg(2000)
     ->Arg(2500)
     ->Arg(3000)
+    ->Arg(4000)
+    ->Arg(5000)
     ->Unit(benchmark::kMicrosecond);
 
 // The same without the chain: what the voices themselves cost.

@@ -165,7 +165,8 @@ void AudioGraph::render_block(float* out, int frames) {
     ++i;
   }
   for (int k = 0; k < SINC_TABLE_COUNT; ++k) bucket_start[k + 1] += bucket_start[k];
-  for (int i = 0; i < active_count_; ++i) render_order_[bucket_start[table_keys_[i]]++] = active_[i];
+  for (int i = 0; i < active_count_; ++i)
+    render_order_[bucket_start[table_keys_[i]]++] = active_[i];
 
   for (int i = 0; i < active_count_; ++i) {
     int slot = render_order_[i];

@@ -80,7 +80,7 @@ class AudioGraph {
 
   std::unique_ptr<Voice[]> voices_;
   std::unique_ptr<SlotReport[]> reports_;
-  std::unique_ptr<int[]> active_;  // slots of playing or paused voices
+  std::unique_ptr<int[]> active_;        // slots of playing or paused voices
   std::unique_ptr<int[]> table_keys_;    // per entry of active_, this block
   std::unique_ptr<int[]> render_order_;  // active_ grouped by interpolation table
   int active_count_ = 0;

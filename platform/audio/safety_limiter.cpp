@@ -12,7 +12,8 @@ constexpr float UNITY_SNAP = 1e-4f;
 
 SafetyLimiter::SafetyLimiter(float sample_rate)
     : knee_(std::pow(10.0f, KNEE_DBFS / 20.0f)),
-      ceiling_(std::pow(10.0f, CEILING_DBFS / 20.0f)),
+      // The 16-bit step at or below -0.3 dBFS, so rounding in a file cannot push a peak past it.
+      ceiling_(std::floor(std::pow(10.0f, CEILING_DBFS / 20.0f) * 32768.0f) / 32768.0f),
       release_(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sample_rate))) {}
 
 void SafetyLimiter::process(float* left, float* right, int frames) {

@@ -15,8 +15,8 @@ namespace tavrin::audio {
 // reach -91 dB); fewer rows keep the tables in the faster caches.
 constexpr int SINC_PHASE_BITS = 7;
 constexpr int SINC_PHASES = 1 << SINC_PHASE_BITS;
-constexpr int SINC_BASE_TAPS = 32;                 // at rates up to 1
-constexpr int SINC_RATE_STEPS = 16;                // tables per octave of rate
+constexpr int SINC_BASE_TAPS = 32;   // at rates up to 1
+constexpr int SINC_RATE_STEPS = 16;  // tables per octave of rate
 constexpr int SINC_TABLE_COUNT = SINC_RATE_STEPS + 1;
 // The prototype at rate 1: flat to 0.375 of the sample rate, -6 dB at 0.47, and at least 95 dB
 // down from 0.5675. Played faster, whatever would come out above 0.57 of the rate is removed;

@@ -1,6 +1,8 @@
 #include "platform/audio/voice_render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -12,7 +14,7 @@
 namespace tavrin::audio {
 namespace {
 
-// Eight floats: the compiler lowers this to whatever vectors the target has.
+// Eight and four floats: the compiler lowers these to whatever vectors the target has.
 typedef float Float8 __attribute__((vector_size(32)));
 typedef float Float4 __attribute__((vector_size(16)));
 
@@ -100,7 +102,8 @@ template <int TAPS, bool STEREO>
     for (int f = 0; f < 4; ++f, pos += k.step) dot<TAPS, STEREO>(k, pos, acc_l[f], acc_r[f]);
     Float4 g = k.gain + k.gain_step * (float(n) + ramp);
     Float8 l = reduce4(acc_l);
-    Float4 sum_l = __builtin_shufflevector(l, l, 0, 1, 2, 3) + __builtin_shufflevector(l, l, 4, 5, 6, 7);
+    Float4 sum_l =
+        __builtin_shufflevector(l, l, 0, 1, 2, 3) + __builtin_shufflevector(l, l, 4, 5, 6, 7);
     Float4 sum_r = sum_l;
     if constexpr (STEREO) {
       Float8 r = reduce4(acc_r);

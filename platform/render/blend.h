@@ -5,6 +5,7 @@
 // pixel by pixel.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -45,12 +46,12 @@ inline void blend_span(uint32_t* out, int n, uint32_t src_rb, uint32_t src_ga, u
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes: every lane's products stay under 65536 as above.
   const uint32_t na = 255 - a;
-  const uint32_t src = (src_rb & 0xFF) | (src_ga & 0xFF) << 8 | ((src_rb >> 16) & 0xFF) << 16 |
-                       0xFF000000u;
+  const uint32_t src =
+      (src_rb & 0xFF) | (src_ga & 0xFF) << 8 | ((src_rb >> 16) & 0xFF) << 16 | 0xFF000000u;
   const __m128i zero = _mm_setzero_si128();
   const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
-  const __m128i add = _mm_add_epi16(_mm_mullo_epi16(src16, _mm_set1_epi16(short(a))),
-                                    _mm_set1_epi16(128));
+  const __m128i add =
+      _mm_add_epi16(_mm_mullo_epi16(src16, _mm_set1_epi16(short(a))), _mm_set1_epi16(128));
   const __m128i keep = _mm_set1_epi16(short(na));
   auto mix = [&](__m128i d) {
     __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keep), add);
@@ -63,6 +64,50 @@ inline void blend_span(uint32_t* out, int n, uint32_t src_rb, uint32_t src_ga, u
   }
 #endif
   for (; x < n; ++x) out[x] = blend_word(out[x], src_rb, src_ga, a);
+}
+
+// out[x] gets the colour at coverage cov[x] scaled by alpha (0 to 255), for x in 0..n-1: a glyph's
+// row of text.
+inline void blend_coverage(uint32_t* out, const uint8_t* cov, int n, uint32_t src_rb,
+                           uint32_t src_ga, uint32_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const uint32_t src =
+      (src_rb & 0xFF) | (src_ga & 0xFF) << 8 | ((src_rb >> 16) & 0xFF) << 16 | 0xFF000000u;
+  const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(src)), zero);
+  const __m128i all = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  const __m128i scale = _mm_set1_epi16(short(alpha));
+  auto mix = [&](__m128i d, __m128i a) {
+    if (alpha != 255) {
+      // div255(a * alpha), lane by lane
+      __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, scale), half);
+      a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    }
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(all, a)),
+                              _mm_add_epi16(_mm_mullo_epi16(src16, a), half));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; x + 4 <= n; x += 4) {
+    uint32_t four;
+    std::memcpy(&four, cov + x, 4);
+    if (four == 0) continue;
+    // Each coverage byte spread over its pixel's four channels.
+    __m128i c = _mm_cvtsi32_si128(int(four));
+    c = _mm_unpacklo_epi8(c, c);
+    c = _mm_unpacklo_epi16(c, c);
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+    __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+    __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) {
+    uint32_t a = cov[x];
+    if (a == 0) continue;
+    if (alpha != 255) a = div255(a * alpha);
+    out[x] = blend_word(out[x], src_rb, src_ga, a);
+  }
 }
 
 // A run of pixels each at its own coverage of one colour, worked out once and laid over many

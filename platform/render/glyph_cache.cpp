@@ -6,6 +6,12 @@ namespace tavrin::render {
 
 std::vector<uint32_t> decode_utf8(std::string_view s) {
   std::vector<uint32_t> out;
+  decode_utf8(s, out);
+  return out;
+}
+
+void decode_utf8(std::string_view s, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -37,7 +43,6 @@ std::vector<uint32_t> decode_utf8(std::string_view s) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 GlyphCache::GlyphCache(SDL_Renderer* renderer, std::filesystem::path font_file, bool coverage_only)
@@ -112,8 +117,15 @@ const GlyphCache::Glyph* GlyphCache::glyph(int pixel_size, uint32_t cp) {
 }
 
 int GlyphCache::kerning(int pixel_size, uint32_t left, uint32_t right) {
+  // Code points fit 21 bits each; sizes far fewer than the 22 left.
+  const uint64_t key =
+      uint64_t(pixel_size) << 42 | uint64_t(left & 0x1FFFFF) << 21 | (right & 0x1FFFFF);
+  if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
   TTF_Font* f = font(pixel_size);
-  return f ? TTF_GetFontKerningSizeGlyphs32(f, left, right) : 0;
+  if (!f) return 0;
+  const int k = TTF_GetFontKerningSizeGlyphs32(f, left, right);
+  kerning_.emplace(key, k);
+  return k;
 }
 
 int GlyphCache::width(int pixel_size, std::span<const uint32_t> cps) {

@@ -19,6 +19,8 @@ namespace tavrin::render {
 
 // UTF-8 to code points; a broken sequence becomes U+FFFD.
 std::vector<uint32_t> decode_utf8(std::string_view utf8);
+// The same into `out` (cleared first), reusing its storage.
+void decode_utf8(std::string_view utf8, std::vector<uint32_t>& out);
 
 class GlyphCache {
  public:
@@ -57,6 +59,7 @@ class GlyphCache {
   bool ttf_started_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<uint64_t, int> kerning_;  // by size and both code points, asked once
 };
 
 }  // namespace tavrin::render

@@ -109,8 +109,8 @@ void ScaledPicture::draw(SDL_Surface* surface, const SDL_Rect& clip, const Image
   }
   if (dst.w != width_ || dst.h != height_) resize(img, dst.w, dst.h);
   for (int y = y0; y < y1; ++y)
-    std::memcpy(target + size_t(y) * surface->pitch + size_t(x0) * 4, row(img, y - dst.y) + (x0 - dst.x),
-                bytes);
+    std::memcpy(target + size_t(y) * surface->pitch + size_t(x0) * 4,
+                row(img, y - dst.y) + (x0 - dst.x), bytes);
 }
 
 }  // namespace tavrin::render

@@ -31,9 +31,9 @@ class ScaledPicture {
   const uint32_t* row(const Image& img, int y);
 
   int width_ = 0, height_ = 0;
-  std::vector<uint32_t> cols_;     // per column: source index << 7 | weight of the next one
-  std::vector<uint16_t> mixed_;    // one source row pair mixed vertically, 4 channels a pixel
-  std::vector<uint32_t> pixels_;   // width_ * height_ when kept, else one row
+  std::vector<uint32_t> cols_;      // per column: source index << 7 | weight of the next one
+  std::vector<uint16_t> mixed_;     // one source row pair mixed vertically, 4 channels a pixel
+  std::vector<uint32_t> pixels_;    // width_ * height_ when kept, else one row
   std::vector<uint8_t> row_ready_;  // per row, when kept
   bool kept_ = false;
 };

@@ -173,15 +173,13 @@ void blend_mask(SDL_Surface* surface, const SDL_Rect& clip, int x, int y, int w,
                 const uint8_t* coverage, SDL_Color c) {
   int x0 = std::max({x, clip.x, 0}), x1 = std::min({x + w, clip.x + clip.w, surface->w});
   int y0 = std::max({y, clip.y, 0}), y1 = std::min({y + h, clip.y + clip.h, surface->h});
+  if (x0 >= x1) return;
+  const uint32_t rb = pack_rb(c.r, c.b), ga = pack_ga(c.g);
   for (int py = y0; py < y1; ++py) {
-    auto* row = static_cast<uint8_t*>(surface->pixels) + py * surface->pitch;
-    const uint8_t* cov = coverage + size_t(py - y) * w - x;
-    for (int px = x0; px < x1; ++px) {
-      uint32_t a = cov[px];
-      if (a == 0) continue;
-      if (c.a != 255) a = div255(a * c.a);
-      blend_pixel(row + px * 4, c.r, c.g, c.b, a);
-    }
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + py * surface->pitch);
+    const uint8_t* cov = coverage + size_t(py - y) * w + (x0 - x);
+    blend_coverage(row + x0, cov, x1 - x0, rb, ga, c.a);
   }
 }
 

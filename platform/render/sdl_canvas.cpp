@@ -210,7 +210,8 @@ void SdlCanvas::text(std::string_view utf8, Vec2 pos, double size, Color c, Alig
   if (line_h == 0) return;
   flush();
   if (memory_target_) SDL_RenderFlush(renderer_);
-  auto cps = decode_utf8(utf8);
+  decode_utf8(utf8, codepoints_);
+  const auto& cps = codepoints_;
   Vec2 origin = to_device(pos);
   double y = std::round(origin.y);
   for_each_line(cps, [&](std::span<const uint32_t> line) {
@@ -244,7 +245,8 @@ Vec2 SdlCanvas::measure_text(std::string_view utf8, double size) {
   double scale = top().scale > 0 ? top().scale : 1;
   int line_h = glyphs_.line_height(px);
   if (line_h == 0) return {};
-  auto cps = decode_utf8(utf8);
+  decode_utf8(utf8, codepoints_);
+  const auto& cps = codepoints_;
   int width = 0, lines = 0;
   for_each_line(cps, [&](std::span<const uint32_t> line) {
     width = std::max(width, glyphs_.width(px, line));

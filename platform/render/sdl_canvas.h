@@ -87,6 +87,7 @@ class SdlCanvas final : public Canvas {
   std::vector<Transform> transforms_{Transform{}};
   std::vector<SDL_Rect> clips_;
   std::vector<Vec2> points_;
+  std::vector<uint32_t> codepoints_;  // of the text being drawn or measured
   std::unordered_map<const Image*, CachedTexture> textures_;
   std::unordered_map<const Image*, CachedPicture> pictures_;
 };

@@ -61,7 +61,10 @@ std::string SdlAudioDevice::driver_name() const {
 
 void SdlAudioDevice::callback(void* user, unsigned char* stream, int bytes) {
   auto* self = static_cast<SdlAudioDevice*>(user);
-  self->mixer_->render(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+  auto* out = reinterpret_cast<float*>(stream);
+  const int frames = bytes / int(2 * sizeof(float));
+  self->mixer_->render(out, frames);
+  if (self->observer_) self->observer_(self->observer_user_, out, frames);
 }
 
 }  // namespace tavrin::audio

@@ -1,7 +1,7 @@
 #pragma once
 
 // The desktop's sound card through SDL2: 44 100 Hz float stereo, small buffers. The callback
-// only calls Mixer::render.
+// only calls Mixer::render (and a block observer, when one is set).
 
 #include <string>
 
@@ -30,10 +30,21 @@ class SdlAudioDevice {
   int obtained_buffer_frames() const { return obtained_frames_; }
   std::string driver_name() const;
 
+  // Sees each buffer right after the mixer filled it, on the audio thread, for measuring what
+  // leaves the mixer and when. It must not lock, allocate, block or log. Main thread, before
+  // open(); none by default.
+  using BlockObserver = void (*)(void* user, const float* interleaved_stereo, int frames);
+  void set_block_observer(BlockObserver observer, void* user) {
+    observer_ = observer;
+    observer_user_ = user;
+  }
+
  private:
   static void callback(void* user, unsigned char* stream, int bytes);
 
   Mixer* mixer_ = nullptr;
+  BlockObserver observer_ = nullptr;
+  void* observer_user_ = nullptr;
   unsigned device_ = 0;
   int obtained_rate_ = 0;
   int obtained_frames_ = 0;

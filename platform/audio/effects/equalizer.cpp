@@ -40,37 +40,17 @@ namespace {
 template <int COUNT>
 [[gnu::always_inline]] inline void run_bands(Equalizer::Band* const* bands, float* left,
                                              float* right, int from, int to) {
-  using simd::D2;
-  D2 b0[COUNT], b1[COUNT], b2[COUNT], a1[COUNT], a2[COUNT], s1[COUNT], s2[COUNT];
-  for (int k = 0; k < COUNT; ++k) {
-    const Equalizer::Band& b = *bands[k];
-    b0[k] = D2{} + b.coefficients.b0;
-    b1[k] = D2{} + b.coefficients.b1;
-    b2[k] = D2{} + b.coefficients.b2;
-    a1[k] = D2{} + b.coefficients.a1;
-    a2[k] = D2{} + b.coefficients.a2;
-    s1[k] = D2{b.left.s1, b.right.s1};
-    s2[k] = D2{b.left.s2, b.right.s2};
-  }
+  StereoBiquad section[COUNT];
+  for (int k = 0; k < COUNT; ++k)
+    section[k].load(bands[k]->coefficients, bands[k]->left, bands[k]->right);
   // Frame by frame through every band: the bands' recursions then overlap in the processor.
   for (int i = from; i < to; ++i) {
-    D2 x = {left[i], right[i]};
-    for (int k = 0; k < COUNT; ++k) {
-      const D2 y = b0[k] * x + s1[k];
-      s1[k] = (b1[k] * x + s2[k]) - a1[k] * y;  // y last: the only term on the recursion's path
-      s2[k] = b2[k] * x - a2[k] * y;
-      x = y;
-    }
+    simd::D2 x = {left[i], right[i]};
+    for (int k = 0; k < COUNT; ++k) x = section[k].process(x);
     left[i] = static_cast<float>(x[0]);
     right[i] = static_cast<float>(x[1]);
   }
-  for (int k = 0; k < COUNT; ++k) {
-    Equalizer::Band& b = *bands[k];
-    b.left.s1 = s1[k][0];
-    b.right.s1 = s1[k][1];
-    b.left.s2 = s2[k][0];
-    b.right.s2 = s2[k][1];
-  }
+  for (int k = 0; k < COUNT; ++k) section[k].save(bands[k]->left, bands[k]->right);
 }
 
 }  // namespace

@@ -68,16 +68,10 @@ template <int SLOPE>
   constexpr int BIQUADS = SLOPE == 0 ? 0 : SLOPE == 3 ? 2 : 1;
   const D2 pb = D2{} + pole_b, pa = D2{} + pole_a;
   D2 x1 = {pole_x1[0], pole_x1[1]}, y1 = {pole_y1[0], pole_y1[1]};
-  D2 b0[2], b1[2], b2[2], a1[2], a2[2], s1[2], s2[2];
+  StereoBiquad section[2];
   for (int k = 0; k < BIQUADS; ++k) {
-    const BiquadCoefficients& c = coefficients[static_cast<size_t>(k)];
-    b0[k] = D2{} + c.b0;
-    b1[k] = D2{} + c.b1;
-    b2[k] = D2{} + c.b2;
-    a1[k] = D2{} + c.a1;
-    a2[k] = D2{} + c.a2;
-    s1[k] = D2{state[0][static_cast<size_t>(k)].s1, state[1][static_cast<size_t>(k)].s1};
-    s2[k] = D2{state[0][static_cast<size_t>(k)].s2, state[1][static_cast<size_t>(k)].s2};
+    const size_t at = static_cast<size_t>(k);
+    section[k].load(coefficients[at], state[0][at], state[1][at]);
   }
   for (int i = from; i < to; ++i) {
     D2 x = {left[i], right[i]};
@@ -85,25 +79,19 @@ template <int SLOPE>
       const D2 y = pb * (x + x1) - pa * y1;
       x1 = x;
       y1 = y;
-      // The one pole's output passes through float, as between separate sections.
+      // Sections hand each other float samples.
       x = __builtin_convertvector(__builtin_convertvector(y, simd::F2), D2);
     }
-    for (int k = 0; k < BIQUADS; ++k) {
-      const D2 y = b0[k] * x + s1[k];
-      s1[k] = (b1[k] * x + s2[k]) - a1[k] * y;  // y last: the only term on the recursion's path
-      s2[k] = b2[k] * x - a2[k] * y;
-      x = __builtin_convertvector(__builtin_convertvector(y, simd::F2), D2);
-    }
+    for (int k = 0; k < BIQUADS; ++k)
+      x = __builtin_convertvector(__builtin_convertvector(section[k].process(x), simd::F2), D2);
     left[i] = static_cast<float>(x[0]) * gain[i];
     right[i] = static_cast<float>(x[1]) * gain[i];
   }
   pole_x1 = {x1[0], x1[1]};
   pole_y1 = {y1[0], y1[1]};
   for (int k = 0; k < BIQUADS; ++k) {
-    state[0][static_cast<size_t>(k)].s1 = s1[k][0];
-    state[1][static_cast<size_t>(k)].s1 = s1[k][1];
-    state[0][static_cast<size_t>(k)].s2 = s2[k][0];
-    state[1][static_cast<size_t>(k)].s2 = s2[k][1];
+    const size_t at = static_cast<size_t>(k);
+    section[k].save(state[0][at], state[1][at]);
   }
 }
 

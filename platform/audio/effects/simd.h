@@ -5,6 +5,7 @@
 // reference and are always inlined, so no call ever passes one in a register whose convention
 // differs between instruction sets.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -66,40 +67,21 @@ template <typename V>
 
 // |x| and the sign bit of x, by their bits.
 [[gnu::always_inline]] inline F8 vabs(const F8& x) {
-  I8 bits;
-  std::memcpy(&bits, &x, sizeof x);
-  bits &= 0x7fffffff;
-  F8 out;
-  std::memcpy(&out, &bits, sizeof out);
-  return out;
+  return std::bit_cast<F8>(std::bit_cast<I8>(x) & 0x7fffffff);
 }
 [[gnu::always_inline]] inline F4 vabs4(const F4& x) {
-  I4 bits;
-  std::memcpy(&bits, &x, sizeof x);
-  bits &= 0x7fffffff;
-  F4 out;
-  std::memcpy(&out, &bits, sizeof out);
-  return out;
+  return std::bit_cast<F4>(std::bit_cast<I4>(x) & 0x7fffffff);
 }
 [[gnu::always_inline]] inline F8 copy_sign(const F8& magnitude, const F8& sign) {
-  I8 m, s;
-  std::memcpy(&m, &magnitude, sizeof m);
-  std::memcpy(&s, &sign, sizeof s);
-  m = (m & 0x7fffffff) | (s & static_cast<int32_t>(0x80000000u));
-  F8 out;
-  std::memcpy(&out, &m, sizeof out);
-  return out;
+  return std::bit_cast<F8>((std::bit_cast<I8>(magnitude) & 0x7fffffff) |
+                           (std::bit_cast<I8>(sign) & static_cast<int32_t>(0x80000000u)));
 }
 
 // The vector forms of fast_log2 and fast_exp2 in dsp_math.h, the same series term for term.
 [[gnu::always_inline]] inline F8 log2(const F8& x) {
-  const F8 clamped = vmax(x, splat<F8>(1e-30f));
-  I8 bits;
-  std::memcpy(&bits, &clamped, sizeof bits);
+  const I8 bits = std::bit_cast<I8>(vmax(x, splat<F8>(1e-30f)));
   I8 e = ((bits >> 23) & 0xff) - 127;
-  const I8 mantissa_bits = (bits & 0x007fffff) | 0x3f800000;
-  F8 m;
-  std::memcpy(&m, &mantissa_bits, sizeof m);
+  F8 m = std::bit_cast<F8>((bits & 0x007fffff) | 0x3f800000);
   const auto high = m > 1.41421356f;
   m = high ? m * 0.5f : m;
   e = high ? e + 1 : e;
@@ -115,10 +97,7 @@ template <typename V>
   const F8 p =
       1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f +
                                           y * (1.0f / 24.0f + y * (1.0f / 120.0f + y / 720.0f)))));
-  const I8 scale_bits = (n + 127) << 23;
-  F8 scale;
-  std::memcpy(&scale, &scale_bits, sizeof scale);
-  return p * scale;
+  return p * std::bit_cast<F8>((n + 127) << 23);
 }
 
 }  // namespace tavrin::audio::simd

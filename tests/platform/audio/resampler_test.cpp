@@ -155,8 +155,7 @@ TEST(Resampler, TheSoundDoesNotDependOnTheBlockSizeOrTheChannelCount) {
     };
     testing::Rendered whole = play(stereo, 256), odd = play(stereo, 37);
     EXPECT_NEAR(test::rms(whole.right), 0.26, 0.01);
-    EXPECT_LT(max_difference(whole.left, odd.left) + max_difference(whole.right, odd.right),
-              1e-5);
+    EXPECT_LT(max_difference(whole.left, odd.left) + max_difference(whole.right, odd.right), 1e-5);
     testing::Rendered mono_whole = play(mono, 256), mono_odd = play(mono, 37);
     EXPECT_LT(max_difference(mono_whole.left, whole.left), 1e-6);
     EXPECT_EQ(mono_whole.left, mono_whole.right);

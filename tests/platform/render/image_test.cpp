@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "platform/render/image.h"
 #include "platform/render/offscreen.h"
@@ -58,6 +62,106 @@ TEST(Images, DrawScaledIntoTheirRectangleWithTint) {
   EXPECT_NEAR(frame.pixel(110, 110).r, 128, 2);  // red tinted to half
   EXPECT_EQ(frame.pixel(110, 110).g, 0);
   clear_image_cache();
+}
+
+// An opaque picture with every pixel different, so that any sampling slip shows.
+ImagePtr opaque_picture(int w, int h) {
+  auto img = std::make_shared<Image>();
+  img->width = w;
+  img->height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img->rgba.insert(img->rgba.end(), {uint8_t(x * 255 / std::max(1, w - 1)),
+                                         uint8_t(y * 255 / std::max(1, h - 1)),
+                                         uint8_t((x * 7 + y * 13) % 256), 255});
+  return img;
+}
+
+std::vector<uint8_t> pixels_of(SDL_Surface* s) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), row, row + s->w * 4);
+  }
+  return out;
+}
+
+// Drawn by SDL's software renderer on its own (the way textures reach a window) or by our
+// offscreen blit, on a 200 x 200 surface.
+std::vector<uint8_t> draw_picture(const ImagePtr& img, const Rect& dst, bool offscreen) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(s);
+  std::vector<uint8_t> out;
+  if (renderer) {
+    {
+      SdlCanvas c(renderer, test::font_path(), offscreen ? s : nullptr);
+      c.begin_frame({0, 0}, 1, {200, 200});
+      c.clear(Color::hex(0x121417));
+      c.image(img, dst);
+      c.end_frame();
+      SDL_RenderFlush(renderer);
+    }
+    out = pixels_of(s);
+    SDL_DestroyRenderer(renderer);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+int largest_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int worst = 0;
+  for (size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+  return worst;
+}
+
+TEST(Images, OpaquePicturesLookTheSameOffscreenAsThroughTheRenderer) {
+  ImagePtr neck = opaque_picture(36, 64);
+  struct Case {
+    const char* name;
+    Rect dst;
+  };
+  for (const Case& c :
+       {Case{"stretched, inside", {10.3, 20.7, 150, 170}},
+        Case{"taller than the surface, scrolled", {0, -37.6, 200, 520}},
+        Case{"reaching past every side", {-30.2, -12.5, 260, 230}}, Case{"shrunk", {5, 5, 20, 30}},
+        Case{"at its own size", {40, 50, 36, 64}}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(largest_difference(draw_picture(neck, c.dst, true), draw_picture(neck, c.dst, false)),
+              1);
+  }
+}
+
+TEST(Images, AScaledPictureKeepsItsPixelsWhenItScrollsOrIsCut) {
+  ImagePtr neck = opaque_picture(30, 50);
+  OffscreenFrame frame(test::font_path(), 120, 200);
+  auto draw = [&](double y, const Rect* clip) {
+    auto& c = frame.begin_frame();
+    c.clear(Color::hex(0x000000));
+    if (clip) c.push_clip(*clip);
+    c.image(neck, {0, y, 120, 400});
+    if (clip) c.pop_clip();
+    frame.end_frame();
+    std::vector<Color> px;
+    for (int py = 0; py < 200; ++py)
+      for (int px_x = 0; px_x < 120; ++px_x) px.push_back(frame.pixel(px_x, py));
+    return px;
+  };
+  const auto top = draw(0, nullptr);
+  const auto scrolled = draw(-150, nullptr);  // rows 150.. of the picture
+  const auto back = draw(0, nullptr);
+  EXPECT_EQ(back, top);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 120; ++x)
+      ASSERT_EQ(scrolled[size_t(y * 120 + x)], top[size_t((y + 150) * 120 + x)]) << x << "," << y;
+  const Rect window{20, 30, 50, 60};
+  const auto cut = draw(0, &window);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = window.contains({x + 0.5, y + 0.5});
+      ASSERT_EQ(cut[size_t(y * 120 + x)], inside ? top[size_t(y * 120 + x)] : Color::hex(0x000000))
+          << x << "," << y;
+    }
 }
 
 TEST(Screenshots, TheSameDrawingGivesTheSameBytes) {

@@ -218,8 +218,8 @@ TEST_F(BusLayout, AStrumOfSixFullLevelStringsThroughTheCleanChainStaysUnderTheCe
   ASSERT_TRUE(wav) << error;
   int peak = 0;
   for (int16_t s : wav->samples) peak = std::max(peak, std::abs(int(s)));
-  // -0.3 dBFS, within the half step that rounding to 16 bits may add.
-  EXPECT_LE(peak, audio::float_to_pcm16(float(test::from_db(-0.3))));
+  // Never past -0.3 dBFS, even after rounding to 16 bits.
+  EXPECT_LE(test::to_db(peak / 32768.0), -0.3);
   EXPECT_GT(test::to_db(peak / 32768.0), -1.0);  // held at the ceiling, not turned down
 }
 
