@@ -22,7 +22,9 @@
 //                 device's own buffer comes on top)
 // and obtained_rate, obtained_buffer_frames, buffer_ms (what the device gave), sdl_stamp_to_sent
 // _max_ms (the same first step on SDL's millisecond event clock, as a cross-check), phase_p50_ms
-// (where in the callback period the touches landed), over_7ms and unheard.
+// (where in the callback period the touches landed), callback_gap_max_ms (the longest wait
+// between the callback before and the one that carried a note: a device calling late stretches
+// to_out past one buffer), over_7ms and unheard.
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +76,7 @@ struct Listener {
   std::atomic<bool> armed{false};
   std::atomic<int64_t> out_ns{0};
   std::atomic<int> offset{0};
+  std::atomic<int64_t> gap_ns{0};  // from the callback before to the one that carried the note
   std::atomic<int64_t> last_callback_ns{0};
   std::atomic<int64_t> quiet_frames{0};
   std::atomic<int64_t> callbacks{0};
@@ -91,6 +94,8 @@ struct Listener {
       if (self->armed.load(std::memory_order_acquire)) {
         self->out_ns.store(t, std::memory_order_relaxed);
         self->offset.store(first, std::memory_order_relaxed);
+        self->gap_ns.store(t - self->last_callback_ns.load(std::memory_order_relaxed),
+                           std::memory_order_relaxed);
         self->armed.store(false, std::memory_order_release);
       }
     }
@@ -219,7 +224,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   const float fx = float((view.x + cell.x * view.w / 720.0) / options.width);
   const float fy = float((view.y + cell.y * view.h / 1280.0) / options.height);
 
-  std::vector<double> to_sent, to_out, offset, total, phase;
+  std::vector<double> to_sent, to_out, offset, total, phase, gap;
   double sdl_stamp_max = 0;
   int unheard = 0, over = 0;
   const double period_ms = 1000.0 * a.device.obtained_buffer_frames() / audio::SAMPLE_RATE;
@@ -250,8 +255,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
       // From silence: the last note's release (and any effect tail) has died away.
       wait_until(
           [&] {
-            return listener.quiet_frames.load(std::memory_order_relaxed) >
-                   audio::SAMPLE_RATE / 20;
+            return listener.quiet_frames.load(std::memory_order_relaxed) > audio::SAMPLE_RATE / 20;
           },
           3000, stop);
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause_ms(random)));
@@ -268,13 +272,14 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
         ++unheard;
       } else {
         const int64_t out = listener.out_ns.load(std::memory_order_relaxed);
-        const double off = 1000.0 * listener.offset.load(std::memory_order_relaxed) /
-                           audio::SAMPLE_RATE;
+        const double off =
+            1000.0 * listener.offset.load(std::memory_order_relaxed) / audio::SAMPLE_RATE;
         to_sent.push_back(ms(sent - pushed));
         to_out.push_back(ms(out - sent));
         offset.push_back(off);
         total.push_back(ms(out - pushed) + off);
         if (total.back() > 7.0) ++over;
+        gap.push_back(ms(listener.gap_ns.load(std::memory_order_relaxed)));
         phase.push_back(std::fmod(ms(pushed - last_callback), period_ms));
         sdl_stamp_max = std::max(
             sdl_stamp_max, double(int64_t(sent_ticks.load(std::memory_order_relaxed)) - stamp));
@@ -301,6 +306,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   put(state, "offset", stats(offset));
   put(state, "total", stats(total));
   state.counters["phase_p50_ms"] = stats(phase).p50;
+  state.counters["callback_gap_max_ms"] = stats(gap).max;
   state.counters["sdl_stamp_to_sent_max_ms"] = sdl_stamp_max;
   state.counters["obtained_rate"] = a.device.obtained_rate();
   state.counters["obtained_buffer_frames"] = a.device.obtained_buffer_frames();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/render/image.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
@@ -70,5 +71,27 @@ BENCHMARK(BM_UpdateAndDrawScreenOf200ElementsOffscreen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The neck's background picture drawn as a pinch zooms it: a new size every frame, so nothing
+// scaled before can be reused; then held still, scrolled a little every frame.
+void BM_NeckPicture(benchmark::State& state, bool zooming) {
+  auto neck = tavrin::render::load_image(std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "tex" /
+                                         "neck_bg_0.png");
+  tavrin::render::OffscreenFrame frame(font());
+  if (!neck || !frame.ok()) {
+    state.SkipWithError("no neck picture");
+    return;
+  }
+  int step = 0;
+  for (auto _ : state) {
+    const double z = zooming ? 1.0 + 0.002 * (step % 200) : 1.0;
+    auto& c = frame.begin_frame();
+    c.image(neck, {0, -40.0 - step % 7, 720 * z, 2600 * z});
+    frame.end_frame();
+    ++step;
+  }
+}
+BENCHMARK_CAPTURE(BM_NeckPicture, zooming, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NeckPicture, scrolling, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

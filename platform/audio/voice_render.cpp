@@ -132,7 +132,7 @@ template <bool STEREO, int... STEPS>
 using TableWidths = std::make_integer_sequence<int, SINC_BASE_TAPS / 8 + 1>;
 static_assert(SINC_BASE_TAPS % 8 == 0);
 
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void run_kernel(int taps, bool stereo, const KernelArgs& k) {

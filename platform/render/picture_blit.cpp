@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrin::render {
 
 namespace {
@@ -59,7 +63,8 @@ void ScaledPicture::resize(const Image& img, int width, int height) {
   }
   mixed_.resize(size_t(img.width) * 4);
   kept_ = size_t(width) * size_t(height) <= MAX_KEPT_PIXELS;
-  pixels_.assign(kept_ ? size_t(width) * height : size_t(width), 0);
+  // Every row is written before it is shown, so the storage of an earlier size is reused as is.
+  pixels_.resize(kept_ ? size_t(width) * height : size_t(width));
   row_ready_.assign(kept_ ? size_t(height) : 0, 0);
 }
 
@@ -75,15 +80,26 @@ const uint32_t* ScaledPicture::row(const Image& img, int y) {
   const uint32_t fh = down.weight;
   for (size_t i = 0; i < stride; ++i) mixed_[i] = uint16_t(r0[i] * (ONE - fh) + r1[i] * fh);
   const int last_src = img.width - 1;
+  const uint16_t* mixed = mixed_.data();
   for (int x = 0; x < width_; ++x) {
     const uint32_t col = cols_[size_t(x)];
-    const size_t a = size_t(col >> 7) * 4;
-    const size_t b = size_t(std::min(int(col >> 7) + 1, last_src)) * 4;
+    const int a = int(col >> 7), b = std::min(a + 1, last_src);
     const uint32_t fw = col & (ONE - 1);
+#if defined(__SSE2__)
+    // Both neighbours' channels side by side, weighted and summed in one step.
+    const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * a));
+    const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * b));
+    __m128i v =
+        _mm_madd_epi16(_mm_unpacklo_epi16(p0, p1), _mm_set1_epi32(int(fw << 16 | (ONE - fw))));
+    v = _mm_srli_epi32(v, 14);
+    v = _mm_packs_epi32(v, v);
+    out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+#else
     uint32_t px = 0;
     for (int k = 0; k < 4; ++k)
-      px |= ((mixed_[a + k] * (ONE - fw) + mixed_[b + k] * fw) >> 14) << (8 * k);
+      px |= ((mixed[4 * a + k] * (ONE - fw) + mixed[4 * b + k] * fw) >> 14) << (8 * k);
     out[x] = px;
+#endif
   }
   if (kept_) row_ready_[size_t(y)] = 1;
   return out;

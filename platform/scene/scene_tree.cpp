@@ -151,14 +151,18 @@ void SceneTree::collect(Node* n, std::vector<NodeHandle<Node>>& out) {
   for (const auto& c : n->children_) collect(c.get(), out);
 }
 
-void SceneTree::each_node(const std::function<void(Node*)>& fn) {
-  if (order_stale_ || !order_) {
-    auto fresh = std::make_shared<std::vector<NodeHandle<Node>>>();
-    fresh->reserve(order_ ? order_->size() : 64);
-    collect(root_.get(), *fresh);
-    order_ = std::move(fresh);
-    order_stale_ = false;
-  }
+void SceneTree::refresh_order() {
+  if (!order_stale_ && order_) return;
+  auto fresh = std::make_shared<std::vector<NodeHandle<Node>>>();
+  fresh->reserve(order_ ? order_->size() : 64);
+  collect(root_.get(), *fresh);
+  order_ = std::move(fresh);
+  order_stale_ = false;
+}
+
+template <class F>
+void SceneTree::each_node(F&& fn) {
+  refresh_order();
   // Nodes that join during the walk wait for the next one; those that leave are skipped.
   const auto nodes = order_;
   for (const auto& h : *nodes) {
@@ -314,6 +318,7 @@ Transform2 children_space(const Node* n, const Transform2& own) {
 void draw_subtree(Node* n, const Transform2& own, render::Canvas& base) {
   LocalCanvas local(base, own);
   n->draw(local);
+  if (n->children().empty()) return;
   Transform2 inside = children_space(n, own);
   auto clip = n->children_clip();
   if (clip) base.push_clip(own.apply(*clip));
@@ -329,6 +334,7 @@ void hit_subtree(Node* n, const Transform2& own, Vec2 p, std::vector<Node*>& out
   // Scaled flat on an axis: nothing of it or below it has any area to touch.
   if (own.scale.x == 0 || own.scale.y == 0) return;
   if (n->touch_filter() != TouchFilter::Ignore && n->touch_hits(own.inverse(p))) out.push_back(n);
+  if (n->children().empty()) return;
   if (auto clip = n->children_clip()) {
     if (!clip->contains(own.inverse(p))) return;
   }

@@ -121,7 +121,10 @@ class SceneTree {
   // A node of the tree gained, lost or reordered children.
   void structure_changed() { order_stale_ = true; }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
-  void each_node(const std::function<void(Node*)>& fn);
+  // Every node in the tree, in tree order (defined beside its callers).
+  template <class F>
+  void each_node(F&& fn);
+  void refresh_order();
   void route_touch(const input::TouchEvent& e);
   void handle_key(const input::KeyEvent& e);
   void dispatch_input(const input::InputEvent& e);

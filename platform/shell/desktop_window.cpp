@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -170,6 +169,13 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
     }
   };
 
+  // Input that arrives while a frame is drawn is taken between the frame's stages, so a finger
+  // landing waits for one stage (drawing, the renderer's flush, the present), not the frame.
+  auto handle_pending = [&] {
+    SDL_Event e;
+    while (!closed && SDL_PollEvent(&e)) handle(e);
+  };
+
   Clock clock;
   const double period = display_period(w.window);
   double last = clock.now();
@@ -196,10 +202,8 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
       result = {player->error_status(), player->error()};
       break;
     }
-    double T0 = clock.now();
     sensor.read_into(tree.accelerometer());
     tree.frame(delta);
-    double T1 = clock.now();
     if (options.after_frame) options.after_frame();
 
     SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
@@ -209,13 +213,15 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
     canvas.begin_frame(placement.offset, placement.scale, {FRAME_W, FRAME_H});
     tree.draw(canvas);
     canvas.end_frame();
-    double T15 = clock.now();
+    // Where this frame was drawn, whatever a resize handled meanwhile says.
+    const SDL_Rect drawn = placement.pixels;
+    handle_pending();
     SDL_RenderSetClipRect(w.renderer, nullptr);
     SDL_RenderFlush(w.renderer);
-    double T2 = clock.now();
+    handle_pending();
 
     auto save = [&](const std::filesystem::path& path, std::string* error) {
-      return save_window_frame(w.renderer, placement.pixels, path, error);
+      return save_window_frame(w.renderer, drawn, path, error);
     };
     if (screenshot_wanted) {
       screenshot_wanted = false;
@@ -229,10 +235,6 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
       break;
     }
     SDL_RenderPresent(w.renderer);
-    double T3 = clock.now();
-    static int NF = 0; static double A=0,B=0,C=0,MB=0,MC=0,D=0; D += T15-T1;
-    A += T1-T0; B += T2-T1; C += T3-T2; MB = std::max(MB,T2-T1); MC = std::max(MC, T3-T2);
-    if (++NF % 120 == 0) { SDL_RendererInfo ri; SDL_GetRendererInfo(w.renderer,&ri); fprintf(stderr, "TMP %s tree.draw %.3f frame %.3f draw %.3f (max %.3f) present %.3f (max %.3f) ms\n", ri.name, D/NF*1e3, A/NF*1e3, B/NF*1e3, MB*1e3, C/NF*1e3, MC*1e3); }
 
     if (tree.quit_requested() || (player && player->finished(clock.now()))) break;
     next_frame += period;

@@ -89,6 +89,11 @@ scene::Node* ReplayPlayer::element(const ReplayEvent& e) {
 std::optional<Vec2> ReplayPlayer::element_centre(const ReplayEvent& e) {
   scene::Node* n = element(e);
   if (!n) return std::nullopt;
+  // A finger cannot reach what is not drawn; a tap there would land on whatever lies beneath.
+  if (!n->is_visible_in_tree()) {
+    fail(e, "the element '" + e.text + "' is hidden");
+    return std::nullopt;
+  }
   ui::NodeInfo info = ui::describe_node(*n);
   return Vec2{info.x + info.w / 2, info.y + info.h / 2};
 }

@@ -88,6 +88,8 @@ struct App {
       s->add<Pad>("pad", render::Rect{100, 200, 200, 100}, log);
       auto* b = s->add<ui::Button>("btn_ok", "OK", render::Rect{400, 900, 200, 100});
       b->on_pressed = [this] { log.lines.push_back(std::to_string(log.frames) + " ok"); };
+      s->add<ui::Button>("btn_hidden", "Hidden", render::Rect{100, 200, 200, 100})
+          ->set_visible(false);
       auto* field = s->add<ui::LineEdit>("name_edit", render::Rect{100, 500, 500, 96});
       field->use_on_screen_keyboard = false;
       field->on_text_changed = [this](const std::string& t) {
@@ -218,6 +220,8 @@ TEST(HeadlessReplay, EventsThatCannotApplyStopTheRunNamingLineAndPath) {
       {"0 back\n0.5 tap btn_missing\n", "line 2: tap: no element is named 'btn_missing'"},
       {"\n0 press 2 main/nothing/here\n", "line 2: press: no element is named 'main/nothing/here'"},
       {"0 type hello\n", "line 1: type: no text field has been tapped"},
+      // over the pad: a tap on the hidden button must not reach the pad beneath
+      {"0 tap btn_hidden\n", "line 1: tap: the element 'btn_hidden' is hidden"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replay);
