@@ -28,7 +28,10 @@ function(tavrin_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrin_test_support GTest::gtest_main Threads::Threads)
+  # gtest_discover_tests splits a list-valued PROPERTIES entry into separate properties, so the
+  # environment goes in through the launcher it puts before every test instead.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+    TAVRIN_ASSET_DIR=${TAVRIN_ASSET_DIR} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVRIN_ASSET_DIR=${TAVRIN_ASSET_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -40,9 +40,12 @@ FastSettings::FastSettings() : Control("fast_settings", {0, 0, WIDTH, HEIGHT}) {
 }
 
 void FastSettings::_ready() {
+  // Both read before either toggle: a toggle's handler reloads the document under us.
   const Value& settings = global().appdata["settings"];
-  if (settings["whammy_bar"].as_bool()) whammy_->set_pressed(true);
-  if (settings["plektrum_sustain"].as_bool()) sustain_->set_pressed(true);
+  const bool whammy = settings["whammy_bar"].as_bool();
+  const bool sustain = settings["plektrum_sustain"].as_bool();
+  if (whammy) whammy_->set_pressed(true);
+  if (sustain) sustain_->set_pressed(true);
 }
 
 void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {

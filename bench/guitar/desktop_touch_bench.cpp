@@ -5,12 +5,14 @@
 //
 // A second thread plays the finger: it waits until the sound has died away, sleeps a random
 // while (so the touch lands at any point of the audio callback's and the frame's cycle), pushes
-// an SDL touch-down on a fret cell, waits until the note leaves the mixer, then lifts. The
-// window loop handles the events exactly as in the app. Three clocks on the way:
+// an SDL touch-down (or a left mouse button press) on a fret cell, waits until the note leaves the
+// mixer, then lifts. The window loop handles the events exactly as in the app. Three clocks on the
+// way:
 //   pushed  steady clock just before SDL_PushEvent (SDL stamps the event itself in the same
 //           call, in whole milliseconds)
 //   sent    main thread: the note's start command goes to the mixer (seen through the mixer's
-//           trace, called right after the command is queued)
+//           trace, called a few microseconds after the command is queued, so a callback that
+//           starts in between makes sent -> out a hair below zero)
 //   out     audio thread: the end of the device callback whose buffer carries the first audible
 //           frame (seen by the device's block observer)
 // Counters (each as _min, _p50, _p95, _max, in ms):
@@ -24,7 +26,7 @@
 // _max_ms (the same first step on SDL's millisecond event clock, as a cross-check), phase_p50_ms
 // (where in the callback period the touches landed), callback_gap_max_ms (the longest wait
 // between the callback before and the one that carried a note: a device calling late stretches
-// to_out past one buffer), over_7ms and unheard.
+// to_out past one buffer), over_7ms, unheard and noisy.
 
 #include <benchmark/benchmark.h>
 
@@ -133,9 +135,10 @@ bool wait_until(Done done, double timeout_ms, const std::atomic<bool>& stop) {
   return true;
 }
 
-// Arg: touches.
+// Args: touches, and 1 to press with the mouse (the desktop's finger) instead of a touchscreen.
 void BM_DesktopTouchToSound(benchmark::State& state) {
   const int touches = int(state.range(0));
+  const bool mouse = state.range(1) != 0;
   setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
   const auto dir = std::filesystem::temp_directory_path() /
                    ("tavrin_bench_desktop_touch_" + std::to_string(getpid()));
@@ -226,19 +229,27 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
 
   std::vector<double> to_sent, to_out, offset, total, phase, gap;
   double sdl_stamp_max = 0;
-  int unheard = 0, over = 0;
+  int unheard = 0, over = 0, noisy = 0;
   const double period_ms = 1000.0 * a.device.obtained_buffer_frames() / audio::SAMPLE_RATE;
 
   std::thread finger([&] {
-    auto push = [&](Uint32 type) {
+    auto push = [&](bool down) {
       SDL_Event e{};
-      e.type = type;
-      e.tfinger.touchId = 1;
-      e.tfinger.fingerId = 0;
-      e.tfinger.x = fx;
-      e.tfinger.y = fy;
-      e.tfinger.pressure = 1;
-      e.tfinger.windowID = 1;
+      if (mouse) {
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = 1;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = int(std::lround(fx * float(options.width)));
+        e.button.y = int(std::lround(fy * float(options.height)));
+      } else {
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.x = fx;
+        e.tfinger.y = fy;
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = 1;
+      }
       SDL_PushEvent(&e);  // stamps e.common.timestamp
       return e.common.timestamp;
     };
@@ -253,17 +264,21 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
     std::uniform_real_distribution<double> pause_ms(0.0, 25.0);
     for (int i = 0; running && i < touches; ++i) {
       // From silence: the last note's release (and any effect tail) has died away.
-      wait_until(
-          [&] {
-            return listener.quiet_frames.load(std::memory_order_relaxed) > audio::SAMPLE_RATE / 20;
-          },
-          3000, stop);
+      if (!wait_until(
+              [&] {
+                return listener.quiet_frames.load(std::memory_order_relaxed) >
+                       audio::SAMPLE_RATE / 20;
+              },
+              3000, stop)) {
+        ++noisy;
+        continue;
+      }
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause_ms(random)));
       sent_ns.store(0, std::memory_order_relaxed);
       listener.armed.store(true, std::memory_order_release);
       const int64_t pushed = now_ns();
       const int64_t last_callback = listener.last_callback_ns.load(std::memory_order_acquire);
-      const uint32_t stamp = push(SDL_FINGERDOWN);
+      const uint32_t stamp = push(true);
       const bool heard =
           wait_until([&] { return !listener.armed.load(std::memory_order_acquire); }, 500, stop);
       const int64_t sent = sent_ns.load(std::memory_order_acquire);
@@ -285,7 +300,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
             sdl_stamp_max, double(int64_t(sent_ticks.load(std::memory_order_relaxed)) - stamp));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      push(SDL_FINGERUP);
+      push(false);
     }
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -314,8 +329,15 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   state.counters["heard"] = double(total.size());
   state.counters["over_7ms"] = over;
   state.counters["unheard"] = unheard;
-  state.SetLabel("audio " + audio_driver + ", video " + video_driver);
+  state.counters["noisy"] = noisy;  // skipped: the output never fell silent before the touch
+  state.SetLabel(std::string(mouse ? "mouse" : "touch") + ", audio " + audio_driver + ", video " +
+                 video_driver);
 }
-BENCHMARK(BM_DesktopTouchToSound)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopTouchToSound)
+    ->ArgNames({"touches", "mouse"})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -12,6 +14,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "tests/platform/audio/audio_fixture.h"
+#if TAVRIN_HAVE_EFFECTS
+#include "platform/audio/effects/effect_factory.h"
+#endif
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::audio {
@@ -141,6 +146,69 @@ TEST(MixerCommands, PlayersComeAndGoWhileTheAudioThreadRuns) {
   audio.join();
   mixer.process_main_thread();
   SUCCEED();
+}
+
+// The main thread turns every knob it has while the audio thread renders: effect parameters and
+// switches, bus volumes, batches, read-backs of positions and of the recording. Under the thread
+// sanitizer this shows the hand-over is race-free; here it shows the take keeps growing.
+TEST(MixerCommands, KnobsAndReadBacksWhileTheAudioThreadRuns) {
+  Mixer mixer;
+  mixer.set_bus_count(3);
+  mixer.set_bus_name(1, "Guitar");
+  mixer.set_bus_name(2, "Recording");
+  mixer.set_bus_send(1, "Recording");
+  Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
+  tap->set_recording_active(true);
+  struct Knob {
+    int pos;
+    std::string name;
+    float min, max;
+  };
+  std::vector<Knob> knobs;
+  for (int i = 0; i < 11; ++i) {
+    std::unique_ptr<Effect> effect;
+#if TAVRIN_HAVE_EFFECTS
+    effect = make_effect(EFFECT_KINDS[size_t(i)]);
+#endif
+    if (!effect) effect = std::make_unique<testing::TestGain>();
+    std::vector<ParamInfo> params(effect->params().begin(), effect->params().end());
+    int pos = mixer.add_bus_effect(1, std::move(effect), "fx " + std::to_string(i));
+    for (const ParamInfo& p : params) knobs.push_back({pos, std::string(p.name), p.min, p.max});
+  }
+  std::atomic<bool> running{true};
+  std::thread audio([&] {
+    std::vector<float> buffer(2 * 128);
+    while (running.load()) mixer.render(buffer.data(), 128);
+  });
+  SamplePlayer player(mixer);
+  player.set_stream(testing::sine_stream(220.0, 0.5, 44100 * 60));
+  player.set_bus(1);
+  player.play();
+  double moved = 0;
+  uint64_t taken = 0;
+  for (int step = 0; step < 3000; ++step) {
+    mixer.begin_batch();
+    const Knob& k = knobs[size_t(step) % knobs.size()];
+    mixer.set_bus_effect_param(1, k.pos, k.name, step % 2 ? k.max : k.min);
+    mixer.set_bus_effect_enabled(1, step % 11, step % 3 != 0);
+    mixer.set_bus_volume_db(1, -double(step % 12));
+    mixer.end_batch();
+    if (step % 97 == 0) player.set_pitch_scale(0.75 + (step % 5) * 0.25);
+    mixer.process_main_thread();
+    moved = std::max(moved, player.get_playback_position());
+    taken = std::max(taken, tap->get_recording_frames());
+    if (step % 500 == 0) (void)tap->get_recording();
+    if (step % 10 == 0) std::this_thread::sleep_for(100us);
+  }
+  // Let the audio thread take a few more blocks, so the last knobs are applied too.
+  const uint64_t before = mixer.get_rendered_frames();
+  while (mixer.get_rendered_frames() < before + 4 * 128) std::this_thread::yield();
+  running.store(false);
+  audio.join();
+  mixer.process_main_thread();
+  EXPECT_GT(moved, 0.0);
+  EXPECT_GT(taken, 0u);
+  EXPECT_GE(tap->get_recording_frames(), taken);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 thread_local bool counting = false;
 std::atomic<int> allocations{0};
 std::atomic<int> locks{0};
-void note_allocation() {
+[[maybe_unused]] void note_allocation() {
   if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace

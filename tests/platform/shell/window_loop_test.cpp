@@ -24,6 +24,8 @@ struct Seen {
   std::vector<double> downs;
   std::vector<Vec2> positions;
   int backs = 0;
+  // Set by the window's loop once it runs frames, so SDL is up for the pushing thread.
+  std::atomic<bool> running{false};
 };
 
 class Target : public ui::Control {
@@ -31,6 +33,7 @@ class Target : public ui::Control {
   Target(Seen& seen) : Control("target", {0, 0, 720, 1280}), seen_(seen) {
     filter = scene::TouchFilter::Stop;
   }
+  void _process(double) override { seen_.running.store(true, std::memory_order_release); }
   bool _touch_began(const input::TouchEvent& e) override {
     seen_.downs.push_back(seconds_now());
     seen_.positions.push_back(e.position);
@@ -74,7 +77,7 @@ TEST(WindowLoop, TouchDownsArriveBetweenFramesAndKeysDoTheirJobs) {
 
   std::vector<double> pushed;
   std::thread user([&] {
-    while (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    while (!seen.running.load(std::memory_order_acquire))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int i = 0; i < 12; ++i) {

@@ -46,6 +46,30 @@ TEST_F(GuitarTest, KeysOneToSixStrikeAndReleaseTheOpenStrings) {
   EXPECT_FALSE(guitar->open_string_player(5)->is_playing());
 }
 
+TEST_F(GuitarTest, QuickTogglesOpenAsStoredAndTheirIconsShowIt) {
+  struct Case {
+    bool whammy, sustain;
+  };
+  for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(testing::Message() << "whammy " << c.whammy << " sustain " << c.sustain);
+    store([&](Value& s) {
+      s["whammy_bar"] = c.whammy;
+      s["plektrum_sustain"] = c.sustain;
+    });
+    app::Guitar* guitar = open();
+    ASSERT_NE(guitar, nullptr);
+    EXPECT_EQ(guitar->whammybar_mode, c.whammy);
+    EXPECT_EQ(node<ui::ToggleButton>("btn_whammybar_mode")->pressed(), c.whammy);
+    EXPECT_EQ(node<ui::ToggleButton>("btn_sustain_mode")->pressed(), c.sustain);
+    EXPECT_EQ(node("btn_whammybar_mode/icon")->visible(), c.whammy);
+    EXPECT_EQ(node("btn_sustain_mode/icon")->visible(), c.sustain);
+    // Opening stores nothing new.
+    g().load_appdata();
+    EXPECT_EQ(g().appdata["settings"]["whammy_bar"].as_bool(), c.whammy);
+    EXPECT_EQ(g().appdata["settings"]["plektrum_sustain"].as_bool(), c.sustain);
+  }
+}
+
 TEST_F(GuitarTest, SustainLetsAReleasedOpenStringRingAndAPressRestartsIt) {
   store([](Value& s) { s["expand"] = true; });
   app::Guitar* guitar = open();
