@@ -30,8 +30,14 @@ TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
              "0.5 back\n"
              "1.2 shot dialog.png\n"
              "1.4 quit\n");
-  Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(),
-                     "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+#ifdef __SANITIZE_ADDRESS__
+  // The X11 and D-Bus libraries SDL loads keep allocations to the end; the headless runs check
+  // the app's own.
+  const char* env = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+#else
+  const char* env = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy";
+#endif
+  Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(), env,
                      "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string shot = read_file(d.path() / "window.png");
