@@ -348,10 +348,6 @@ void Guitar::_on_latency_note_dont_show_pressed() {
   _on_latency_note_ok_pressed();
 }
 
-void Guitar::draw(render::Canvas& canvas) {
-  canvas.fill_rect({0, 0, 720, 1280}, ui::theme::STAGE);
-}
-
 std::unique_ptr<scene::Node> make_guitar_screen() {
   return std::make_unique<Guitar>();
 }

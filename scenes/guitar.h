@@ -133,8 +133,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   Senar* open_string_player(int n) const { return open_players_[size_t(n - 1)]; }
   Senar* percussion_player(int n) const { return perc_players_[size_t(n - 1)]; }
 
-  void draw(render::Canvas& canvas) override;
-
  protected:
   void _ready() override;
   void _exit_tree() override;

@@ -519,6 +519,10 @@ class Parser {
 
 }  // namespace
 
+void append_json_text(std::string& out, std::string_view text) {
+  write_string(out, text);
+}
+
 std::string to_json(const Value& value) {
   std::string out;
   write_value(out, value, 0);

@@ -21,6 +21,9 @@ std::string to_json(const Value& value);
 // On failure: nullopt, and error says what is wrong and where ("line 3, column 7: ...").
 std::optional<Value> parse_json(std::string_view text, std::string* error = nullptr);
 
+// Appends `text` as a JSON string, quoted and escaped, for writers with their own layout.
+void append_json_text(std::string& out, std::string_view text);
+
 // Nesting deeper than this is refused, so hostile input cannot exhaust the stack.
 constexpr int JSON_MAX_DEPTH = 256;
 

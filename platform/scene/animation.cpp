@@ -27,25 +27,28 @@ void sort_keys(std::vector<Animation::Key<V>>& keys) {
                    [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
+template <class V>
+std::function<void(double)> value_track(std::function<void(V)> set,
+                                        std::vector<Animation::Key<V>> keys,
+                                        Animation::Interpolation interpolation) {
+  sort_keys(keys);
+  bool step = interpolation == Animation::Interpolation::Step;
+  return [set = std::move(set), keys = std::move(keys), step](double t) {
+    set(value_at(keys, t, step));
+  };
+}
+
 }  // namespace
 
 Animation& Animation::track(std::function<void(double)> set, std::vector<Key<double>> keys,
                             Interpolation interpolation) {
-  sort_keys(keys);
-  bool step = interpolation == Interpolation::Step;
-  tracks_.push_back({[set = std::move(set), keys = std::move(keys), step](double t) {
-    set(value_at(keys, t, step));
-  }});
+  tracks_.push_back({value_track(std::move(set), std::move(keys), interpolation)});
   return *this;
 }
 
 Animation& Animation::track_vec2(std::function<void(Vec2)> set, std::vector<Key<Vec2>> keys,
                                  Interpolation interpolation) {
-  sort_keys(keys);
-  bool step = interpolation == Interpolation::Step;
-  tracks_.push_back({[set = std::move(set), keys = std::move(keys), step](double t) {
-    set(value_at(keys, t, step));
-  }});
+  tracks_.push_back({value_track(std::move(set), std::move(keys), interpolation)});
   return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/json.h"
 #include "scenes/chord_parts/chord_lib_data.h"
 #include "scenes/global.h"
 
@@ -73,12 +74,7 @@ void append_json(std::string& out, const Value& v, int depth) {
       out += std::to_string(v.as_int());
       break;
     case Value::Type::Text:
-      out += '"';
-      for (char c : v.as_text()) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-      }
-      out += '"';
+      append_json_text(out, v.as_text());
       break;
     case Value::Type::List: {
       const List& list = v.as_list();
