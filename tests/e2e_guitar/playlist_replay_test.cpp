@@ -177,19 +177,22 @@ TEST_F(PlaylistReplay, PlaysPausesResumesAndStopsWithItsProgress) {
   EXPECT_NEAR(bar_value(tree("again.tsv")), 1.2, 0.1);
 }
 
-TEST_F(PlaylistReplay, AnotherEntryTakesOverAndATakeThatEndsShowsStopped) {
+TEST_F(PlaylistReplay, AnotherEntryTakesOverATakeThatEndsShowsStoppedAndPressingAgainLetsGo) {
   write_take(data() / "one.wav", 3.0, 330);
   write_take(data() / "two.wav", 1.0, 550);
   Played r =
       run("1.0 tap scroll/list/1\n"
           "2.0 tap scroll/list/2\n"
           "3.3 tree ended.tsv\n"
-          "3.6 tap scroll/list/2\n"
-          "3.8 tree released.tsv\n");
+          "3.5 tap scroll/list/1\n"
+          "4.0 tap scroll/list/1\n"
+          "4.2 tree released.tsv\n");
   EXPECT_NEAR(pitch_between(r, 1.2, 1.9), 330.0, 2.0);
   EXPECT_NEAR(pitch_between(r, 2.2, 2.7), 550.0, 2.0);
-  EXPECT_LT(level_between(r, 3.0, 3.8), -80.0);  // two (0.8 s from its start point) has ended
-  EXPECT_EQ(starts_of(r, "/one.wav").size(), 1u);
+  EXPECT_LT(level_between(r, 3.0, 3.45), -80.0);  // two (0.8 s from its start point) has ended
+  EXPECT_NEAR(pitch_between(r, 3.6, 3.95), 330.0, 3.0);
+  EXPECT_LT(level_between(r, 4.1, 4.5), -80.0);
+  EXPECT_EQ(starts_of(r, "/one.wav").size(), 2u);
   EXPECT_EQ(starts_of(r, "/two.wav").size(), 1u);
 
   const auto ended = tree("ended.tsv");
@@ -200,8 +203,9 @@ TEST_F(PlaylistReplay, AnotherEntryTakesOverAndATakeThatEndsShowsStopped) {
   EXPECT_EQ(text_of(ended, LIST + "transport/time_start"), "00:00");
   EXPECT_EQ(text_of(ended, LIST + "transport/time_end"), "00:01");
 
-  // Pressing the selected entry again lets it go: nothing to play, share or delete.
+  // Pressing the playing entry again stops it and lets it go: nothing to play, share or delete.
   const auto released = tree("released.tsv");
+  EXPECT_FALSE(pressed(released, ENTRIES + "1"));
   EXPECT_FALSE(pressed(released, ENTRIES + "2"));
   EXPECT_EQ(text_of(released, LIST + "transport/time_end"), "00:00");
   EXPECT_EQ(disabled_buttons(released), "btn_play btn_stop btn_share btn_delete");
