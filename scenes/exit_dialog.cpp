@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
+#include "scenes/media_icons.h"
 #include "scenes/playing_screen.h"
 #include "scenes/popup.h"
 #include "scenes/share.h"
@@ -39,14 +40,6 @@ class CheckMark final : public ui::Control {
     c.fill_circle(b, 3, ink);
   }
 };
-
-void draw_share(render::Canvas& c, const render::Rect& r, render::Color ink) {
-  Vec2 top{r.x + r.w * 0.72, r.y + r.h * 0.24}, mid{r.x + r.w * 0.28, r.y + r.h * 0.5},
-      bottom{r.x + r.w * 0.72, r.y + r.h * 0.76};
-  c.line(mid, top, 4, ink);
-  c.line(mid, bottom, 4, ink);
-  for (Vec2 p : {top, mid, bottom}) c.fill_circle(p, r.w * 0.11, ink);
-}
 
 void draw_exit(render::Canvas& c, const render::Rect& r, render::Color ink) {
   // A power symbol: a ring open at the top, with a bar through the gap.
@@ -102,7 +95,7 @@ ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::he
   double y = 148 + 3 * ROW_STEP + 8;
   auto* bt_share =
       dialog_->add<ui::Button>("bt_share", "Share Tavrin", render::Rect{40, y, ROW_W, ROW_H});
-  bt_share->draw_icon = draw_share;
+  bt_share->draw_icon = draw_share_icon;
   bt_share->on_pressed = [this] { _on_bt_share_pressed(); };
   auto* bt_cancel = dialog_->add<ui::Button>("bt_cancel", "Back to playing",
                                              render::Rect{40, y + ROW_STEP, ROW_W, ROW_H});

@@ -5,6 +5,7 @@
 
 #include "platform/os/share_plugin.h"
 #include "platform/scene/scene_tree.h"
+#include "scenes/popup.h"
 
 namespace tavrin::app {
 
@@ -38,7 +39,13 @@ void Share::share_wav_file(const std::string& path) {
   std::filesystem::path file(path);
   std::error_code ec;
   if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
-  plugin->share_file(file, RECORD_CHOOSER_TITLE);
+  os::FileShareResult done = plugin->share_file(file, RECORD_CHOOSER_TITLE);
+  if (done.folder_opened && done.path_copied)
+    popup().show_popup(SHOWN_AND_COPIED);
+  else if (done.path_copied)
+    popup().show_popup(PATH_COPIED);
+  else if (done.folder_opened)
+    popup().show_popup(SHOWN_IN_FILES);
 }
 
 std::string Share::playstore_text() {

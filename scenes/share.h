@@ -13,6 +13,11 @@ namespace tavrin::app {
 class Share : public scene::Node {
  public:
   static constexpr std::string_view RECORD_CHOOSER_TITLE = "Share Tavrin Record";
+  // The notices for what a desktop share did.
+  static constexpr std::string_view SHOWN_AND_COPIED =
+      "Shown in the file manager; its path is copied to the clipboard.";
+  static constexpr std::string_view PATH_COPIED = "The take's path is copied to the clipboard.";
+  static constexpr std::string_view SHOWN_IN_FILES = "Shown in the file manager.";
   // The recommendation's chooser title and subject.
   static constexpr std::string_view APP_NAME = "Tavrin";
   static constexpr std::string_view RECOMMENDATION =
@@ -21,8 +26,8 @@ class Share : public scene::Node {
   Share() : scene::Node("share") {}
   std::string_view type_name() const override { return "Share"; }
 
-  // Offers the recording at `path` (absolute) to other apps. A path that is relative or names no
-  // file is not handed on.
+  // Offers the recording at `path` (absolute) to other apps, with a notice of what the desktop
+  // did. A path that is relative or names no file is not handed on.
   void share_wav_file(const std::string& path);
   // Shares the recommendation with the store page address.
   void share_playstore_link();

@@ -8,11 +8,15 @@ namespace {
 
 class DesktopSharePlugin final : public SharePlugin {
  public:
-  void share_file(const std::filesystem::path& file, std::string_view) override {
+  FileShareResult share_file(const std::filesystem::path& file, std::string_view) override {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(file, ec);
-    if (ec) return;
-    open_url(file_url(absolute.parent_path()));
+    if (ec) return {};
+    FileShareResult done;
+    done.folder_opened = open_url(file_url(absolute.parent_path()));
+    // The path is what a user pastes into a mail or a chat to attach the take.
+    done.path_copied = set_clipboard_text(absolute.string());
+    return done;
   }
   // A clipboard has no chooser and no subject: the message alone is what the user pastes.
   void share_text(std::string_view, std::string_view, std::string_view text) override {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Offering a file or a text to other apps. On the desktop a file is revealed in the system's file
-// manager (its folder opened) and a text's message goes to the clipboard. Where the system has no
-// handler, both do nothing and report nothing.
+// manager (its folder opened) and its absolute path goes to the clipboard; a text's message goes
+// to the clipboard. Where the system has no handler for the folder, it does not open.
 
 #include <filesystem>
 #include <memory>
@@ -11,10 +11,18 @@
 
 namespace tavrin::os {
 
+// What sharing a file did that the user cannot see for themselves, so the app can say so. A
+// phone's share sheet is its own answer and reports neither.
+struct FileShareResult {
+  bool folder_opened = false;
+  bool path_copied = false;
+};
+
 class SharePlugin {
  public:
   virtual ~SharePlugin() = default;
-  virtual void share_file(const std::filesystem::path& file, std::string_view chooser_title) = 0;
+  virtual FileShareResult share_file(const std::filesystem::path& file,
+                                     std::string_view chooser_title) = 0;
   // A phone's share sheet shows `title` on its chooser and gives `subject` to apps that take one
   // (mail); `text` is the message itself.
   virtual void share_text(std::string_view title, std::string_view subject,

@@ -2,6 +2,15 @@
 
 namespace tavrin::ui {
 
+namespace {
+
+// "?" or "!" set apart by a space still ends its sentence: it never starts a line alone.
+bool closing_punctuation(std::string_view word) {
+  return !word.empty() && word.find_first_not_of("?!.,;:)") == std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> wrap_text(render::Canvas& canvas, std::string_view text, double size,
                                    double width) {
   std::vector<std::string> lines;
@@ -16,7 +25,8 @@ std::vector<std::string> wrap_text(render::Canvas& canvas, std::string_view text
       if (sp == std::string_view::npos) sp = para.size();
       std::string_view word = para.substr(i, sp - i);
       std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (!line.empty() && canvas.measure_text(candidate, size).x > width) {
+      if (!line.empty() && !closing_punctuation(word) &&
+          canvas.measure_text(candidate, size).x > width) {
         lines.push_back(std::move(line));
         line = std::string(word);
       } else {

@@ -113,6 +113,8 @@ struct TreeRow {
   bool visible = false;
   double x = 0, y = 0, w = 0, h = 0;
   std::string text;
+  bool pressed = false;
+  bool disabled = false;
 };
 
 // A tree dump by node path (from the root).
@@ -134,6 +136,10 @@ inline std::map<std::string, TreeRow> read_tree(const std::filesystem::path& fil
     row.w = std::stod(cols[5]);
     row.h = std::stod(cols[6]);
     if (cols.size() > 7) row.text = cols[7];
+    if (cols.size() > 9) {
+      row.pressed = cols[8] == "1";
+      row.disabled = cols[9] == "1";
+    }
     rows[cols[0]] = row;
   }
   return rows;

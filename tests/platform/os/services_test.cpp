@@ -7,32 +7,12 @@
 #include "platform/os/asset_dir.h"
 #include "platform/os/share_plugin.h"
 #include "platform/os/system_services.h"
+#include "tests/platform/os/recording_services.h"
 
 namespace tavrin::os {
 namespace {
 
-// Stands in for the system: remembers what was asked of it.
-class RecordingServices final : public SystemServices {
- public:
-  explicit RecordingServices(bool has_handler) : has_handler_(has_handler) {}
-  void quit() override { ++quits; }
-  bool open_url(std::string_view address) override {
-    opened.emplace_back(address);
-    return has_handler_;
-  }
-  bool set_clipboard_text(std::string_view text) override {
-    clipboard = text;
-    return true;
-  }
-  std::string clipboard_text() override { return clipboard; }
-
-  std::vector<std::string> opened;
-  std::string clipboard;
-  int quits = 0;
-
- private:
-  bool has_handler_;
-};
+using test::RecordingServices;
 
 class SystemServicesTest : public ::testing::Test {
  protected:
@@ -77,23 +57,31 @@ TEST_F(SystemServicesTest, SharingAFileRevealsItsFolder) {
   auto* system = fake.get();
   install_services(std::move(fake));
   ASSERT_NE(share_plugin(), nullptr);
-  share_plugin()->share_file("/home/ana/.local/share/tavrin/solo take.wav", "Share Tavrin Record");
+  FileShareResult done = share_plugin()->share_file("/home/ana/.local/share/tavrin/solo take.wav",
+                                                    "Share Tavrin Record");
   ASSERT_EQ(system->opened.size(), 1u);
   EXPECT_EQ(system->opened[0], "file:///home/ana/.local/share/tavrin");
+  // The path itself, unencoded, is what the user pastes.
+  EXPECT_EQ(system->clipboard, "/home/ana/.local/share/tavrin/solo take.wav");
+  EXPECT_TRUE(done.folder_opened);
+  EXPECT_TRUE(done.path_copied);
   share_plugin()->share_text("Tavrin", "Tavrin", "I found this Tavrin App");
   EXPECT_EQ(system->clipboard, "I found this Tavrin App");
 }
 
-TEST_F(SystemServicesTest, WithoutAHandlerSharingDoesNothingAndSaysNothing) {
+TEST_F(SystemServicesTest, WithoutAHandlerTheFolderStaysClosedAndOnlyThePathIsCopied) {
   auto fake = std::make_unique<RecordingServices>(false);
   auto* system = fake.get();
   install_services(std::move(fake));
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
-  share_plugin()->share_file("/tmp/take.wav", "Share Tavrin Record");
+  FileShareResult done = share_plugin()->share_file("/tmp/take.wav", "Share Tavrin Record");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(system->opened.size(), 1u);  // it was asked once, and nothing more came of it
+  EXPECT_FALSE(done.folder_opened);
+  EXPECT_TRUE(done.path_copied);
+  EXPECT_EQ(system->clipboard, "/tmp/take.wav");
   EXPECT_EQ(system->quits, 0);
 }
 

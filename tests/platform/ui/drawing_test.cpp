@@ -10,6 +10,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/label.h"
 #include "platform/ui/node_info.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
 #include "tests/platform/ui/recording_canvas.h"
@@ -141,6 +142,25 @@ TEST(Drawing, HeldSwitchedOnAndDisabledButtonsEachLookTheirOwn) {
   // Out of use reads as faded, whatever the state.
   EXPECT_LT(look_of(State::Disabled).ink.a, look_of(State::Idle).ink.a);
   EXPECT_LT(look_of(State::ToggledOnDisabled).face.a, look_of(State::ToggledOn).face.a);
+}
+
+TEST(Drawing, WrappedTextBreaksAtSpacesButNeverStartsALineWithAClosingMark) {
+  RecordingCanvas canvas;  // every character 0.55 x size wide: 11 units at size 20
+  struct Case {
+    std::string text;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"delete my take ?", 180, {"delete my take ?"}},
+      {"delete my take ?", 150, {"delete my", "take ?"}},
+      {"delete a.wav ?", 140, {"delete a.wav ?"}},
+      {"one two\nthree", 1000, {"one two", "three"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+    EXPECT_EQ(wrap_text(canvas, c.text, 20, c.width), c.lines);
+  }
 }
 
 TEST(NodeInfo, ReportsTheElementAsDrawn) {

@@ -1,6 +1,8 @@
 #include <fstream>
 
+#include "scenes/popup.h"
 #include "scenes/share.h"
+#include "tests/platform/os/recording_services.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
 namespace tavrin::test {
@@ -17,6 +19,30 @@ TEST_F(DialogsTest, ARecordingIsOfferedWithItsChooserTitle) {
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(shared[0].file, take.string());
   EXPECT_EQ(shared[0].chooser_title, "Share Tavrin Record");
+  // A share sheet is its own answer: no notice.
+  EXPECT_EQ(app::popup().last_text(), "");
+}
+
+TEST_F(DialogsTest, OnTheDesktopATakeIsShownInItsFolderAndItsPathCopiedWithANotice) {
+  auto take = dir.path() / "solo #2.wav";
+  std::ofstream(take) << "RIFF";
+  os::install_share_plugin(os::make_desktop_share_plugin());
+  struct Case {
+    bool file_manager;
+    std::string_view notice;
+  };
+  for (const Case& c :
+       {Case{true, app::Share::SHOWN_AND_COPIED}, Case{false, app::Share::PATH_COPIED}}) {
+    SCOPED_TRACE(c.file_manager);
+    auto desktop = std::make_unique<RecordingServices>(c.file_manager);
+    RecordingServices* system = desktop.get();
+    os::install_services(std::move(desktop));
+    app::share().share_wav_file(take.string());
+    ASSERT_EQ(system->opened.size(), 1u);
+    EXPECT_EQ(system->opened[0], os::file_url(dir.path()));
+    EXPECT_EQ(system->clipboard, take.string());
+    EXPECT_EQ(app::popup().last_text(), c.notice);
+  }
 }
 
 TEST_F(DialogsTest, OnlyAnExistingFileByItsAbsolutePathIsHandedOn) {
@@ -35,6 +61,7 @@ TEST_F(DialogsTest, WithoutAPluginSharingDoesNothing) {
   app::share().share_wav_file((dir.path() / "take.wav").string());
   app::share().share_playstore_link();
   EXPECT_TRUE(shared.empty());
+  EXPECT_EQ(app::popup().last_text(), "");
 }
 
 }  // namespace

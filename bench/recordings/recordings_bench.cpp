@@ -1,0 +1,163 @@
+// Opening the recordings list on 500 takes of ten minutes each: building the screen (the
+// directory listed, every take's length read from its WAV headers), its first frame and its first
+// drawing. The takes are sparse files, so a list that read whole files would read 53 GB here.
+// Then a frame of the open list, and selecting a long take, which is read whole to be played.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/format/wav.h"
+#include "platform/audio/mixer.h"
+#include "platform/os/system_services.h"
+#include "platform/render/offscreen.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/control.h"
+#include "scenes/bridge.h"
+#include "scenes/com_scene/playlist_file_name_button.h"
+#include "scenes/effect_chain.h"
+#include "scenes/global.h"
+#include "scenes/record_playlist.h"
+
+namespace {
+
+using namespace tavrin;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int TAKES = 500;
+constexpr uint64_t TAKE_BYTES = uint64_t(10 * 60 * 44100) * 4;  // ten minutes, 16-bit stereo
+
+// A ten-minute take: our 44-byte header, then a hole the size of its samples.
+void write_sparse_take(const fs::path& file) {
+  audio::WavData header;
+  std::vector<uint8_t> bytes = audio::encode_wav(header);
+  const uint32_t data = uint32_t(TAKE_BYTES);
+  for (int i = 0; i < 4; ++i) {
+    bytes[4 + i] = uint8_t((36 + data) >> (8 * i));
+    bytes[40 + i] = uint8_t(data >> (8 * i));
+  }
+  if (FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  fs::resize_file(file, 44 + TAKE_BYTES);
+}
+
+struct App {
+  fs::path dir;
+  std::unique_ptr<audio::Mixer> mixer;
+  std::unique_ptr<scene::SceneTree> tree;
+
+  App() {
+    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
+    dir = fs::temp_directory_path() / ("tavrin_bench_recordings_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (int i = 1; i <= TAKES; ++i) {
+      char name[48];
+      std::snprintf(name, sizeof name, "evening take %03d.wav", i);
+      write_sparse_take(dir / name);
+    }
+    app::create_global({dir, "bench-device"});
+    mixer = std::make_unique<audio::Mixer>();
+    app::setup_audio_buses(*mixer);
+    app::global().mixer = mixer.get();
+    app::global().enter_tree();
+    os::install_services(os::make_headless_services([] {}));
+    tree = std::make_unique<scene::SceneTree>();
+    app::install_shell_objects(*tree);
+    app::register_record_playlist_screen(*tree);
+    tree->register_screen("scenes/guitar", [] { return std::make_unique<ui::Control>("guitar"); });
+  }
+  ~App() {
+    tree.reset();
+    app::global().mixer = nullptr;
+    mixer.reset();
+    app::destroy_global();
+    fs::remove_all(dir);
+  }
+};
+
+void BM_OpenListOf500Takes(benchmark::State& state) {
+  App a;
+  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  if (!frame.ok()) {
+    state.SkipWithError("no offscreen frame");
+    return;
+  }
+  double worst_ms = 0;
+  for (auto _ : state) {
+    a.tree->change_scene("scenes/guitar");
+    a.tree->flush();
+    const auto t0 = Clock::now();
+    a.tree->change_scene(app::RecordPlaylist::PATH);
+    a.tree->flush();
+    a.tree->frame(scene::SceneTree::TICK);
+    a.tree->draw(frame.begin_frame());
+    frame.end_frame();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    state.SetIterationTime(ms / 1000.0);
+    worst_ms = std::max(worst_ms, ms);
+    auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+    if (!list || list->entries().size() != size_t(TAKES)) state.SkipWithError("takes missing");
+  }
+  state.counters["worst_ms"] = worst_ms;
+}
+BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame of the open list while a take plays: the progress moves and the screen is drawn.
+void BM_FrameOfTheOpenList(benchmark::State& state) {
+  App a;
+  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  if (!frame.ok()) {
+    state.SkipWithError("no offscreen frame");
+    return;
+  }
+  a.tree->change_scene(app::RecordPlaylist::PATH);
+  a.tree->flush();
+  for (auto _ : state) {
+    a.tree->frame(scene::SceneTree::TICK);
+    a.mixer->process_main_thread();
+    a.tree->draw(frame.begin_frame());
+    frame.end_frame();
+  }
+}
+BENCHMARK(BM_FrameOfTheOpenList)->Unit(benchmark::kMillisecond);
+
+// Pressing an entry of a ten-minute take until it plays: the take is read and decoded whole on
+// the main thread, so this is how long the screen stands still.
+void BM_SelectATenMinuteTake(benchmark::State& state) {
+  App a;
+  const fs::path take = a.dir / "aaa long take.wav";
+  {
+    audio::WavData wav;
+    wav.samples.assign(size_t(TAKE_BYTES / 2), 1000);
+    std::string error;
+    if (!audio::write_wav(take, wav, &error)) state.SkipWithError(error.c_str());
+  }
+  a.tree->change_scene(app::RecordPlaylist::PATH);
+  a.tree->flush();
+  auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+  app::PlaylistFileNameButton* entry = list ? list->entries().front() : nullptr;
+  if (!entry || entry->path != take.string()) {
+    state.SkipWithError("the long take is not first");
+    return;
+  }
+  for (auto _ : state) {
+    entry->set_pressed(true);
+    benchmark::DoNotOptimize(list->player()->is_playing());
+    state.PauseTiming();
+    entry->set_pressed(false);
+    list->player()->unload();
+    a.mixer->process_main_thread();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SelectATenMinuteTake)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

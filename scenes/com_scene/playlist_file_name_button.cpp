@@ -1,0 +1,121 @@
+#include "scenes/com_scene/playlist_file_name_button.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui/theme.h"
+#include "scenes/record_playlist.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+
+namespace {
+
+constexpr double BADGE = 60;
+constexpr double SIDE_W = 150;
+constexpr double ELLIPSIS_GAP = 8;
+
+// A one-line label that ends a text too long for its width with "…"; the tree dump keeps the
+// whole text.
+class FittedLabel final : public ui::Label {
+ public:
+  using ui::Label::Label;
+  void draw(render::Canvas& canvas) override {
+    if (text().empty()) return;
+    if (fitted_for_ != text() || fitted_width_ != size.x) {
+      fitted_ = fit(canvas);
+      fitted_for_ = text();
+      fitted_width_ = size.x;
+    }
+    canvas.text(fitted_, {0, (size.y - font_size) / 2}, font_size,
+                th::faded(color, effective_opacity()));
+  }
+
+ private:
+  std::string fit(render::Canvas& canvas) const {
+    const std::string& t = text();
+    if (canvas.measure_text(t, font_size).x <= size.x) return t;
+    const double room = size.x - canvas.measure_text("…", font_size).x - ELLIPSIS_GAP;
+    // The longest prefix that fits, cut at a character boundary.
+    size_t lo = 0, hi = t.size();
+    auto boundary = [&t](size_t n) {
+      while (n > 0 && n < t.size() && (uint8_t(t[n]) & 0xC0) == 0x80) --n;
+      return n;
+    };
+    while (lo < hi) {
+      const size_t mid = boundary((lo + hi + 1) / 2);
+      if (mid <= lo) break;
+      if (canvas.measure_text(std::string_view(t).substr(0, mid), font_size).x <= room)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return t.substr(0, boundary(lo)) + "…";
+  }
+
+  std::string fitted_, fitted_for_;
+  double fitted_width_ = -1;
+};
+
+}  // namespace
+
+PlaylistFileNameButton::PlaylistFileNameButton(const RecordFile& file, int number,
+                                               RecordPlaylist* playlist, double width)
+    : ui::ToggleButton(std::to_string(number), "", render::Rect{0, 0, width, HEIGHT}),
+      path(file.path.string()),
+      file_number(number),
+      file_name(file.file_name),
+      file_length(file.file_length),
+      file_size(file.file_size),
+      playlist_node(playlist) {
+  const double badge_y = (HEIGHT - BADGE) / 2;
+  number_ =
+      add<ui::Label>("number", std::to_string(number), render::Rect{20, badge_y, BADGE, BADGE});
+  number_->align = render::Align::Center;
+  number_->font_size = th::SMALL_FONT_SIZE;
+  number_->color = th::MUTED;
+
+  auto* name =
+      add<FittedLabel>("name", file_name, render::Rect{100, 0, width - 100 - SIDE_W - 16, HEIGHT});
+  name->font_size = 32;
+  name->color = th::TEXT;
+
+  time_ = add<ui::Label>("time", length_text(), render::Rect{width - SIDE_W - 20, 16, SIDE_W, 44});
+  time_->align = render::Align::Right;
+  time_->font_size = 32;
+  time_->color = file_length ? th::TEXT : th::MUTED;
+
+  auto* size_text = add<ui::Label>("size", file_size_converter(file_size),
+                                   render::Rect{width - SIDE_W - 20, 60, SIDE_W, 36});
+  size_text->align = render::Align::Right;
+  size_text->font_size = th::SMALL_FONT_SIZE;
+  size_text->color = th::MUTED;
+
+  on_toggled = [this](bool on) { _on_toggled(on); };
+}
+
+void PlaylistFileNameButton::_on_toggled(bool on) {
+  number_->color = on ? th::STAGE : th::MUTED;
+  RecordPlaylist* playlist = playlist_node.get();
+  if (!playlist) return;
+  if (on)
+    playlist->select_entry(*this);
+  else
+    playlist->release_entry(*this);
+}
+
+void PlaylistFileNameButton::draw(render::Canvas& canvas) {
+  const double o = effective_opacity();
+  const render::Rect r{0, 0, size.x, size.y};
+  const render::Color face = is_held() ? th::RAISED_PRESSED : th::RAISED;
+  canvas.fill_rounded_rect(r, th::RADIUS, th::faded(face, o));
+  if (pressed()) canvas.stroke_rounded_rect(r, th::RADIUS, 4, th::faded(th::ACCENT, o));
+  const Vec2 badge{20 + BADGE / 2, size.y / 2};
+  if (pressed())
+    canvas.fill_circle(badge, BADGE / 2, th::faded(th::ACCENT, o));
+  else
+    canvas.stroke_circle(badge, BADGE / 2 - 1, 2, th::faded(th::MUTED, o * 0.6));
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,334 @@
+// The recordings list in the built app, opened from the guitar screen's button: what it lists,
+// playing, pausing and stopping a take with its progress, deleting after the question, sharing,
+// leaving, and a long list scrolled. Shots are saved under playlist_replay_shots/ for a look.
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio/format/wav_writer.h"
+#include "tests/e2e_guitar/guitar_replay.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string LIST = "/root/record_playlist/";
+const std::string ENTRIES = LIST + "scroll/list/";
+
+// Opens the list from the guitar screen, as a player does: the bar's setup button, then Records.
+const std::string OPEN_LIST =
+    "0.2 tap neck_setup/buttons/gui/btn_neck_setup\n"
+    "0.4 tap neck_setup/setup/btn_playlist\n";
+
+// A take as the recorder writes it: 16-bit stereo at 44 100 Hz, a steady tone.
+void write_take(const fs::path& file, double seconds, double hz) {
+  audio::WavWriter w;
+  std::string error;
+  ASSERT_TRUE(w.open(file, 2, 44100, &error)) << error;
+  std::vector<float> samples;
+  const size_t frames = size_t(std::lround(seconds * 44100));
+  for (size_t i = 0; i < frames; ++i) {
+    const float v = 0.3f * float(std::sin(2 * M_PI * hz * double(i) / 44100));
+    samples.push_back(v);
+    samples.push_back(v);
+  }
+  ASSERT_TRUE(w.append_float(samples, &error)) << error;
+  ASSERT_TRUE(w.close(&error)) << error;
+}
+
+class PlaylistReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store_settings(dir, [](Value&) {});
+  }
+  fs::path data() const { return dir.path() / "data"; }
+  Played run(const std::string& replay) {
+    Played r = play_replay(dir, OPEN_LIST + replay);
+    EXPECT_EQ(r.ran.status, 0) << r.ran.err;
+    return r;
+  }
+  std::map<std::string, TreeRow> tree(const std::string& name) {
+    return read_tree(dir.path() / name);
+  }
+  void keep_shot(const std::string& name) {
+    const fs::path shots = "playlist_replay_shots";
+    fs::create_directories(shots);
+    fs::copy_file(dir.path() / name, shots / name, fs::copy_options::overwrite_existing);
+  }
+  TempDir dir;
+};
+
+std::string text_of(const std::map<std::string, TreeRow>& t, const std::string& path) {
+  auto it = t.find(path);
+  return it == t.end() ? "<missing " + path + ">" : it->second.text;
+}
+
+bool pressed(const std::map<std::string, TreeRow>& t, const std::string& path) {
+  auto it = t.find(path);
+  return it != t.end() && it->second.pressed;
+}
+
+bool disabled(const std::map<std::string, TreeRow>& t, const std::string& path) {
+  auto it = t.find(path);
+  return it == t.end() || it->second.disabled;
+}
+
+// Which of the four file buttons are disabled, in their order, e.g. "btn_stop btn_delete".
+std::string disabled_buttons(const std::map<std::string, TreeRow>& t) {
+  std::string out;
+  for (const char* b :
+       {"transport/btn_play", "transport/btn_stop", "transport/btn_share", "btn_delete"}) {
+    if (!disabled(t, LIST + b)) continue;
+    if (!out.empty()) out += ' ';
+    out += std::string_view(b).substr(std::string_view(b).rfind('/') + 1);
+  }
+  return out;
+}
+
+double bar_value(const std::map<std::string, TreeRow>& t) {
+  return std::stod(text_of(t, LIST + "transport/slide_bar"));
+}
+
+bool has_notice(const Played& r, const std::string& text) {
+  return r.ran.out.find("notice " + text + "\n") != std::string::npos;
+}
+
+TEST_F(PlaylistReplay, ListsOnlyOurTakesWithTheirLengthAndSize) {
+  Played empty = run("1.0 tree empty.tsv\n1.0 shot empty.png\n");
+  EXPECT_NE(empty.ran.out.find("screen scenes/record_playlist"), std::string::npos);
+  const auto none = tree("empty.tsv");
+  EXPECT_TRUE(none.at(LIST + "empty").visible);
+  EXPECT_EQ(none.count(ENTRIES + "1"), 0u);
+  keep_shot("empty.png");
+
+  write_take(data() / "a.wav", 10.0, 440);
+  write_take(data() / "b.WAV", 1.0, 440);
+  write_take(data() / "recorded_loop_sound.wav", 1.0, 440);
+  write_take(data() / "take 2.wav.part", 1.0, 440);  // a take still being streamed
+  write_file(data() / "notes.txt", "Sunday: G C D");
+  run("1.0 tree list.tsv\n1.0 shot list.png\n");
+  const auto list = tree("list.tsv");
+  EXPECT_FALSE(list.at(LIST + "empty").visible);
+  EXPECT_EQ(text_of(list, ENTRIES + "1"), "a");
+  EXPECT_EQ(text_of(list, ENTRIES + "1/number"), "1");
+  EXPECT_EQ(text_of(list, ENTRIES + "1/name"), "a");
+  EXPECT_EQ(text_of(list, ENTRIES + "1/time"), "00:10");
+  EXPECT_EQ(text_of(list, ENTRIES + "1/size"), "1.68mb");
+  EXPECT_EQ(list.count(ENTRIES + "2"), 0u);
+  // Nothing is selected yet: nothing to play, stop, share or delete.
+  EXPECT_EQ(disabled_buttons(list), "btn_play btn_stop btn_share btn_delete");
+  EXPECT_EQ(text_of(list, LIST + "transport/time_end"), "00:00");
+  keep_shot("list.png");
+}
+
+TEST_F(PlaylistReplay, PlaysPausesResumesAndStopsWithItsProgress) {
+  write_take(data() / "a.wav", 10.0, 440);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "2.5 tree playing.tsv\n"
+          "2.5 shot playing.png\n"
+          "3.0 tap btn_play\n"
+          "3.5 tree paused.tsv\n"
+          "4.0 tap btn_play\n"
+          "5.5 tree resumed.tsv\n"
+          "6.0 tap btn_stop\n"
+          "6.5 tree stopped.tsv\n"
+          "7.0 tap btn_play\n"
+          "8.0 tree again.tsv\n"
+          "8.5 quit\n");
+  keep_shot("playing.png");
+  // Two starts from the take's start point; pausing and resuming start nothing.
+  EXPECT_EQ(starts_of(r, "/a.wav").size(), 2u);
+  EXPECT_NEAR(pitch_between(r, 1.3, 2.8), 440.0, 2.0);
+  EXPECT_GT(level_between(r, 1.2, 2.9), -20.0);
+  EXPECT_LT(level_between(r, 3.2, 3.9), -80.0);
+  EXPECT_GT(level_between(r, 4.2, 5.9), -20.0);
+  EXPECT_LT(level_between(r, 6.2, 6.9), -80.0);
+  EXPECT_GT(level_between(r, 7.2, 8.0), -20.0);
+
+  const auto playing = tree("playing.tsv");
+  EXPECT_TRUE(pressed(playing, ENTRIES + "1"));
+  EXPECT_TRUE(pressed(playing, LIST + "transport/btn_play"));  // its pause look
+  EXPECT_EQ(disabled_buttons(playing), "");
+  EXPECT_EQ(text_of(playing, LIST + "transport/time_end"), "00:10");
+  EXPECT_EQ(text_of(playing, LIST + "transport/now_playing"), "a");
+  // 1.5 s after it started 0.2 s in.
+  EXPECT_NEAR(bar_value(playing), 1.7, 0.1);
+  EXPECT_EQ(text_of(playing, LIST + "transport/time_start"), "00:01");
+
+  const auto paused = tree("paused.tsv");
+  EXPECT_FALSE(pressed(paused, LIST + "transport/btn_play"));
+  EXPECT_EQ(disabled_buttons(paused), "");
+  EXPECT_NEAR(bar_value(paused), 2.2, 0.1);
+  // Resumed where it paused, not from the start point.
+  EXPECT_NEAR(bar_value(tree("resumed.tsv")), 2.2 + 1.5, 0.1);
+  EXPECT_EQ(text_of(tree("resumed.tsv"), LIST + "transport/time_start"), "00:03");
+
+  const auto stopped = tree("stopped.tsv");
+  EXPECT_EQ(bar_value(stopped), 0.0);
+  EXPECT_EQ(text_of(stopped, LIST + "transport/time_start"), "00:00");
+  EXPECT_FALSE(pressed(stopped, LIST + "transport/btn_play"));
+  EXPECT_TRUE(pressed(stopped, ENTRIES + "1"));  // the selection stays
+  EXPECT_EQ(disabled_buttons(stopped), "btn_stop");
+  // Play after stop starts again from the start point.
+  EXPECT_NEAR(bar_value(tree("again.tsv")), 1.2, 0.1);
+}
+
+TEST_F(PlaylistReplay, AnotherEntryTakesOverATakeThatEndsShowsStoppedAndPressingAgainLetsGo) {
+  write_take(data() / "one.wav", 3.0, 330);
+  write_take(data() / "two.wav", 1.0, 550);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "2.0 tap scroll/list/2\n"
+          "3.3 tree ended.tsv\n"
+          "3.5 tap scroll/list/1\n"
+          "4.0 tap scroll/list/1\n"
+          "4.2 tree released.tsv\n");
+  EXPECT_NEAR(pitch_between(r, 1.2, 1.9), 330.0, 2.0);
+  EXPECT_NEAR(pitch_between(r, 2.2, 2.7), 550.0, 2.0);
+  EXPECT_LT(level_between(r, 3.0, 3.45), -80.0);  // two (0.8 s from its start point) has ended
+  EXPECT_NEAR(pitch_between(r, 3.6, 3.95), 330.0, 3.0);
+  EXPECT_LT(level_between(r, 4.1, 4.5), -80.0);
+  EXPECT_EQ(starts_of(r, "/one.wav").size(), 2u);
+  EXPECT_EQ(starts_of(r, "/two.wav").size(), 1u);
+
+  const auto ended = tree("ended.tsv");
+  EXPECT_FALSE(pressed(ended, ENTRIES + "1"));
+  EXPECT_TRUE(pressed(ended, ENTRIES + "2"));
+  EXPECT_FALSE(pressed(ended, LIST + "transport/btn_play"));
+  EXPECT_EQ(disabled_buttons(ended), "btn_stop");
+  EXPECT_EQ(text_of(ended, LIST + "transport/time_start"), "00:00");
+  EXPECT_EQ(text_of(ended, LIST + "transport/time_end"), "00:01");
+
+  // Pressing the playing entry again stops it and lets it go: nothing to play, share or delete.
+  const auto released = tree("released.tsv");
+  EXPECT_FALSE(pressed(released, ENTRIES + "1"));
+  EXPECT_FALSE(pressed(released, ENTRIES + "2"));
+  EXPECT_EQ(text_of(released, LIST + "transport/time_end"), "00:00");
+  EXPECT_EQ(disabled_buttons(released), "btn_play btn_stop btn_share btn_delete");
+}
+
+TEST_F(PlaylistReplay, DeletingAsksFirstAndCancelKeepsTheTake) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) write_take(data() / name, 2.0, 440);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.5 tap btn_delete\n"
+          "2.0 tree asking.tsv\n"
+          "2.0 shot asking.png\n"
+          "2.1 tap dialog/dlg/btn_cancel\n"
+          "2.8 tree cancelled.tsv\n"
+          "3.0 tap btn_delete\n"
+          "3.5 tap dialog/dlg/btn_delete\n"
+          "4.0 tree deleted.tsv\n");
+  keep_shot("asking.png");
+  const auto asking = tree("asking.tsv");
+  EXPECT_EQ(text_of(asking, LIST + "dialog/dlg/text"), "Are you sure want to delete a.wav ?");
+
+  const auto cancelled = tree("cancelled.tsv");
+  EXPECT_EQ(cancelled.count(LIST + "dialog"), 0u);
+  EXPECT_TRUE(pressed(cancelled, ENTRIES + "1"));
+  EXPECT_EQ(text_of(cancelled, ENTRIES + "3"), "c");
+
+  const auto deleted = tree("deleted.tsv");
+  EXPECT_FALSE(fs::exists(data() / "a.wav"));
+  EXPECT_TRUE(fs::exists(data() / "b.wav"));
+  EXPECT_TRUE(fs::exists(data() / "c.wav"));
+  EXPECT_EQ(text_of(deleted, ENTRIES + "1"), "b");
+  EXPECT_EQ(text_of(deleted, ENTRIES + "2"), "c");
+  EXPECT_EQ(text_of(deleted, ENTRIES + "2/number"), "2");
+  EXPECT_EQ(deleted.count(ENTRIES + "3"), 0u);
+  EXPECT_FALSE(pressed(deleted, ENTRIES + "1"));
+  EXPECT_EQ(disabled_buttons(deleted), "btn_play btn_stop btn_share btn_delete");
+  EXPECT_LT(level_between(r, 3.7, 4.0), -80.0);
+}
+
+TEST_F(PlaylistReplay, SharingSaysThePathIsOnTheClipboard) {
+  write_take(data() / "solo take.wav", 2.0, 440);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.5 tap btn_share\n");
+  // Headless runs have no file manager to open; the path still goes to the clipboard.
+  EXPECT_TRUE(has_notice(r, "The take's path is copied to the clipboard.")) << r.ran.out;
+}
+
+TEST_F(PlaylistReplay, ExitAndBackReturnToTheGuitarScreenAndEndThePlayback) {
+  write_take(data() / "a.wav", 10.0, 440);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.5 tap btn_exit\n"
+          "2.0 tap neck_setup/buttons/gui/btn_neck_setup\n"
+          "2.3 tap neck_setup/setup/btn_playlist\n"
+          "2.6 tap scroll/list/1\n"
+          "3.0 back\n"
+          "3.5 quit\n");
+  std::vector<std::string> screens;
+  std::istringstream in(r.ran.out);
+  for (std::string line; std::getline(in, line);)
+    if (auto at = line.find(" screen "); at != std::string::npos)
+      screens.push_back(line.substr(at + 8));
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"scenes/guitar", "scenes/record_playlist", "scenes/guitar",
+                                      "scenes/record_playlist", "scenes/guitar"}));
+  EXPECT_EQ(sample_events(r, "stop", "/a.wav").size(), 2u);
+  EXPECT_LT(level_between(r, 1.6, 2.5), -80.0);
+  EXPECT_LT(level_between(r, 3.1, 3.5), -80.0);
+}
+
+TEST_F(PlaylistReplay, AFileThatIsNotAWavIsListedButRefusesToPlay) {
+  write_file(data() / "broken.wav", "this is not sound");
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.5 tree refused.tsv\n");
+  const auto refused = tree("refused.tsv");
+  EXPECT_EQ(text_of(refused, ENTRIES + "1/time"), "--:--");
+  EXPECT_EQ(text_of(refused, ENTRIES + "1/size"), "17b");
+  EXPECT_TRUE(has_notice(r, "This take cannot be played: it is not a readable WAV file."));
+  EXPECT_TRUE(starts_of(r, "broken.wav").empty());
+  EXPECT_LT(level_between(r, 1.0, 2.0), -80.0);
+  EXPECT_FALSE(pressed(refused, LIST + "transport/btn_play"));
+  // It can still be deleted or shared.
+  EXPECT_EQ(disabled_buttons(refused), "btn_stop");
+}
+
+TEST_F(PlaylistReplay, ALongListScrollsAndADragPlaysNothing) {
+  for (int i = 1; i <= 30; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "take_%02d.wav", i);
+    write_take(data() / name, 0.5, 220 + 10 * i);
+  }
+  std::string replay = "1.0 tree top.tsv\n1.0 shot top.png\n";
+  // Four upward drags of 800 units each, from the bottom of the list to its top.
+  for (int d = 0; d < 4; ++d) {
+    const double t = 1.2 + d * 0.2;
+    replay += std::to_string(t) + " down 0 360 880\n";
+    for (int s = 1; s <= 4; ++s)
+      replay +=
+          std::to_string(t + s * 0.02) + " move 0 360 " + std::to_string(880 - 200 * s) + "\n";
+    replay += std::to_string(t + 0.12) + " up 0\n";
+  }
+  replay +=
+      "2.2 tree scrolled.tsv\n2.2 shot scrolled.png\n2.4 tap scroll/list/30\n2.8 tree played.tsv\n";
+  Played r = run(replay);
+  keep_shot("top.png");
+  keep_shot("scrolled.png");
+  const double view_top = 184, view_bottom = 184 + 712;
+  const auto top = tree("top.tsv");
+  EXPECT_EQ(text_of(top, ENTRIES + "30/name"), "take_30");
+  EXPECT_GT(top.at(ENTRIES + "30").y, view_bottom);
+  const auto scrolled = tree("scrolled.tsv");
+  const TreeRow& last = scrolled.at(ENTRIES + "30");
+  EXPECT_GE(last.y, view_top);
+  EXPECT_LE(last.y + last.h, view_bottom);
+  EXPECT_LT(scrolled.at(ENTRIES + "1").y, view_top);
+  // The drags scrolled; they pressed nothing.
+  for (int i = 1; i <= 30; ++i) EXPECT_FALSE(pressed(scrolled, ENTRIES + std::to_string(i))) << i;
+  EXPECT_EQ(starts_of(r, ".wav").size(), 1u);
+  EXPECT_EQ(starts_of(r, "take_30.wav").size(), 1u);
+  EXPECT_TRUE(pressed(tree("played.tsv"), ENTRIES + "30"));
+}
+
+}  // namespace
+}  // namespace tavrin::test
