@@ -168,6 +168,29 @@ bool Global::save_document(const std::string& name, const Value& document) const
   return true;
 }
 
+// Both documents load the same way: the file's value when it opens; the defaults, written at
+// once, when there is no file; and when it does not open, the document in memory stays during a
+// run, while at start the file is set aside and the defaults take its place.
+void Global::load_current_document(const std::string& name, Value& document, const Value& defaults,
+                                   LoadTime when) {
+  Value loaded;
+  switch (open_document(name, full_password_, &loaded)) {
+    case Opened::Ok:
+      document = std::move(loaded);
+      return;
+    case Opened::Missing:
+      document = defaults;
+      save_document(name, document);
+      return;
+    case Opened::Unreadable:
+      if (when == LoadTime::Later) return;
+      document = defaults;
+      // Not saved over a file that could not be moved.
+      if (set_aside(name)) save_document(name, document);
+      return;
+  }
+}
+
 // ---- the settings document ----
 
 void Global::load_appdata() {
@@ -189,24 +212,7 @@ void Global::load_appdata_at(LoadTime when) {
     }
   }
 
-  Value current;
-  switch (open_document(save_file_appdata_v2, full_password_, &current)) {
-    case Opened::Ok:
-      appdata = std::move(current);
-      return;
-    case Opened::Missing:
-      reset_appdata();
-      return;
-    case Opened::Unreadable:
-      if (when == LoadTime::Later) return;  // the document in memory stays as it was
-      // At start the app needs a complete document, and the unreadable file is kept aside.
-      if (set_aside(save_file_appdata_v2)) {
-        reset_appdata();
-      } else {
-        appdata = fresh_appdata;  // not saved over a file that could not be moved
-      }
-      return;
-  }
+  load_current_document(save_file_appdata_v2, appdata, fresh_appdata, when);
 }
 
 bool Global::save_appdata() {
@@ -269,23 +275,7 @@ void Global::load_chordsdata() {
 }
 
 void Global::load_chordsdata_at(LoadTime when) {
-  Value doc;
-  switch (open_document(save_file_chordsdata, full_password_, &doc)) {
-    case Opened::Ok:
-      chordsdata = std::move(doc);
-      return;
-    case Opened::Missing:
-      reset_chordsdata();
-      return;
-    case Opened::Unreadable:
-      if (when == LoadTime::Later) return;
-      if (set_aside(save_file_chordsdata)) {
-        reset_chordsdata();
-      } else {
-        chordsdata = default_chordsdata();
-      }
-      return;
-  }
+  load_current_document(save_file_chordsdata, chordsdata, default_chordsdata(), when);
 }
 
 bool Global::save_chordsdata() {
