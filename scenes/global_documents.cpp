@@ -147,7 +147,7 @@ Global::Opened Global::open_document(const std::string& name, const std::string&
                                      Value* out) const {
   storage::UserDataDir dir(user_data_dir_);
   if (!dir.exists(name)) return Opened::Missing;
-  storage::OpenResult r = storage::read_encrypted(dir.file(name), password);
+  storage::OpenResult r = storage::read_encrypted(dir.file(name), password, name);
   if (r.error == storage::OpenError::Missing) return Opened::Missing;
   // A document is a dictionary; anything else is as unusable as a file that does not open.
   if (!r.value || !r.value->is_dict()) return Opened::Unreadable;
@@ -163,7 +163,7 @@ bool Global::save_document(const std::string& name, const Value& document) const
   // Only a loaded document is written: an empty placeholder would leave a file that never opens.
   if (!document.is_dict()) return false;
   storage::UserDataDir dir(user_data_dir_);
-  if (!storage::write_encrypted(dir.file(name), full_password_, document)) return false;
+  if (!storage::write_encrypted(dir.file(name), full_password_, name, document)) return false;
   if (shell::trace_enabled()) shell::trace(std::string("file ").append(name));
   return true;
 }

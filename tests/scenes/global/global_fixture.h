@@ -48,14 +48,14 @@ class GlobalTest : public ::testing::Test {
 
   // What a document file holds, opened as the app opens it.
   Value on_disk(const std::string& name, const std::string& password = full_password()) const {
-    storage::OpenResult r = storage::read_encrypted(file(name), password);
+    storage::OpenResult r = storage::read_encrypted(file(name), password, name);
     EXPECT_TRUE(r.value) << name << ": " << r.message;
     return r.value.value_or(Value());
   }
 
   void write_document(const std::string& name, const Value& doc,
                       const std::string& password = full_password()) const {
-    ASSERT_TRUE(storage::write_encrypted(file(name), password, doc));
+    ASSERT_TRUE(storage::write_encrypted(file(name), password, name, doc));
   }
 
   std::string bytes(const std::string& name) const {
