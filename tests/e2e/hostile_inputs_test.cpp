@@ -37,7 +37,7 @@ struct Case {
   int status;
   std::string message;  // found in stderr
   Names files;          // in the folder afterwards (the user-data directory "data" aside)
-  std::function<void(const fs::path&)> check = nullptr;
+  std::function<void(const fs::path&, const Ran&)> check = nullptr;
 };
 
 Names files_in(const fs::path& dir) {
@@ -63,7 +63,7 @@ void run_cases(const std::vector<Case>& cases) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
     EXPECT_EQ(files_in(dir.path()), c.files);
-    if (c.check) c.check(dir.path());
+    if (c.check) c.check(dir.path(), r);
   }
 }
 
@@ -185,7 +185,19 @@ TEST(HostileInputs, Replays) {
        "run.replay: line 1: tree: cannot write old.tsv: Read-only file system (while creating "
        "the file)",
        {"old.tsv", "run.replay"},
-       [](const fs::path& d) { EXPECT_EQ(read_file(d / "old.tsv"), "the old dump"); }},
+       [](const fs::path& d, const Ran&) { EXPECT_EQ(read_file(d / "old.tsv"), "the old dump"); }},
+      {"documents on a full disk",
+       [&](const fs::path& d) { return replay("0.5 quit\n")(d) + " --trace"; },
+       FULL_DISK,
+       0,
+       "tavrin: could not save qolmex2.bin: No space left on device (while writing)\n",
+       {"run.replay"},
+       [](const fs::path& d, const Ran& r) {
+         EXPECT_NE(r.out.find("could not save qolmexchrds.bin: No space left on device"),
+                   std::string::npos)
+             << r.out;
+         EXPECT_FALSE(fs::exists(d / "data" / "qolmex2.bin"));
+       }},
       {"a tree over a directory",
        [&](const fs::path& d) {
          fs::create_directory(d / "dump");
@@ -215,7 +227,7 @@ TEST(HostileInputs, WavInputsAndOutputs) {
     };
   };
   const auto keep_old_out = [](const fs::path& d) { write_file(d / "out.wav", "the old take"); };
-  const auto old_out_kept = [](const fs::path& d) {
+  const auto old_out_kept = [](const fs::path& d, const Ran&) {
     EXPECT_EQ(read_file(d / "out.wav"), "the old take");
   };
   const std::vector<Case> cases = {
