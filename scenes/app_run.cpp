@@ -17,6 +17,7 @@
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
 #include "scenes/commands.h"
+#include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
@@ -108,7 +109,10 @@ int run_app(const shell::CommandLine& cl) {
     tree.change_scene(first_screen(tree));
     tree.flush();
 
-    auto after_frame = [&mixer] { mixer.process_main_thread(); };
+    auto after_frame = [&mixer] {
+      mixer.process_main_thread();
+      show_queued_document_notice();  // a file set aside at start, said once the screen is up
+    };
     if (headless) {
       shell::HeadlessHooks hooks;
       hooks.after_frame = after_frame;

@@ -218,6 +218,8 @@ class Global {
   enum class LoadTime { AtStart, Later };
   void load_appdata_at(LoadTime when);
   void load_chordsdata_at(LoadTime when);
+  void load_current_document(const std::string& name, Value& document, const Value& defaults,
+                             LoadTime when);
   enum class Opened { Ok, Missing, Unreadable };
   // A document file: its value when it opens and holds a dictionary.
   Opened open_document(const std::string& name, const std::string& password, Value* out) const;

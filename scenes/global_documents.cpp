@@ -1,8 +1,10 @@
+#include <optional>
 #include <string>
 
 #include "platform/shell/trace.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/user_data_dir.h"
+#include "scenes/document_notices.h"
 #include "scenes/global.h"
 
 namespace tavrin::app {
@@ -10,6 +12,26 @@ namespace tavrin::app {
 namespace {
 
 constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+
+// A document's name for people, in the notices about its file.
+std::string_view label_of(std::string_view file) {
+  if (file == "qolmex2.bin") return "Settings";
+  if (file == "qolmexchrds.bin") return "Chord pad";
+  return "Old settings";
+}
+
+// Renames the file aside (never over an earlier copy) and says so once; false when it stays.
+bool set_aside_and_say(const std::filesystem::path& dir, const std::string& name,
+                       std::string_view reason) {
+  if (std::optional<std::string> kept =
+          storage::UserDataDir(dir).move_aside(name, UNREADABLE_SUFFIX)) {
+    queue_document_notice(set_aside_notice(label_of(name), reason, *kept));
+    return true;
+  }
+  queue_document_notice(std::string(label_of(name)) + " " + std::string(reason) +
+                        "; the defaults are used until the file can be moved");
+  return false;
+}
 
 Value ints(std::initializer_list<int> list) {
   List out;
@@ -147,7 +169,7 @@ Global::Opened Global::open_document(const std::string& name, const std::string&
                                      Value* out) const {
   storage::UserDataDir dir(user_data_dir_);
   if (!dir.exists(name)) return Opened::Missing;
-  storage::OpenResult r = storage::read_encrypted(dir.file(name), password);
+  storage::OpenResult r = storage::read_encrypted(dir.file(name), password, name);
   if (r.error == storage::OpenError::Missing) return Opened::Missing;
   // A document is a dictionary; anything else is as unusable as a file that does not open.
   if (!r.value || !r.value->is_dict()) return Opened::Unreadable;
@@ -156,16 +178,43 @@ Global::Opened Global::open_document(const std::string& name, const std::string&
 }
 
 bool Global::set_aside(const std::string& name) const {
-  return storage::UserDataDir(user_data_dir_).move_aside(name, UNREADABLE_SUFFIX).has_value();
+  return set_aside_and_say(user_data_dir_, name, "could not be read");
 }
 
 bool Global::save_document(const std::string& name, const Value& document) const {
   // Only a loaded document is written: an empty placeholder would leave a file that never opens.
   if (!document.is_dict()) return false;
   storage::UserDataDir dir(user_data_dir_);
-  if (!storage::write_encrypted(dir.file(name), full_password_, document)) return false;
+  std::string why;
+  if (!storage::write_encrypted(dir.file(name), full_password_, name, document, &why)) {
+    report_failed_save(name, why);
+    return false;
+  }
   if (shell::trace_enabled()) shell::trace(std::string("file ").append(name));
   return true;
+}
+
+// Both documents load the same way: the file's value when it opens; the defaults, written at
+// once, when there is no file; and when it does not open, the document in memory stays during a
+// run, while at start the file is set aside and the defaults take its place.
+void Global::load_current_document(const std::string& name, Value& document, const Value& defaults,
+                                   LoadTime when) {
+  Value loaded;
+  switch (open_document(name, full_password_, &loaded)) {
+    case Opened::Ok:
+      document = std::move(loaded);
+      return;
+    case Opened::Missing:
+      document = defaults;
+      save_document(name, document);
+      return;
+    case Opened::Unreadable:
+      if (when == LoadTime::Later) return;
+      document = defaults;
+      // Not saved over a file that could not be moved.
+      if (set_aside(name)) save_document(name, document);
+      return;
+  }
 }
 
 // ---- the settings document ----
@@ -176,7 +225,10 @@ void Global::load_appdata() {
 
 void Global::load_appdata_at(LoadTime when) {
   storage::UserDataDir dir(user_data_dir_);
-  if (dir.exists(save_file_appdata)) {
+  if (dir.exists(save_file_appdata) && dir.exists(save_file_appdata_v2)) {
+    // Migration is the upgrade from the first version; it never replaces newer settings.
+    set_aside_and_say(user_data_dir_, save_file_appdata, "were not used, newer settings exist");
+  } else if (dir.exists(save_file_appdata)) {
     Value legacy;
     if (open_document(save_file_appdata, password_base(), &legacy) == Opened::Ok) {
       appdata = std::move(legacy);
@@ -189,24 +241,7 @@ void Global::load_appdata_at(LoadTime when) {
     }
   }
 
-  Value current;
-  switch (open_document(save_file_appdata_v2, full_password_, &current)) {
-    case Opened::Ok:
-      appdata = std::move(current);
-      return;
-    case Opened::Missing:
-      reset_appdata();
-      return;
-    case Opened::Unreadable:
-      if (when == LoadTime::Later) return;  // the document in memory stays as it was
-      // At start the app needs a complete document, and the unreadable file is kept aside.
-      if (set_aside(save_file_appdata_v2)) {
-        reset_appdata();
-      } else {
-        appdata = fresh_appdata;  // not saved over a file that could not be moved
-      }
-      return;
-  }
+  load_current_document(save_file_appdata_v2, appdata, fresh_appdata, when);
 }
 
 bool Global::save_appdata() {
@@ -269,23 +304,7 @@ void Global::load_chordsdata() {
 }
 
 void Global::load_chordsdata_at(LoadTime when) {
-  Value doc;
-  switch (open_document(save_file_chordsdata, full_password_, &doc)) {
-    case Opened::Ok:
-      chordsdata = std::move(doc);
-      return;
-    case Opened::Missing:
-      reset_chordsdata();
-      return;
-    case Opened::Unreadable:
-      if (when == LoadTime::Later) return;
-      if (set_aside(save_file_chordsdata)) {
-        reset_chordsdata();
-      } else {
-        chordsdata = default_chordsdata();
-      }
-      return;
-  }
+  load_current_document(save_file_chordsdata, chordsdata, default_chordsdata(), when);
 }
 
 bool Global::save_chordsdata() {

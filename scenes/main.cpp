@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "scenes/commands.h"
@@ -16,9 +18,22 @@ constexpr const char* USAGE =
     "  tavrin --dump-chord-library              print the chord library as JSON\n"
     "  tavrin --help | --version\n";
 
-}  // namespace
+// The last resort for what nothing else caught, also on another thread: the reason, and a
+// failure status instead of an abort.
+[[noreturn]] void report_and_exit() {
+  const char* what = "unknown error";
+  try {
+    if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "tavrin: stopped by an unexpected error: %s\n", what);
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   using tavrin::shell::CommandLine;
   std::string error;
   auto cl = CommandLine::parse(argc, argv,
@@ -41,4 +56,15 @@ int main(int argc, char** argv) {
   if (cl->has("--dump-chord-library")) return tavrin::app::run_dump_chord_library(*cl);
   if (cl->has("--apply-preset")) return tavrin::app::run_apply_preset(*cl);
   return tavrin::app::run_app(*cl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_terminate(report_and_exit);
+  try {
+    return run(argc, argv);
+  } catch (...) {
+    report_and_exit();
+  }
 }

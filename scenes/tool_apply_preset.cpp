@@ -13,6 +13,7 @@
 #include "platform/core/json.h"
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
+#include "platform/storage/file_reader.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/commands.h"
 #include "scenes/effect_chain.h"
@@ -39,19 +40,20 @@ Value read_settings_document(const fs::path& dir) {
   const std::optional<std::string> id = os::device_id(dir, /*create_when_missing=*/false);
   const storage::UserDataDir data(dir);
   if (id) {
-    storage::OpenResult current =
-        storage::read_encrypted(data.file("qolmex2.bin"), Global::password_base() + *id);
+    storage::OpenResult current = storage::read_encrypted(
+        data.file("qolmex2.bin"), Global::password_base() + *id, "qolmex2.bin");
     if (current.value && current.value->is_dict()) return *current.value;
   }
   storage::OpenResult legacy =
-      storage::read_encrypted(data.file("qolmex.bin"), Global::password_base());
+      storage::read_encrypted(data.file("qolmex.bin"), Global::password_base(), "qolmex.bin");
   if (legacy.value && legacy.value->is_dict()) return *legacy.value;
   return Global::default_appdata();
 }
 
 std::optional<Value> preset_from_file(const fs::path& path, std::string* error) {
   std::string read_error;
-  const std::optional<std::string> text = storage::read_whole_file(path, &read_error);
+  const std::optional<std::string> text =
+      storage::read_whole_file(path, storage::PRESET_FILE_MAX_BYTES, &read_error);
   if (!text) {
     *error = "cannot read " + path.string() + ": " + read_error;
     return std::nullopt;
@@ -106,7 +108,7 @@ int run_apply_preset(const shell::CommandLine& cl) {
 
   std::string error;
   audio::StreamPtr take = audio::load_stream(*in, &error);
-  if (!take) return fail("cannot use " + *in + ": " + error);
+  if (!take) return fail(error);  // it names the file
 
   audio::Mixer mixer;
   setup_audio_buses(mixer);

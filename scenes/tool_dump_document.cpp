@@ -41,9 +41,23 @@ int run_dump_document(const shell::CommandLine& cl) {
   passwords.push_back(base);
   if (id && legacy) passwords.push_back(base + *id);
 
+  // A file holds one named document; a renamed copy ("qolmex2.bin.unreadable") holds one of
+  // the three, so each is tried, its own name first.
+  std::vector<std::string> documents;
+  const std::string own = path.filename().string();
+  for (const char* name : {"qolmex2.bin", "qolmexchrds.bin", "qolmex.bin"}) {
+    if (own == name)
+      documents.insert(documents.begin(), name);
+    else
+      documents.push_back(name);
+  }
+
   storage::OpenResult result;
   for (const std::string& password : passwords) {
-    result = storage::read_encrypted(path, password);
+    for (const std::string& document : documents) {
+      result = storage::read_encrypted(path, password, document);
+      if (result.error != storage::OpenError::Refused) break;
+    }
     if (result.error != storage::OpenError::Refused) break;
   }
   if (!result.value) {

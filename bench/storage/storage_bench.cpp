@@ -46,9 +46,9 @@ class Dir {
 void BM_LoadSettingsKeyDerived(benchmark::State& state) {
   Dir dir;
   const fs::path file = dir.path / "qolmex2.bin";
-  tavrin::storage::write_encrypted(file, PASSWORD, settings_document());
+  tavrin::storage::write_encrypted(file, PASSWORD, "qolmex2.bin", settings_document());
   for (auto _ : state) {
-    tavrin::storage::OpenResult r = tavrin::storage::read_encrypted(file, PASSWORD);
+    tavrin::storage::OpenResult r = tavrin::storage::read_encrypted(file, PASSWORD, "qolmex2.bin");
     if (!r.value) state.SkipWithError("did not open");
     benchmark::DoNotOptimize(r);
   }
@@ -63,9 +63,10 @@ void BM_SaveSettingsKeyDerived(benchmark::State& state) {
   Dir dir;
   const fs::path file = dir.path / "qolmex2.bin";
   const Value doc = settings_document();
-  tavrin::storage::write_encrypted(file, PASSWORD, doc);
+  tavrin::storage::write_encrypted(file, PASSWORD, "qolmex2.bin", doc);
   for (auto _ : state) {
-    if (!tavrin::storage::write_encrypted(file, PASSWORD, doc)) state.SkipWithError("not saved");
+    if (!tavrin::storage::write_encrypted(file, PASSWORD, "qolmex2.bin", doc))
+      state.SkipWithError("not saved");
   }
 }
 BENCHMARK(BM_SaveSettingsKeyDerived)
@@ -78,7 +79,7 @@ BENCHMARK(BM_SaveSettingsKeyDerived)
 void BM_PlainDurableWriteSameBytes(benchmark::State& state) {
   Dir dir;
   const fs::path file = dir.path / "qolmex2.bin";
-  tavrin::storage::write_encrypted(file, PASSWORD, settings_document());
+  tavrin::storage::write_encrypted(file, PASSWORD, "qolmex2.bin", settings_document());
   const std::string bytes(fs::file_size(file), 'x');
   const fs::path temp = dir.path / ".qolmex2.bin.tmp";
   for (auto _ : state) {
@@ -101,12 +102,12 @@ BENCHMARK(BM_PlainDurableWriteSameBytes)
 void BM_FirstLoadOfARun(benchmark::State& state) {
   Dir dir;
   const fs::path file = dir.path / "qolmex2.bin";
-  tavrin::storage::write_encrypted(file, PASSWORD, settings_document());
+  tavrin::storage::write_encrypted(file, PASSWORD, "qolmex2.bin", settings_document());
   for (auto _ : state) {
     state.PauseTiming();
     tavrin::storage::clear_key_cache();
     state.ResumeTiming();
-    tavrin::storage::OpenResult r = tavrin::storage::read_encrypted(file, PASSWORD);
+    tavrin::storage::OpenResult r = tavrin::storage::read_encrypted(file, PASSWORD, "qolmex2.bin");
     if (!r.value) state.SkipWithError("did not open");
   }
 }

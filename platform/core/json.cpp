@@ -440,6 +440,8 @@ class Parser {
         return fail(pos_ >= s_.size() ? "unterminated object"
                                       : "a key in double quotes was expected");
       }
+      if (++keys_ > PARSED_MAX_KEYS)
+        return fail("more than " + std::to_string(PARSED_MAX_KEYS) + " keys");
       std::string key;
       if (!parse_string(key)) return std::nullopt;
       skip_space();
@@ -514,6 +516,7 @@ class Parser {
 
   std::string_view s_;
   size_t pos_ = 0;
+  size_t keys_ = 0;
   std::string error_;
 };
 

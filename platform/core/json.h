@@ -24,7 +24,8 @@ std::optional<Value> parse_json(std::string_view text, std::string* error = null
 // Appends `text` as a JSON string, quoted and escaped, for writers with their own layout.
 void append_json_text(std::string& out, std::string_view text);
 
-// Nesting deeper than this is refused, so hostile input cannot exhaust the stack.
-constexpr int JSON_MAX_DEPTH = 256;
+// Nesting deeper than this is refused, so hostile input cannot exhaust the stack; so is a text
+// with more than PARSED_MAX_KEYS keys in all.
+constexpr int JSON_MAX_DEPTH = PARSED_MAX_DEPTH;
 
 }  // namespace tavrin

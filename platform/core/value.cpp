@@ -1,21 +1,74 @@
 #include "platform/core/value.h"
 
+#include <cstddef>
+#include <functional>
+
 namespace tavrin {
+
+namespace {
+
+size_t hash_key(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+}  // namespace
 
 Dict::Dict(std::initializer_list<Entry> entries) {
   for (const auto& e : entries) set(e.first, e.second);
 }
 
+size_t Dict::position(std::string_view key) const {
+  if (index_.empty()) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].first == key) return i;
+    return entries_.size();
+  }
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = hash_key(key) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t at = index_[slot];
+    if (at == 0) return entries_.size();
+    if (entries_[at - 1].first == key) return at - 1;
+  }
+}
+
+void Dict::index_last() {
+  const size_t mask = index_.size() - 1;
+  size_t slot = hash_key(entries_.back().first) & mask;
+  while (index_[slot] != 0) slot = (slot + 1) & mask;
+  index_[slot] = static_cast<uint32_t>(entries_.size());
+}
+
+void Dict::rebuild_index() {
+  index_.clear();
+  if (entries_.size() <= INDEX_FROM) return;
+  size_t slots = 64;
+  while (slots < entries_.size() * 2) slots *= 2;
+  index_.assign(slots, 0);
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    size_t slot = hash_key(entries_[i].first) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<uint32_t>(i + 1);
+  }
+}
+
+void Dict::append(std::string_view key, Value value) {
+  entries_.emplace_back(std::string(key), std::move(value));
+  if (entries_.size() * 2 > index_.size()) {
+    rebuild_index();  // also the first time past INDEX_FROM
+  } else {
+    index_last();
+  }
+}
+
 const Value* Dict::find(std::string_view key) const {
-  for (const auto& e : entries_)
-    if (e.first == key) return &e.second;
-  return nullptr;
+  const size_t i = position(key);
+  return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 Value* Dict::find(std::string_view key) {
-  for (auto& e : entries_)
-    if (e.first == key) return &e.second;
-  return nullptr;
+  const size_t i = position(key);
+  return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 const Value& Dict::get(std::string_view key) const {
@@ -28,23 +81,21 @@ void Dict::set(std::string_view key, Value value) {
     *v = std::move(value);
     return;
   }
-  entries_.emplace_back(std::string(key), std::move(value));
+  append(key, std::move(value));
 }
 
 Value& Dict::operator[](std::string_view key) {
   if (Value* v = find(key)) return *v;
-  entries_.emplace_back(std::string(key), Value());
+  append(key, Value());
   return entries_.back().second;
 }
 
 bool Dict::erase(std::string_view key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  const size_t i = position(key);
+  if (i == entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!index_.empty()) rebuild_index();  // later positions moved down
+  return true;
 }
 
 std::vector<std::string> Dict::keys() const {
@@ -55,12 +106,13 @@ std::vector<std::string> Dict::keys() const {
 }
 
 int Dict::index_of(std::string_view key) const {
-  for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].first == key) return static_cast<int>(i);
-  return -1;
+  const size_t i = position(key);
+  return i < entries_.size() ? static_cast<int>(i) : -1;
 }
 
-bool Dict::operator==(const Dict& other) const { return entries_ == other.entries_; }
+bool Dict::operator==(const Dict& other) const {
+  return entries_ == other.entries_;
+}
 
 const Value& Value::null_value() {
   static const Value null;
@@ -117,9 +169,13 @@ Dict& Value::dict() {
   return std::get<Dict>(v_);
 }
 
-const Value& Value::operator[](std::string_view key) const { return as_dict().get(key); }
+const Value& Value::operator[](std::string_view key) const {
+  return as_dict().get(key);
+}
 
-Value& Value::operator[](std::string_view key) { return dict()[key]; }
+Value& Value::operator[](std::string_view key) {
+  return dict()[key];
+}
 
 const Value& Value::operator[](size_t index) const {
   const List& l = as_list();

@@ -18,7 +18,15 @@ namespace tavrin {
 
 class Value;
 
-// Dictionary with text keys in insertion order. Documents are small, so lookups scan.
+// What a value read from a file may hold at most: nesting (documents are five levels deep, a
+// preset three) and keys over all its dictionaries (a large settings document holds a few
+// thousand). Past either, the reader refuses the file with a clear error.
+constexpr int PARSED_MAX_DEPTH = 64;
+constexpr size_t PARSED_MAX_KEYS = size_t{1} << 20;
+
+// Dictionary with text keys in insertion order. Small ones (every dictionary of a document)
+// are scanned; past INDEX_FROM keys a hash index of positions makes a lookup cost the same at
+// any size. Keys must not be changed through the iterators.
 class Dict {
  public:
   using Entry = std::pair<std::string, Value>;
@@ -40,7 +48,10 @@ class Dict {
   // The value under key, appended as null when absent.
   Value& operator[](std::string_view key);
   bool erase(std::string_view key);
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
 
   std::vector<std::string> keys() const;
   // Position of key in insertion order, or -1.
@@ -55,8 +66,18 @@ class Dict {
 
   bool operator==(const Dict& other) const;
 
+  static constexpr size_t INDEX_FROM = 16;
+
  private:
+  // Position of key, or entries_.size().
+  size_t position(std::string_view key) const;
+  void append(std::string_view key, Value value);
+  void rebuild_index();
+  void index_last();
+
   std::vector<Entry> entries_;
+  // Open addressing: each slot holds a position + 1, or 0; twice as many slots as keys at least.
+  std::vector<uint32_t> index_;
 };
 
 using List = std::vector<Value>;

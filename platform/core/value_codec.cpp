@@ -159,6 +159,9 @@ class Decoder {
         uint64_t n = 0;
         if (!get_count(n)) return std::nullopt;
         Dict dict;
+        if (n > PARSED_MAX_KEYS - keys_)
+          return fail("more than " + std::to_string(PARSED_MAX_KEYS) + " keys");
+        keys_ += n;
         for (uint64_t k = 0; k < n; ++k) {
           std::string key;
           if (!get_text(key)) return std::nullopt;
@@ -228,6 +231,7 @@ class Decoder {
 
   std::string_view s_;
   size_t pos_ = 0;
+  uint64_t keys_ = 0;
   std::string error_;
 };
 

@@ -14,9 +14,9 @@ namespace tavrin {
 std::string encode_value(const Value& value);
 
 // nullopt with a reason when the bytes are not a value this codec wrote (unknown version or
-// tag, truncated, trailing bytes, nesting past the limit).
+// tag, truncated, trailing bytes, nesting past the limit, more than PARSED_MAX_KEYS keys).
 std::optional<Value> decode_value(std::string_view bytes, std::string* error = nullptr);
 
-constexpr int VALUE_CODEC_MAX_DEPTH = 256;
+constexpr int VALUE_CODEC_MAX_DEPTH = PARSED_MAX_DEPTH;
 
 }  // namespace tavrin

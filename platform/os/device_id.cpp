@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/file_reader.h"
 #include "platform/storage/user_data_dir.h"
 
 namespace tavrin::os {
@@ -39,7 +40,7 @@ std::optional<std::string> parse_id(std::string_view text) {
 }
 
 std::optional<std::string> read_id_file(const fs::path& file) {
-  auto text = storage::read_whole_file(file, nullptr, 4096);
+  auto text = storage::read_whole_file(file, 4096);
   if (!text) return std::nullopt;
   return parse_id(*text);
 }

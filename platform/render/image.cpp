@@ -1,6 +1,10 @@
 #include "platform/render/image.h"
 
 #include <map>
+#include <string>
+
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/file_reader.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -26,8 +30,15 @@ ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
   auto key = path.lexically_normal().string();
   auto& images = cache();
   if (auto it = images.find(key); it != images.end()) return it->second;
+  std::string why;
+  const std::optional<std::string> bytes = storage::read_whole_file(key, IMAGE_MAX_BYTES, &why);
+  if (!bytes) {
+    if (error) *error = key + ": " + why;
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(key.c_str(), &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                        static_cast<int>(bytes->size()), &w, &h, &channels, 4);
   if (!data) {
     if (error) *error = key + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return nullptr;
@@ -51,8 +62,17 @@ bool write_png(const std::filesystem::path& path, int width, int height, const u
   // several times faster than trying every filter on every row.
   stbi_write_force_png_filter = 1;
   stbi_write_png_compression_level = 5;
-  if (stbi_write_png(path.string().c_str(), width, height, 4, rgba, stride) == 0) {
-    if (error) *error = path.string() + ": cannot write the picture";
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size_t(size));
+  };
+  if (stbi_write_png_to_func(append, &png, width, height, 4, rgba, stride) == 0) {
+    if (error) *error = path.string() + ": cannot encode the picture";
+    return false;
+  }
+  std::string why;
+  if (!storage::write_file_atomic(path, png, &why, storage::FileAccess::Shared)) {
+    if (error) *error = "cannot write " + path.string() + ": " + why;
     return false;
   }
   return true;

@@ -11,13 +11,15 @@
 
 namespace tavrin::render {
 
-// Main thread. A PNG (or JPEG) decoded to RGBA, cached by path; nullptr when the file is missing
-// or not a picture (the error says why).
+// Main thread. A PNG (or JPEG) decoded to RGBA, cached by path; nullptr when the file is missing,
+// not a regular file of at most IMAGE_MAX_BYTES, or not a picture (the error says why).
+constexpr size_t IMAGE_MAX_BYTES = size_t{64} << 20;
 ImagePtr load_image(const std::filesystem::path& path, std::string* error = nullptr);
 // Forgets the cached pictures; those still shown stay alive with their users.
 void clear_image_cache();
 
 // Writes RGBA rows (stride bytes apart) as a PNG; the same pixels always give the same bytes.
+// The file is replaced whole or not at all (storage/atomic_file.h); error says why it was not.
 bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,
                int stride, std::string* error = nullptr);
 

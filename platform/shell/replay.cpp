@@ -3,11 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/core/number_text.h"
+#include "platform/storage/file_reader.h"
 
 namespace tavrin::shell {
 
@@ -81,6 +80,10 @@ std::optional<ReplayEvent> parse_line(std::string_view line, std::string& proble
   auto t = number(tok[0].text);
   if (!t || *t < 0) {
     problem = "the time '" + std::string(tok[0].text) + "' is not a number of seconds";
+    return std::nullopt;
+  }
+  if (*t > REPLAY_MAX_SECONDS) {
+    problem = "the time '" + std::string(tok[0].text) + "' is beyond 24 hours";
     return std::nullopt;
   }
   e.time = *t;
@@ -186,6 +189,8 @@ std::string_view event_name(ReplayEvent::Kind kind) {
 
 long frame_at_or_after(double time) {
   // A tiny tolerance so that "0.05" lands on frame 3 although 3/60 is not exact in binary.
+  // Beyond the longest replay (or not a number) is clamped, never converted out of range.
+  if (!(time <= REPLAY_MAX_SECONDS)) time = time > 0 ? REPLAY_MAX_SECONDS : 0.0;
   return std::max(0L, long(std::ceil(time / REPLAY_FRAME - 1e-6)));
 }
 
@@ -221,14 +226,15 @@ std::optional<Replay> parse_replay(std::string_view text, std::string* error) {
 }
 
 std::optional<Replay> load_replay(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path.string() + ": cannot open the replay";
+  std::string why;
+  const std::optional<std::string> text =
+      storage::read_whole_file(path, storage::REPLAY_MAX_BYTES, &why);
+  if (!text) {
+    if (error) *error = path.string() + ": cannot read the replay: " + why;
     return std::nullopt;
   }
-  std::string text{std::istreambuf_iterator<char>(in), {}};
   std::string inner;
-  auto r = parse_replay(text, &inner);
+  auto r = parse_replay(*text, &inner);
   if (!r && error)
     *error = path.string() + ":" + inner.substr(5);  // "line N: ..." -> "FILE:N: ..."
   return r;

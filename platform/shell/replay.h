@@ -31,12 +31,17 @@ struct Replay {
   double end_time() const { return (events.empty() ? 0.0 : events.back().time) + 1.0; }
 };
 
+// Latest time an event may have: a replay is a run of the app, not a clock left running.
+constexpr double REPLAY_MAX_SECONDS = 24.0 * 3600.0;
+
 // Highest finger index a replay may name.
 constexpr int REPLAY_MAX_FINGER = 19;
 
-// nullopt and "line N: what is wrong: the line" for the first malformed line.
+// nullopt and "line N: what is wrong: the line" for the first malformed line (times must be
+// numbers from 0 to REPLAY_MAX_SECONDS, never going back).
 std::optional<Replay> parse_replay(std::string_view text, std::string* error);
-// The same, the error naming the file too ("FILE:N: ...").
+// The same, the error naming the file too ("FILE:N: ..."); a path that is not a regular file of
+// at most REPLAY_MAX_BYTES is refused without waiting on it.
 std::optional<Replay> load_replay(const std::filesystem::path& path, std::string* error);
 
 std::string_view event_name(ReplayEvent::Kind kind);

@@ -1,9 +1,9 @@
 #include "platform/shell/replay_player.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/shell/trace.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/node_info.h"
 
@@ -36,11 +36,9 @@ bool write_text_file(const std::filesystem::path& path, const std::string& text,
                      std::string* error) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = path.string() + ": cannot write the tree";
+  std::string why;
+  if (!storage::write_file_atomic(path, text, &why, storage::FileAccess::Shared)) {
+    if (error) *error = "cannot write " + path.string() + ": " + why;
     return false;
   }
   return true;
@@ -60,10 +58,10 @@ bool ReplayPlayer::needs_shot() const {
                      [](const ReplayEvent* e) { return e->kind == Kind::Shot; });
 }
 
-bool ReplayPlayer::fail(const ReplayEvent& e, std::string message, int status) {
+bool ReplayPlayer::fail(const ReplayEvent& e, std::string message) {
   error_ = "line " + std::to_string(e.line) + ": " + std::string(event_name(e.kind)) + ": " +
            std::move(message);
-  error_status_ = status;
+  error_status_ = 2;
   return false;
 }
 
@@ -192,7 +190,7 @@ bool ReplayPlayer::end_frame(const SaveShot& save_shot) {
     }
     if (!ok) {
       outputs_.clear();
-      return fail(*e, error, 1);
+      return fail(*e, error);
     }
     trace_at(frame_time_, "file " + e->text);
   }

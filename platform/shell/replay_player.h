@@ -32,12 +32,13 @@ class ReplayPlayer {
   bool finished(double now) const;
   bool needs_shot() const;
   const std::string& error() const { return error_; }
-  // Exit status for the error: 2 for a replay that does not fit the app, 1 for a file not written.
+  // Exit status for the error: 2, as for every line of a replay that cannot be played (a shot or
+  // tree that cannot be written included).
   int error_status() const { return error_status_; }
 
  private:
   bool apply(size_t index, double now);
-  bool fail(const ReplayEvent& e, std::string message, int status = 2);
+  bool fail(const ReplayEvent& e, std::string message);
   scene::Node* element(const ReplayEvent& e);
   std::optional<Vec2> element_centre(const ReplayEvent& e);
   void touch(input::TouchEvent::Kind kind, int finger, Vec2 position);

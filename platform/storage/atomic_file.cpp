@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,15 +23,20 @@ bool injected_fault(AtomicWriteStep step) {
   return fault_hook && fault_hook(step);
 }
 
-bool write_all(int fd, std::string_view bytes) {
+// 0 when every byte went out, else the errno.
+int write_all(int fd, std::string_view bytes, int64_t offset) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = offset < 0
+                          ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                          : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
     done += static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 void sync_directory(const fs::path& dir) {
@@ -41,14 +47,9 @@ void sync_directory(const fs::path& dir) {
   ::close(fd);
 }
 
-}  // namespace
-
-void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook) {
-  std::lock_guard lock(fault_mutex);
-  fault_hook = std::move(hook);
+fs::path directory_of(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
-
-namespace {
 
 // ".NAME.tmp-" followed by mkstemp's six characters.
 std::string temporary_prefix(const fs::path& target) {
@@ -60,11 +61,16 @@ std::string temporary_prefix(const fs::path& target) {
 
 }  // namespace
 
+void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook) {
+  std::lock_guard lock(fault_mutex);
+  fault_hook = std::move(hook);
+}
+
 void remove_leftover_temporaries(const fs::path& target) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string prefix = temporary_prefix(target);
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(directory_of(target), ec), end; !ec && it != end;
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
       std::error_code rm;
@@ -73,36 +79,72 @@ void remove_leftover_temporaries(const fs::path& target) {
   }
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view bytes, std::string* error) {
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (dir / (temporary_prefix(target) + "XXXXXX")).string();
+AtomicFile::~AtomicFile() {
+  abort();
+}
 
-  const auto fail = [&](const char* step, int fd, int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    if (error) *error = std::string(step) + ": " + std::strerror(err);
-    return false;
-  };
+bool AtomicFile::fail(const char* step, int err, std::string* error) {
+  abort();
+  if (error) *error = std::string(std::strerror(err)) + " (while " + step + ")";
+  return false;
+}
 
-  if (injected_fault(AtomicWriteStep::Create)) {
-    if (error) *error = "create: injected fault";
-    return false;
-  }
+void AtomicFile::abort() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  fd_ = -1;
+  temp_.clear();
+}
+
+bool AtomicFile::open(const fs::path& target, std::string* error, FileAccess access) {
+  abort();
+  target_ = target;
+  std::string temp = (directory_of(target) / (temporary_prefix(target) + "XXXXXX")).string();
+  if (injected_fault(AtomicWriteStep::Create)) return fail("creating the file", EROFS, error);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) {
-    const int e = errno;
-    if (error) *error = std::string("create: ") + std::strerror(e);
-    return false;
-  }
-  if (injected_fault(AtomicWriteStep::Write)) return fail("write", fd, ENOSPC);
-  if (!write_all(fd, bytes)) return fail("write", fd, errno ? errno : EIO);
-  if (injected_fault(AtomicWriteStep::Sync)) return fail("sync", fd, EIO);
-  if (::fsync(fd) != 0) return fail("sync", fd, errno);
-  if (::close(fd) != 0) return fail("close", -1, errno);
-  if (injected_fault(AtomicWriteStep::Rename)) return fail("rename", -1, EIO);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", -1, errno);
-  sync_directory(dir);
+  if (fd < 0) return fail("creating the file", errno, error);
+  fd_ = fd;
+  temp_ = std::move(temp);
+  if (access == FileAccess::Shared && ::fchmod(fd_, 0644) != 0)
+    return fail("creating the file", errno, error);
   return true;
+}
+
+bool AtomicFile::write(std::string_view bytes, std::string* error) {
+  if (fd_ < 0) return fail("writing", EBADF, error);
+  if (injected_fault(AtomicWriteStep::Write)) return fail("writing", ENOSPC, error);
+  if (const int e = write_all(fd_, bytes, -1)) return fail("writing", e, error);
+  return true;
+}
+
+bool AtomicFile::write_at(uint64_t offset, std::string_view bytes, std::string* error) {
+  if (fd_ < 0) return fail("writing", EBADF, error);
+  if (injected_fault(AtomicWriteStep::Write)) return fail("writing", ENOSPC, error);
+  if (const int e = write_all(fd_, bytes, static_cast<int64_t>(offset)))
+    return fail("writing", e, error);
+  return true;
+}
+
+bool AtomicFile::commit(std::string* error) {
+  if (fd_ < 0) return fail("writing", EBADF, error);
+  if (injected_fault(AtomicWriteStep::Sync)) return fail("flushing to the disk", EIO, error);
+  if (::fsync(fd_) != 0) return fail("flushing to the disk", errno, error);
+  const int fd = fd_;
+  fd_ = -1;
+  // A full disk can show only here, on file systems that write back late.
+  if (::close(fd) != 0) return fail("flushing to the disk", errno, error);
+  if (injected_fault(AtomicWriteStep::Rename)) return fail("putting the file in place", EIO, error);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0)
+    return fail("putting the file in place", errno, error);
+  temp_.clear();
+  sync_directory(directory_of(target_));
+  return true;
+}
+
+bool write_file_atomic(const fs::path& target, std::string_view bytes, std::string* error,
+                       FileAccess access) {
+  AtomicFile file;
+  return file.open(target, error, access) && file.write(bytes, error) && file.commit(error);
 }
 
 }  // namespace tavrin::storage

@@ -2,8 +2,10 @@
 
 // Replacing a file so that it holds either its old content or the whole new content, never a
 // part: the bytes go to a temporary file in the same directory, which is flushed to the disk
-// and renamed over the target; then the directory itself is flushed.
+// and renamed over the target; then the directory itself is flushed. Every file the app writes
+// goes this way.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,10 +13,44 @@
 
 namespace tavrin::storage {
 
-// The new file is private to the user (mode 0600). On failure the target is left as it was, the
-// temporary file is removed, and error (when given) says why.
+// Who may read the new file: documents are the user's alone (0600); recordings, pictures and
+// dumps are shared like any file the user makes (0644).
+enum class FileAccess { Private, Shared };
+
+// On failure the target is left as it was, the temporary file is removed, and error (when
+// given) gives the system's reason and the step that failed, e.g. "No space left on device
+// (while writing)".
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, FileAccess access = FileAccess::Private);
+
+// The same for a file written as it grows (a recording): nothing reaches the target before
+// commit(); a write that fails, or destruction before commit(), removes the temporary file and
+// leaves the target as it was. Main thread or any one thread at a time.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();  // without commit(): abort()
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool open(const std::filesystem::path& target, std::string* error,
+            FileAccess access = FileAccess::Shared);
+  bool is_open() const { return fd_ >= 0; }
+  bool write(std::string_view bytes, std::string* error);
+  // Overwrites bytes already written (a header patched at the end).
+  bool write_at(uint64_t offset, std::string_view bytes, std::string* error);
+  // Flushes, renames over the target, flushes the directory. Closed afterwards either way.
+  bool commit(std::string* error);
+  // Removes the temporary file; the target is untouched.
+  void abort();
+
+ private:
+  bool fail(const char* step, int err, std::string* error);
+
+  int fd_ = -1;
+  std::filesystem::path target_;
+  std::string temp_;
+};
 
 // Removes temporary files an interrupted replacement of target left behind (a crash between
 // creating and renaming). Only for the start of a run, before anything writes target.
@@ -24,7 +60,8 @@ void remove_leftover_temporaries(const std::filesystem::path& target);
 enum class AtomicWriteStep { Create, Write, Sync, Rename };
 
 // Test seam: when set, the hook is asked before each step and a true answer makes that step
-// fail as a full or failing disk would. Pass an empty function to remove it.
+// fail as a failing disk would (create: a read-only folder, write: a full disk, sync and rename:
+// an I/O error). Pass an empty function to remove it.
 void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook);
 
 }  // namespace tavrin::storage

@@ -1,16 +1,13 @@
 #include "platform/storage/encrypted_file.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/core/value_codec.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/file_reader.h"
 #include "platform/storage/key_cache.h"
-#include "platform/storage/user_data_dir.h"
 
 namespace tavrin::storage {
 
@@ -19,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view MAGIC = "TAVRINEF";
-constexpr uint16_t FORMAT_VERSION = 1;
+constexpr uint16_t FORMAT_VERSION = 2;
+constexpr uint16_t FORMAT_VERSION_WITHOUT_NAME = 1;
 constexpr size_t NONCE_BYTES = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t TAG_BYTES = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr size_t HEADER_BYTES = 8 + 2 + 1 + 1 + 4 + 4 + SALT_BYTES + NONCE_BYTES;
@@ -27,10 +25,8 @@ static_assert(HEADER_BYTES == 60);
 static_assert(KEY_BYTES == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 static_assert(SALT_BYTES == crypto_pwhash_SALTBYTES);
 
-// A document larger than this is damage, not a document.
-constexpr size_t MAX_FILE_BYTES = size_t{64} << 20;
-
 struct Header {
+  uint16_t version = FORMAT_VERSION;
   KdfParams params;
   Salt salt{};
   std::array<uint8_t, NONCE_BYTES> nonce{};
@@ -46,8 +42,8 @@ void put_u32(uint8_t* p, uint32_t v) {
 std::array<uint8_t, HEADER_BYTES> encode_header(const Header& h) {
   std::array<uint8_t, HEADER_BYTES> out{};
   std::memcpy(out.data(), MAGIC.data(), MAGIC.size());
-  out[8] = FORMAT_VERSION & 0xFF;
-  out[9] = FORMAT_VERSION >> 8;
+  out[8] = h.version & 0xFF;
+  out[9] = static_cast<uint8_t>(h.version >> 8);
   out[10] = h.params.algorithm;
   out[11] = 0;
   put_u32(out.data() + 12, h.params.opslimit);
@@ -69,14 +65,15 @@ std::optional<Header> decode_header(std::string_view bytes, std::string* why) {
     return std::nullopt;
   }
   const uint16_t version = static_cast<uint16_t>(p[8] | p[9] << 8);
-  if (version != FORMAT_VERSION) {
+  if (version != FORMAT_VERSION && version != FORMAT_VERSION_WITHOUT_NAME) {
     *why = "save file format version " + std::to_string(version) + " is not known";
     return std::nullopt;
   }
   Header h;
+  h.version = version;
   h.params = KdfParams{p[10], get_u32(p + 12), get_u32(p + 16)};
   if (!kdf_params_acceptable(h.params)) {
-    *why = "unsupported key parameters";
+    *why = "key parameters this app never writes";
     return std::nullopt;
   }
   std::memcpy(h.salt.data(), p + 20, SALT_BYTES);
@@ -91,26 +88,25 @@ OpenResult refuse(OpenError error, std::string message) {
   return r;
 }
 
+// What is authenticated with the sealed value: the header, then (from version 2) the name.
+std::string associated_data(const std::array<uint8_t, HEADER_BYTES>& header, uint16_t version,
+                            std::string_view document) {
+  std::string ad(reinterpret_cast<const char*>(header.data()), HEADER_BYTES);
+  if (version != FORMAT_VERSION_WITHOUT_NAME) ad.append(document);
+  return ad;
+}
+
 // The first bytes of the file being replaced, to learn its salt; nothing when it has none.
 std::optional<std::string> read_header_of(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string buf(HEADER_BYTES + TAG_BYTES, '\0');
-  size_t got = 0;
-  while (got < buf.size()) {
-    const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (got < buf.size()) return std::nullopt;
-  return buf;
+  std::optional<std::string> start = read_file_start(file, HEADER_BYTES + TAG_BYTES);
+  if (!start || start->size() < HEADER_BYTES + TAG_BYTES) return std::nullopt;
+  return start;
 }
 
 }  // namespace
 
 std::optional<std::string> seal_value(const Value& value, std::string_view password,
+                                      std::string_view document,
                                       const std::optional<std::string_view>& previous_header) {
   if (sodium_init() < 0) return std::nullopt;
   Header h;
@@ -136,18 +132,21 @@ std::optional<std::string> seal_value(const Value& value, std::string_view passw
 
   const std::string plain = encode_value(value);
   const auto header = encode_header(h);
+  const std::string ad = associated_data(header, h.version, document);
   std::string out(HEADER_BYTES + plain.size() + TAG_BYTES, '\0');
   std::memcpy(out.data(), header.data(), HEADER_BYTES);
   unsigned long long sealed_len = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(
       reinterpret_cast<unsigned char*>(out.data() + HEADER_BYTES), &sealed_len,
-      reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), header.data(),
-      HEADER_BYTES, nullptr, h.nonce.data(), key->data());
+      reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+      reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), nullptr, h.nonce.data(),
+      key->data());
   out.resize(HEADER_BYTES + sealed_len);
   return out;
 }
 
-OpenResult open_sealed(std::string_view bytes, std::string_view password) {
+OpenResult open_sealed(std::string_view bytes, std::string_view password,
+                       std::string_view document) {
   if (sodium_init() < 0) return refuse(OpenError::Unreadable, "the crypto library did not start");
   std::string why;
   std::optional<Header> h = decode_header(bytes, &why);
@@ -155,15 +154,19 @@ OpenResult open_sealed(std::string_view bytes, std::string_view password) {
   std::optional<Key> key = derive_key(password, h->salt, h->params);
   if (!key) return refuse(OpenError::Unreadable, "not enough memory to derive the key");
 
+  std::array<uint8_t, HEADER_BYTES> header{};
+  std::memcpy(header.data(), bytes.data(), HEADER_BYTES);
+  const std::string ad = associated_data(header, h->version, document);
   const std::string_view sealed = bytes.substr(HEADER_BYTES);
   std::string plain(sealed.size() - TAG_BYTES, '\0');
   unsigned long long plain_len = 0;
   if (crypto_aead_xchacha20poly1305_ietf_decrypt(
           reinterpret_cast<unsigned char*>(plain.data()), &plain_len, nullptr,
           reinterpret_cast<const unsigned char*>(sealed.data()), sealed.size(),
-          reinterpret_cast<const unsigned char*>(bytes.data()), HEADER_BYTES, h->nonce.data(),
+          reinterpret_cast<const unsigned char*>(ad.data()), ad.size(), h->nonce.data(),
           key->data()) != 0) {
-    return refuse(OpenError::Refused, "wrong password, or the file is damaged");
+    return refuse(OpenError::Refused,
+                  "wrong password, another document's file, or the file is damaged");
   }
   plain.resize(plain_len);
   std::string decode_error;
@@ -174,22 +177,33 @@ OpenResult open_sealed(std::string_view bytes, std::string_view password) {
   return r;
 }
 
-OpenResult read_encrypted(const fs::path& file, std::string_view password) {
+OpenResult read_encrypted(const fs::path& file, std::string_view password,
+                          std::string_view document) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec)) && !fs::exists(file, ec)) {
     return refuse(OpenError::Missing, "no such file");
   }
   std::string error;
-  std::optional<std::string> bytes = read_whole_file(file, &error, MAX_FILE_BYTES);
+  std::optional<std::string> bytes = read_whole_file(file, DOCUMENT_MAX_BYTES, &error);
   if (!bytes) return refuse(OpenError::Unreadable, error);
-  return open_sealed(*bytes, password);
+  return open_sealed(*bytes, password, document);
 }
 
-bool write_encrypted(const fs::path& file, std::string_view password, const Value& value,
-                     std::string* error) {
+void derive_key_for_file(const fs::path& file, std::string_view password) {
+  if (sodium_init() < 0) return;
+  const std::optional<std::string> start = read_header_of(file);
+  std::string why;
+  if (!start) return;
+  if (std::optional<Header> h = decode_header(*start, &why))
+    derive_key(password, h->salt, h->params);
+}
+
+bool write_encrypted(const fs::path& file, std::string_view password, std::string_view document,
+                     const Value& value, std::string* error) {
   const std::optional<std::string> previous = read_header_of(file);
-  std::optional<std::string> sealed = seal_value(
-      value, password, previous ? std::optional<std::string_view>(*previous) : std::nullopt);
+  std::optional<std::string> sealed =
+      seal_value(value, password, document,
+                 previous ? std::optional<std::string_view>(*previous) : std::nullopt);
   if (!sealed) {
     if (error) *error = "could not derive the key";
     return false;

@@ -2,12 +2,25 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
 namespace tavrin::storage {
 
 namespace {
+
+// Every key parameter set a version of this app has written, oldest first; a later version that
+// writes another set adds it here, so its files open and older ones still do. Spelled out rather
+// than taken from libsodium's constants, which may change with the library.
+constexpr KdfParams WRITTEN_KDF_PARAMS[] = {
+    {2, 2, 65536},  // Argon2id 1.3, 2 passes over 64 MiB
+};
+static_assert(crypto_pwhash_ALG_ARGON2ID13 == 2);
+static_assert(crypto_pwhash_OPSLIMIT_INTERACTIVE == 2);
+static_assert(crypto_pwhash_MEMLIMIT_INTERACTIVE == 65536 * 1024);
 
 using PasswordHash = std::array<uint8_t, crypto_generichash_BYTES>;
 
@@ -16,9 +29,11 @@ struct Entry {
   Salt salt;
   KdfParams params;
   Key key;
+  bool ready = false;  // false while a thread derives it
 };
 
 std::mutex cache_mutex;
+std::condition_variable derived;
 std::vector<Entry> cache;  // a handful of entries per run
 
 PasswordHash hash_password(std::string_view password) {
@@ -29,18 +44,22 @@ PasswordHash hash_password(std::string_view password) {
   return h;
 }
 
+std::vector<Entry>::iterator find_entry(const PasswordHash& ph, const Salt& salt,
+                                        const KdfParams& params) {
+  return std::find_if(cache.begin(), cache.end(), [&](const Entry& e) {
+    return e.password == ph && e.salt == salt && e.params == params;
+  });
+}
+
 }  // namespace
 
 KdfParams default_kdf_params() {
-  return KdfParams{static_cast<uint8_t>(crypto_pwhash_ALG_ARGON2ID13),
-                   static_cast<uint32_t>(crypto_pwhash_OPSLIMIT_INTERACTIVE),
-                   static_cast<uint32_t>(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)};
+  return std::end(WRITTEN_KDF_PARAMS)[-1];
 }
 
 bool kdf_params_acceptable(const KdfParams& p) {
-  return p.algorithm == crypto_pwhash_ALG_ARGON2ID13 && p.opslimit >= crypto_pwhash_OPSLIMIT_MIN &&
-         p.opslimit <= 16 && uint64_t{p.memlimit_kib} * 1024 >= crypto_pwhash_MEMLIMIT_MIN &&
-         p.memlimit_kib <= (1u << 20);  // 1 GiB
+  return std::find(std::begin(WRITTEN_KDF_PARAMS), std::end(WRITTEN_KDF_PARAMS), p) !=
+         std::end(WRITTEN_KDF_PARAMS);
 }
 
 std::optional<Key> derive_key(std::string_view password, const Salt& salt,
@@ -48,18 +67,33 @@ std::optional<Key> derive_key(std::string_view password, const Salt& salt,
   if (sodium_init() < 0 || !kdf_params_acceptable(params)) return std::nullopt;
   const PasswordHash ph = hash_password(password);
   {
-    std::lock_guard lock(cache_mutex);
-    for (const Entry& e : cache) {
-      if (e.password == ph && e.salt == salt && e.params == params) return e.key;
+    std::unique_lock lock(cache_mutex);
+    while (true) {
+      auto it = find_entry(ph, salt, params);
+      if (it == cache.end()) break;
+      if (it->ready) return it->key;
+      derived.wait(lock);  // another thread derives this very key
     }
+    cache.push_back(Entry{ph, salt, params, Key{}, false});
   }
   Key key{};
-  if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(),
-                    params.opslimit, size_t{params.memlimit_kib} * 1024, params.algorithm) != 0) {
-    return std::nullopt;
+  const bool ok =
+      crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt.data(),
+                    params.opslimit, size_t{params.memlimit_kib} * 1024, params.algorithm) == 0;
+  {
+    std::lock_guard lock(cache_mutex);
+    auto it = find_entry(ph, salt, params);
+    if (it != cache.end()) {
+      if (ok) {
+        it->key = key;
+        it->ready = true;
+      } else {
+        cache.erase(it);  // a later call may try again, with more memory free
+      }
+    }
   }
-  std::lock_guard lock(cache_mutex);
-  cache.push_back(Entry{ph, salt, params, key});
+  derived.notify_all();
+  if (!ok) return std::nullopt;
   return key;
 }
 
@@ -68,15 +102,19 @@ std::optional<Salt> cached_salt_for(std::string_view password, const KdfParams& 
   const PasswordHash ph = hash_password(password);
   std::lock_guard lock(cache_mutex);
   for (const Entry& e : cache) {
-    if (e.password == ph && e.params == params) return e.salt;
+    if (e.ready && e.password == ph && e.params == params) return e.salt;
   }
   return std::nullopt;
 }
 
 void clear_key_cache() {
   std::lock_guard lock(cache_mutex);
-  for (Entry& e : cache) sodium_memzero(e.key.data(), e.key.size());
-  cache.clear();
+  // A derivation in progress is left to finish; its waiters then find it.
+  std::erase_if(cache, [](Entry& e) {
+    if (!e.ready) return false;
+    sodium_memzero(e.key.data(), e.key.size());
+    return true;
+  });
 }
 
 }  // namespace tavrin::storage

@@ -2,6 +2,11 @@
 
 // Keys derived from passwords with Argon2id, kept for the run: deriving takes tens of
 // milliseconds on purpose, while the documents are loaded and saved many times.
+//
+// Every function here may be called from any thread. A derivation asked for while the same one
+// runs on another thread waits for it instead of deriving twice, so a key can be derived ahead
+// on a worker thread while the main thread goes on, and the main thread's first load then takes
+// the key from the cache (or waits for the rest of the one derivation).
 
 #include <array>
 #include <cstdint>
@@ -25,7 +30,9 @@ struct KdfParams {
 
 // What new files are written with: Argon2id at libsodium's interactive limits.
 KdfParams default_kdf_params();
-// Parameters a file may ask for; beyond them a file could make a load take minutes or gigabytes.
+// True only for a parameter set that some version of this app writes: anything else in a file
+// is damage (or a file made to stall the app for minutes and gigabytes), refused before any
+// derivation.
 bool kdf_params_acceptable(const KdfParams& params);
 
 // The key for (password, salt, params), derived once and then served from memory. nullopt when

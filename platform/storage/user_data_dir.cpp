@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/storage/file_reader.h"
+
 namespace tavrin::storage {
 
 namespace fs = std::filesystem;
@@ -27,47 +29,6 @@ fs::path default_user_data_dir() {
 bool is_plain_file_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-std::optional<std::string> read_whole_file(const fs::path& file, std::string* error,
-                                           size_t max_bytes) {
-  const auto fail = [&](const std::string& why) -> std::optional<std::string> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail("not a regular file");
-  }
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
-    ::close(fd);
-    return fail("file too large");
-  }
-  std::string data;
-  data.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (true) {
-    if (got == data.size()) data.resize(data.size() + 4096);  // the file may have grown
-    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      return fail(std::strerror(e));
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-    if (got > max_bytes) {
-      ::close(fd);
-      return fail("file too large");
-    }
-  }
-  ::close(fd);
-  data.resize(got);
-  return data;
 }
 
 UserDataDir::UserDataDir(fs::path dir) {
@@ -104,13 +65,14 @@ bool UserDataDir::exists(std::string_view name) const {
   return ::stat(p.c_str(), &st) == 0;
 }
 
-std::optional<std::string> UserDataDir::read(std::string_view name, std::string* error) const {
+std::optional<std::string> UserDataDir::read(std::string_view name, size_t max_bytes,
+                                             std::string* error) const {
   const fs::path p = file(name);
   if (p.empty()) {
     if (error) *error = "not a plain file name";
     return std::nullopt;
   }
-  return read_whole_file(p, error);
+  return read_whole_file(p, max_bytes, error);
 }
 
 std::vector<std::string> UserDataDir::list(std::string_view suffix) const {

@@ -18,12 +18,6 @@ std::filesystem::path default_user_data_dir();
 // True for a name that stays inside a directory: not empty, not "." or "..", no '/' or NUL.
 bool is_plain_file_name(std::string_view name);
 
-// The whole content of a file; nullopt with a reason when it cannot be read or is larger than
-// max_bytes.
-std::optional<std::string> read_whole_file(const std::filesystem::path& file,
-                                           std::string* error = nullptr,
-                                           size_t max_bytes = size_t{256} << 20);
-
 class UserDataDir {
  public:
   // Does not create the directory: tools that only read must leave no trace.
@@ -36,7 +30,9 @@ class UserDataDir {
   // The absolute path of a file in the directory; empty when name is not a plain file name.
   std::filesystem::path file(std::string_view name) const;
   bool exists(std::string_view name) const;
-  std::optional<std::string> read(std::string_view name, std::string* error = nullptr) const;
+  // A regular file of at most max_bytes (see file_reader.h).
+  std::optional<std::string> read(std::string_view name, size_t max_bytes,
+                                  std::string* error = nullptr) const;
   // Names of the regular files, sorted; only those ending in suffix when one is given. Hidden
   // files (a save's temporary file, say) are not listed.
   std::vector<std::string> list(std::string_view suffix = {}) const;

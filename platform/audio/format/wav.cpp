@@ -1,13 +1,19 @@
 #include "platform/audio/format/wav.h"
 
 #include <cstring>
-#include <fstream>
+
+#include "platform/storage/atomic_file.h"
+#include "platform/storage/file_reader.h"
 
 namespace tavrin::audio {
 namespace {
 
-uint32_t read_u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t read_u32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t read_u16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -48,9 +54,12 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
       bits = read_u16(body + 14);
       if (format != 1 && !(format == 0xFFFE && size >= 40 && read_u16(body + 24) == 1))
         return fail(error, "WAV is not PCM (format " + std::to_string(format) + ")");
-      if (bits != 16) return fail(error, "WAV has " + std::to_string(bits) + "-bit samples; only 16-bit is played");
+      if (bits != 16)
+        return fail(error,
+                    "WAV has " + std::to_string(bits) + "-bit samples; only 16-bit is played");
       if (wav.channels != 1 && wav.channels != 2)
-        return fail(error, "WAV has " + std::to_string(wav.channels) + " channels; only mono or stereo is played");
+        return fail(error, "WAV has " + std::to_string(wav.channels) +
+                               " channels; only mono or stereo is played");
       if (wav.sample_rate <= 0) return fail(error, "WAV has no sample rate");
       have_fmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -68,11 +77,11 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
 }
 
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, "cannot open " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string why;
-  auto wav = parse_wav(bytes, &why);
+  const std::optional<std::string> bytes =
+      storage::read_whole_file(path, size_t(storage::WAV_MAX_FILE_BYTES), &why);
+  if (!bytes) return fail(error, "cannot open " + path.string() + ": " + why);
+  auto wav = parse_wav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, &why);
   if (!wav) return fail(error, path.string() + ": " + why);
   return wav;
 }
@@ -103,19 +112,10 @@ bool write_wav(const std::filesystem::path& path, const WavData& wav, std::strin
     if (error) *error = "recording is too long for a WAV file";
     return false;
   }
-  std::vector<uint8_t> bytes = encode_wav(wav);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (error) *error = "cannot write " + path.string();
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  out.flush();
-  if (!out) {
-    if (error) *error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  const std::vector<uint8_t> bytes = encode_wav(wav);
+  return storage::write_file_atomic(path,
+                                    {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                    error, storage::FileAccess::Shared);
 }
 
 }  // namespace tavrin::audio

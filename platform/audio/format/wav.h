@@ -23,10 +23,13 @@ struct WavData {
 
 // Any thread; allocates. Checks every chunk size against the bytes there are.
 std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error);
+// A file that is not a regular file (a FIFO or a device is refused without waiting on it), or is
+// larger than storage::WAV_MAX_FILE_BYTES, is refused with the reason.
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error);
 
 // The canonical 44-byte header followed by the samples.
 std::vector<uint8_t> encode_wav(const WavData& wav);
+// Replaces path whole or not at all (storage/atomic_file.h); error gives the system's reason.
 bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);
 
 // Saturating conversion: a sample past full scale clips instead of wrapping around. The same

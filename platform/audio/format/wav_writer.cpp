@@ -26,14 +26,18 @@ WavWriter::~WavWriter() {
   if (is_open()) close(nullptr);
 }
 
+bool WavWriter::failed(std::string* error) const {
+  return fail(error, "cannot write " + path_.string() + ": " + failure_);
+}
+
 bool WavWriter::open(const std::filesystem::path& path, int channels, int sample_rate,
                      std::string* error) {
   if (is_open()) close(nullptr);
   if (channels != 1 && channels != 2) return fail(error, "a WAV file here is mono or stereo");
   max_data_bytes_ = max_data_bytes_ ? max_data_bytes_ : WAV_MAX_DATA_BYTES;
-  file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!file_) return fail(error, "cannot write " + path.string());
   path_ = path;
+  failure_.clear();
+  if (!file_.open(path, &failure_)) return failed(error);
   channels_ = channels;
   data_bytes_ = 0;
   uint8_t header[44];
@@ -49,15 +53,13 @@ bool WavWriter::open(const std::filesystem::path& path, int channels, int sample
   put_u16(header + 34, 16);
   std::copy_n("data", 4, header + 36);
   put_u32(header + 40, 0);
-  file_.write(reinterpret_cast<const char*>(header), sizeof header);
-  if (!file_) {
-    file_.close();
-    return fail(error, "cannot write " + path.string());
-  }
+  if (!file_.write({reinterpret_cast<const char*>(header), sizeof header}, &failure_))
+    return failed(error);
   return true;
 }
 
 bool WavWriter::append_pcm16(std::span<const int16_t> samples, std::string* error) {
+  if (!failure_.empty()) return failed(error);
   if (!is_open()) return fail(error, "the WAV file is not open");
   uint64_t bytes = uint64_t(samples.size()) * 2;
   if (data_bytes_ + bytes > max_data_bytes_)
@@ -65,8 +67,8 @@ bool WavWriter::append_pcm16(std::span<const int16_t> samples, std::string* erro
   scratch_.resize(size_t(bytes));
   for (size_t i = 0; i < samples.size(); ++i)
     put_u16(scratch_.data() + 2 * i, uint16_t(samples[i]));
-  file_.write(reinterpret_cast<const char*>(scratch_.data()), std::streamsize(bytes));
-  if (!file_) return fail(error, "cannot write " + path_.string());
+  if (!file_.write({reinterpret_cast<const char*>(scratch_.data()), size_t(bytes)}, &failure_))
+    return failed(error);
   data_bytes_ += bytes;
   return true;
 }
@@ -78,18 +80,18 @@ bool WavWriter::append_float(std::span<const float> samples, std::string* error)
 }
 
 bool WavWriter::close(std::string* error) {
+  if (!failure_.empty()) {
+    file_.abort();
+    return failed(error);
+  }
   if (!is_open()) return true;
-  uint8_t size[4];
-  put_u32(size, uint32_t(36 + data_bytes_));
-  file_.seekp(4);
-  file_.write(reinterpret_cast<const char*>(size), 4);
-  put_u32(size, uint32_t(data_bytes_));
-  file_.seekp(40);
-  file_.write(reinterpret_cast<const char*>(size), 4);
-  file_.flush();
-  bool ok = bool(file_);
-  file_.close();
-  if (!ok) return fail(error, "cannot write " + path_.string());
+  uint8_t riff_size[4], data_size[4];
+  put_u32(riff_size, uint32_t(36 + data_bytes_));
+  put_u32(data_size, uint32_t(data_bytes_));
+  if (!file_.write_at(4, {reinterpret_cast<const char*>(riff_size), 4}, &failure_) ||
+      !file_.write_at(40, {reinterpret_cast<const char*>(data_size), 4}, &failure_) ||
+      !file_.commit(&failure_))
+    return failed(error);
   return true;
 }
 

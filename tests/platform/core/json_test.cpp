@@ -152,5 +152,19 @@ TEST(JsonParser, RefusesNestingPastTheLimitWithoutExhaustingTheStack) {
   EXPECT_FALSE(parse_json(std::string(1'000'000, '['), &error));
 }
 
+TEST(JsonParser, RefusesMoreKeysThanTheLimitInAllItsObjects) {
+  // Many small objects: the limit counts the keys of the whole text.
+  const auto objects = [](size_t keys) {
+    std::string text = "[";
+    for (size_t i = 0; i < keys; ++i) text += "{\"a\":0},";
+    text.back() = ']';
+    return text;
+  };
+  EXPECT_TRUE(parse_json(objects(PARSED_MAX_KEYS)));
+  std::string error;
+  EXPECT_FALSE(parse_json(objects(PARSED_MAX_KEYS + 1), &error));
+  EXPECT_NE(error.find("more than 1048576 keys"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -79,5 +79,19 @@ TEST(ValueCodec, RefusesDamageWithoutHugeAllocationsOrDeepRecursion) {
   }
 }
 
+TEST(ValueCodec, RefusesMoreKeysThanTheLimit) {
+  Value many;
+  for (size_t i = 0; i <= PARSED_MAX_KEYS / 1024; ++i) {
+    Dict d;
+    for (int k = 0; k < 1024; ++k) d.set(std::to_string(k), 0);
+    many.list().emplace_back(std::move(d));
+  }
+  std::string error;
+  EXPECT_FALSE(decode_value(encode_value(many), &error));
+  EXPECT_NE(error.find("more than 1048576 keys"), std::string::npos) << error;
+  many.list().pop_back();
+  EXPECT_TRUE(decode_value(encode_value(many)));
+}
+
 }  // namespace
 }  // namespace tavrin

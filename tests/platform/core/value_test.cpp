@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/number_text.h"
 
 namespace tavrin {
@@ -17,6 +19,41 @@ TEST(Value, DictionaryKeepsInsertionOrderWhenValuesAreReplaced) {
   EXPECT_EQ(v["a"].as_text(), "two");
   v.dict().erase("b");
   EXPECT_EQ(v.as_dict().keys(), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(Value, LargeDictionariesKeepOrderThroughInsertsReplacementsAndErasures) {
+  // Past a handful of keys lookups go through an index; order and lookups must not change.
+  Dict d;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string key = "key " + std::to_string((i * 7919) % 1000);
+    d.set(key, i);
+    expected.push_back(key);
+  }
+  d.set("key 5", "replaced");
+  for (int i = 0; i < 1000; i += 3) {
+    const std::string key = "key " + std::to_string(i);
+    EXPECT_TRUE(d.erase(key));
+    expected.erase(std::find(expected.begin(), expected.end(), key));
+  }
+  EXPECT_FALSE(d.erase("key 0"));
+  d["new"] = 1;
+  expected.push_back("new");
+  EXPECT_EQ(d.keys(), expected);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(d.index_of(expected[i]), static_cast<int>(i)) << expected[i];
+    EXPECT_EQ(d.find(expected[i]), &d.at(i).second);
+  }
+  EXPECT_EQ(d.get("key 5"), Value("replaced"));
+  EXPECT_EQ(d.find("key 3"), nullptr);
+  // A copy is equal and finds its own entries.
+  const Dict copy = d;
+  EXPECT_EQ(copy, d);
+  EXPECT_EQ(copy.find("new"), &copy.at(copy.size() - 1).second);
+  d.clear();
+  EXPECT_EQ(d.find("new"), nullptr);
+  d.set("after clear", 1);
+  EXPECT_EQ(d.index_of("after clear"), 0);
 }
 
 TEST(Value, CopiesAreDeepAndIndependent) {
@@ -50,9 +87,8 @@ TEST(Value, MissingKeysReadAsNullWithoutBeingAdded) {
 
 TEST(NumberText, WritesPlainDecimalsWithoutTrailingZeros) {
   const std::vector<std::pair<double, std::string>> rows = {
-      {0.25, "0.25"}, {16000, "16000"}, {-11.42, "-11.42"}, {1, "1"},      {0, "0"},
-      {-0.0, "0"},    {1e-7, "0"},      {0.1234567, "0.123457"},          {-6.1, "-6.1"},
-      {2.0000001, "2"}};
+      {0.25, "0.25"}, {16000, "16000"}, {-11.42, "-11.42"},      {1, "1"},       {0, "0"},
+      {-0.0, "0"},    {1e-7, "0"},      {0.1234567, "0.123457"}, {-6.1, "-6.1"}, {2.0000001, "2"}};
   for (const auto& [value, text] : rows) EXPECT_EQ(number_text(value), text) << value;
 }
 

@@ -261,7 +261,7 @@ TEST(HeadlessReplay, AShotThatCannotBeWrittenFailsTheRun) {
   std::ofstream(dir.path() / "file") << "x";
   App app;
   auto r = app.run("0 shot " + (dir.path() / "file" / "a.png").string() + "\n");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.error.rfind("line 1: shot: ", 0), 0u) << r.error;
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+
+#include <thread>
 #include <vector>
+
+#include "platform/core/value_codec.h"
 
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/key_cache.h"
@@ -16,6 +21,7 @@ using test::file_bytes;
 using test::write_bytes;
 
 constexpr const char* PASSWORD = "p9vela7trum2device-a";
+constexpr const char* DOC = "doc.bin";
 
 Value document() {
   Value doc;
@@ -35,8 +41,8 @@ class EncryptedFile : public ::testing::Test {
 };
 
 TEST_F(EncryptedFile, ReturnsTheSameTreeWithKeyOrderAndNumberTypes) {
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
-  OpenResult r = read_encrypted(file(), PASSWORD);
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, document()));
+  OpenResult r = read_encrypted(file(), PASSWORD, DOC);
   ASSERT_TRUE(r.value) << r.message;
   EXPECT_EQ(*r.value, document());
   EXPECT_EQ((*r.value)["presets"].as_dict().keys(), (std::vector<std::string>{"Zeta", "Alpha"}));
@@ -47,9 +53,9 @@ TEST_F(EncryptedFile, ReturnsTheSameTreeWithKeyOrderAndNumberTypes) {
 }
 
 TEST_F(EncryptedFile, SavesKeepTheSaltAndTakeAFreshNonce) {
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, document()));
   const std::string first = file_bytes(file());
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, document()));
   const std::string second = file_bytes(file());
   EXPECT_EQ(first.substr(0, 36), second.substr(0, 36));    // magic, version, parameters, salt
   EXPECT_NE(first.substr(36, 24), second.substr(36, 24));  // nonce
@@ -57,18 +63,18 @@ TEST_F(EncryptedFile, SavesKeepTheSaltAndTakeAFreshNonce) {
 }
 
 TEST_F(EncryptedFile, RefusesWrongPasswordTruncationAndEveryKindOfChangedByte) {
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, document()));
   const std::string good = file_bytes(file());
 
-  EXPECT_EQ(read_encrypted(file(), "p9vela7trum2device-b").error, OpenError::Refused);
-  EXPECT_EQ(read_encrypted(file(), "").error, OpenError::Refused);
+  EXPECT_EQ(read_encrypted(file(), "p9vela7trum2device-b", DOC).error, OpenError::Refused);
+  EXPECT_EQ(read_encrypted(file(), "", DOC).error, OpenError::Refused);
   EXPECT_EQ(file_bytes(file()), good);
 
   for (size_t n :
        {size_t{0}, size_t{7}, size_t{59}, size_t{75}, good.size() / 2, good.size() - 1}) {
     SCOPED_TRACE("truncated to " + std::to_string(n));
     write_bytes(file(), good.substr(0, n));
-    OpenResult r = read_encrypted(file(), PASSWORD);
+    OpenResult r = read_encrypted(file(), PASSWORD, DOC);
     EXPECT_FALSE(r.value);
     EXPECT_FALSE(r.message.empty());
     EXPECT_EQ(file_bytes(file()), good.substr(0, n));
@@ -86,19 +92,19 @@ TEST_F(EncryptedFile, RefusesWrongPasswordTruncationAndEveryKindOfChangedByte) {
     std::string damaged = good;
     damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
     write_bytes(file(), damaged);
-    EXPECT_FALSE(read_encrypted(file(), PASSWORD).value);
+    EXPECT_FALSE(read_encrypted(file(), PASSWORD, DOC).value);
     EXPECT_EQ(file_bytes(file()), damaged);
   }
 }
 
 TEST_F(EncryptedFile, TellsAMissingFileFromOneThatIsNotASaveFile) {
-  EXPECT_EQ(read_encrypted(file(), PASSWORD).error, OpenError::Missing);
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, DOC).error, OpenError::Missing);
   write_bytes(file(), std::string(200, 'x'));
-  EXPECT_EQ(read_encrypted(file(), PASSWORD).error, OpenError::NotContainer);
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, DOC).error, OpenError::NotContainer);
 }
 
 TEST_F(EncryptedFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, document()));
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, document()));
   const std::string old_bytes = file_bytes(file());
   Value changed = document();
   changed["file_version"] = 3;
@@ -107,7 +113,7 @@ TEST_F(EncryptedFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     SCOPED_TRACE(static_cast<int>(step));
     set_atomic_write_fault([step](AtomicWriteStep s) { return s == step; });
     std::string error;
-    EXPECT_FALSE(write_encrypted(file(), PASSWORD, changed, &error));
+    EXPECT_FALSE(write_encrypted(file(), PASSWORD, DOC, changed, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(file_bytes(file()), old_bytes);
     std::vector<std::string> names;
@@ -116,12 +122,59 @@ TEST_F(EncryptedFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(names, std::vector<std::string>{"doc.bin"});
   }
   set_atomic_write_fault(nullptr);
-  ASSERT_TRUE(write_encrypted(file(), PASSWORD, changed));
-  EXPECT_EQ((*read_encrypted(file(), PASSWORD).value)["file_version"], Value(3));
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, DOC, changed));
+  EXPECT_EQ((*read_encrypted(file(), PASSWORD, DOC).value)["file_version"], Value(3));
 }
 
 TEST_F(EncryptedFile, ASaveIntoAMissingDirectoryFailsCleanly) {
-  EXPECT_FALSE(write_encrypted(dir.path() / "absent" / "doc.bin", PASSWORD, document()));
+  EXPECT_FALSE(write_encrypted(dir.path() / "absent" / "doc.bin", PASSWORD, DOC, document()));
+}
+
+// A file as the first version of the container wrote it: the name of the document was not
+// authenticated.
+std::string sealed_without_name(const Value& value, const std::string& password) {
+  std::string header("TAVRINEF\x01\x00\x02\x00\x02\x00\x00\x00\x00\x00\x01\x00", 20);
+  Salt salt{};
+  salt[3] = 9;
+  header.append(reinterpret_cast<const char*>(salt.data()), salt.size());
+  header.append(24, '\x11');  // nonce
+  const std::optional<Key> key = derive_key(password, salt, default_kdf_params());
+  const std::string plain = encode_value(value);
+  std::string out = header + std::string(plain.size() + 16, '\0');
+  unsigned long long len = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(
+      reinterpret_cast<unsigned char*>(out.data() + 60), &len,
+      reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+      reinterpret_cast<const unsigned char*>(header.data()), 60, nullptr,
+      reinterpret_cast<const unsigned char*>(header.data() + 36), key->data());
+  return out;
+}
+
+TEST_F(EncryptedFile, AFileOfOneDocumentDoesNotOpenAsAnotherWhileOlderFilesStillOpen) {
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, "qolmexchrds.bin", document()));
+  EXPECT_EQ(file_bytes(file())[8], '\x02');
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").error, OpenError::Refused);
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").value, document());
+
+  write_bytes(file(), sealed_without_name(document(), PASSWORD));
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").value, document());
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").value, document());
+  // Saved again, it is of the new version and bound to its document.
+  ASSERT_TRUE(write_encrypted(file(), PASSWORD, "qolmex2.bin", document()));
+  EXPECT_EQ(file_bytes(file())[8], '\x02');
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").error, OpenError::Refused);
+}
+
+TEST_F(EncryptedFile, KeyParametersThisAppNeverWritesAreRefusedBeforeAnyDerivation) {
+  clear_key_cache();
+  // 16 passes over 1 GiB: deriving would take tens of seconds and a gigabyte.
+  std::string header("TAVRINEF\x02\x00\x02\x00\x10\x00\x00\x00\x00\x00\x10\x00", 20);
+  header.append(16 + 24, '\x33');
+  write_bytes(file(), header + std::string(1500, '\x44'));
+  OpenResult r = read_encrypted(file(), PASSWORD, DOC);
+  EXPECT_EQ(r.error, OpenError::NotContainer);
+  EXPECT_EQ(r.message, "key parameters this app never writes");
+  EXPECT_FALSE(cached_salt_for(PASSWORD, KdfParams{2, 16, 1u << 20}));
 }
 
 TEST(KeyCache, DerivesOncePerPasswordAndSaltAndSharesTheSaltWithNewFiles) {
@@ -141,17 +194,38 @@ TEST(KeyCache, DerivesOncePerPasswordAndSaltAndSharesTheSaltWithNewFiles) {
   EXPECT_EQ(derive_key("pw-one", salt, params), a);  // the same key, derived again
 }
 
-TEST(KeyCache, RefusesKeyParametersAFileCouldUseToStallTheApp) {
-  KdfParams p = default_kdf_params();
-  EXPECT_TRUE(kdf_params_acceptable(p));
-  p.memlimit_kib = 4u << 20;  // 4 GiB
-  EXPECT_FALSE(kdf_params_acceptable(p));
-  p = default_kdf_params();
-  p.opslimit = 1000;
-  EXPECT_FALSE(kdf_params_acceptable(p));
-  p = default_kdf_params();
-  p.algorithm = 99;
-  EXPECT_FALSE(kdf_params_acceptable(p));
+TEST(KeyCache, AcceptsOnlyTheKeyParametersThisAppWrites) {
+  const KdfParams own = default_kdf_params();
+  EXPECT_TRUE(kdf_params_acceptable(own));
+  const KdfParams others[] = {
+      {own.algorithm, 16, 1u << 20},                        // 16 passes over 1 GiB
+      {own.algorithm, own.opslimit * 2, own.memlimit_kib},  // twice the work
+      {own.algorithm, own.opslimit, own.memlimit_kib * 2},
+      {own.algorithm, own.opslimit, 4u << 20},  // 4 GiB
+      {own.algorithm, 1000, own.memlimit_kib},
+      {own.algorithm, 1, 8},  // cheaper than ours is no file of ours either
+      {99, own.opslimit, own.memlimit_kib},
+      {1, own.opslimit, own.memlimit_kib},  // Argon2i
+  };
+  for (const KdfParams& p : others) {
+    SCOPED_TRACE(std::to_string(p.algorithm) + " " + std::to_string(p.opslimit) + " " +
+                 std::to_string(p.memlimit_kib));
+    EXPECT_FALSE(kdf_params_acceptable(p));
+    EXPECT_FALSE(derive_key("pw", Salt{}, p));
+  }
+}
+
+TEST(KeyCache, ADerivationAskedForByTwoThreadsRunsOnce) {
+  clear_key_cache();
+  Salt salt{};
+  salt[1] = 42;
+  std::optional<Key> on_worker;
+  std::thread worker([&] { on_worker = derive_key("pw-threads", salt, default_kdf_params()); });
+  std::optional<Key> here = derive_key("pw-threads", salt, default_kdf_params());
+  worker.join();
+  ASSERT_TRUE(here);
+  EXPECT_EQ(here, on_worker);
+  EXPECT_EQ(cached_salt_for("pw-threads", default_kdf_params()), salt);
 }
 
 }  // namespace

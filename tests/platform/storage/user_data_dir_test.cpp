@@ -79,8 +79,8 @@ TEST(UserDataDir, ReadsListsAndRemovesFilesByName) {
 
   EXPECT_TRUE(dir.exists("solo.wav"));
   EXPECT_FALSE(dir.exists("none.wav"));
-  EXPECT_EQ(dir.read("solo.wav"), "RIFF1");
-  EXPECT_FALSE(dir.read("none.wav"));
+  EXPECT_EQ(dir.read("solo.wav", 1024), "RIFF1");
+  EXPECT_FALSE(dir.read("none.wav", 1024));
   EXPECT_EQ(dir.list(".wav"), (std::vector<std::string>{"Awal.wav", "solo.wav"}));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"Awal.wav", "qolmex2.bin", "solo.wav"}));
   EXPECT_TRUE(dir.remove("solo.wav"));
@@ -97,7 +97,7 @@ TEST(UserDataDir, RefusesNamesThatReachOutsideIt) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(is_plain_file_name(name));
     EXPECT_TRUE(dir.file(name).empty());
-    EXPECT_FALSE(dir.read(name));
+    EXPECT_FALSE(dir.read(name, 1024));
     EXPECT_FALSE(dir.remove(name));
   }
   EXPECT_FALSE(dir.rename("x", "../secret"));

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/shell/trace.h"
+#include "scenes/document_notices.h"
 #include "scenes/popup.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
@@ -83,6 +84,35 @@ TEST_F(PopupTest, ShowingWithoutATextRepeatsTheLastAndHideTakesItAwayAtOnce) {
   EXPECT_EQ(p.state(), app::Popup::State::Hiding);
   double gone = seconds_until([&] { return p.state() == app::Popup::State::Idle; });
   EXPECT_LT(gone, 0.5);
+}
+
+TEST_F(PopupTest, QueuedDocumentNoticesShowOnceEachInTurnAndAWriteSaysHowItWent) {
+  app::queue_document_notice(
+      "Settings could not be read; a copy was kept as qolmex2.bin.unreadable");
+  app::queue_document_notice(
+      "Chord pad could not be read; a copy was kept as qolmexchrds.bin.unreadable");
+  app::show_queued_document_notice();
+  EXPECT_EQ(label()->text(),
+            "Settings could not be read; a copy was kept as qolmex2.bin.unreadable");
+  app::show_queued_document_notice();  // the first is still up: the second waits
+  EXPECT_EQ(label()->text(),
+            "Settings could not be read; a copy was kept as qolmex2.bin.unreadable");
+  while (app::popup().state() != app::Popup::State::Idle) frames();
+  app::show_queued_document_notice();
+  EXPECT_EQ(label()->text(),
+            "Chord pad could not be read; a copy was kept as qolmexchrds.bin.unreadable");
+  EXPECT_TRUE(app::take_queued_document_notices().empty());
+
+  app::show_write_outcome(true, "Recording saved", "the take", "");
+  EXPECT_EQ(label()->text(), "Recording saved");
+  testing::internal::CaptureStderr();
+  app::show_write_outcome(false, "Recording saved", "the take",
+                          "No space left on device (while writing)");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tavrin: Could not save the take: No space left on device (while writing)\n");
+  EXPECT_EQ(label()->text(), "Could not save the take: No space left on device (while writing)");
+  const std::string trace = traced();
+  EXPECT_NE(trace.find("notice Chord pad could not be read"), std::string::npos) << trace;
 }
 
 TEST_F(PopupTest, ANoticeTakesNoTouchFromTheScreenBelow) {

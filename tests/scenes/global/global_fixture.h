@@ -10,6 +10,7 @@
 #include "platform/core/json.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/encrypted_file.h"
+#include "scenes/document_notices.h"
 #include "scenes/global.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,6 +32,7 @@ class GlobalTest : public ::testing::Test {
   void TearDown() override {
     storage::set_atomic_write_fault(nullptr);
     destroy_global();
+    take_queued_document_notices();
   }
 
   // One start of the app: created (documents loaded) and joined to the tree.
@@ -46,16 +48,19 @@ class GlobalTest : public ::testing::Test {
 
   static std::string full_password() { return Global::password_base() + DEVICE; }
 
-  // What a document file holds, opened as the app opens it.
-  Value on_disk(const std::string& name, const std::string& password = full_password()) const {
-    storage::OpenResult r = storage::read_encrypted(file(name), password);
+  // What a document file holds, opened as the app opens it; a copy set aside opens as the
+  // document it was.
+  Value on_disk(const std::string& name, const std::string& password = full_password(),
+                const std::string& document = "") const {
+    storage::OpenResult r =
+        storage::read_encrypted(file(name), password, document.empty() ? name : document);
     EXPECT_TRUE(r.value) << name << ": " << r.message;
     return r.value.value_or(Value());
   }
 
   void write_document(const std::string& name, const Value& doc,
                       const std::string& password = full_password()) const {
-    ASSERT_TRUE(storage::write_encrypted(file(name), password, doc));
+    ASSERT_TRUE(storage::write_encrypted(file(name), password, name, doc));
   }
 
   std::string bytes(const std::string& name) const {

@@ -1,0 +1,393 @@
+// The built program against whatever can stand where it expects a replay, a WAV, a preset file
+// or room to write: each case ends within a few seconds with its exit status and a message that
+// names the cause, leaves an old file as it was and no partial or temporary file behind.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "platform/audio/format/wav.h"
+#include "tests/e2e/run_tavrin.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// The failing disks of write_faults.cpp, put in front of the program.
+const std::string FULL_DISK = std::string("LD_PRELOAD=") + WRITE_FAULTS +
+                              " TAVRIN_WRITE_FAULT=full TAVRIN_WRITE_FAULT_BYTES=0";
+const std::string READ_ONLY =
+    std::string("LD_PRELOAD=") + WRITE_FAULTS + " TAVRIN_WRITE_FAULT=readonly";
+// A case that takes longer is stopped and fails with status 124.
+const std::string WITHIN_5_S = "timeout -k 1 5";
+
+struct Case {
+  const char* what;
+  std::function<std::string(const fs::path&)> setup;  // makes the files; the arguments
+  std::string env;
+  int status;
+  std::string message;  // found in stderr
+  Names files;          // in the folder afterwards (the user-data directory "data" aside)
+  std::function<void(const fs::path&, const Ran&)> check = nullptr;
+};
+
+Names files_in(const fs::path& dir) {
+  Names names;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "data") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void run_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string args = c.setup(dir.path());
+    const auto start = std::chrono::steady_clock::now();
+    const Ran r = run_tavrin(args + " --user-data-dir data", dir.path(), c.env, WITHIN_5_S);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("[   case   ] %s: %.3f s\n", c.what, seconds);
+    EXPECT_NE(r.status, 124) << "still running after 5 s";
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
+    EXPECT_EQ(files_in(dir.path()), c.files);
+    if (c.check) c.check(dir.path(), r);
+  }
+}
+
+void make_fifo(const fs::path& p) {
+  ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+}
+
+std::string sparse_file(const fs::path& p, uintmax_t bytes) {
+  write_file(p, "RIFF");
+  fs::resize_file(p, bytes);
+  return p.filename().string();
+}
+
+// One second of a quiet stereo tone.
+void write_take(const fs::path& p) {
+  audio::WavData wav;
+  for (int i = 0; i < 44100; ++i) {
+    wav.samples.push_back(int16_t(i % 200 * 10));
+    wav.samples.push_back(int16_t(i % 200 * 10));
+  }
+  ASSERT_TRUE(audio::write_wav(p, wav, nullptr));
+}
+
+std::string preset_args(const std::string& preset_file) {
+  return "--apply-preset --preset-file " + preset_file + " --in take.wav --out out.wav";
+}
+
+std::string json_object(int keys, const std::string& prefix) {
+  std::string text = "{";
+  for (int i = 0; i < keys; ++i) text += "\"" + prefix + std::to_string(i) + "\": 0,";
+  text.back() = '}';
+  return text;
+}
+
+TEST(HostileInputs, Replays) {
+  const auto replay = [](const std::string& text) {
+    return [text](const fs::path& d) {
+      write_file(d / "run.replay", text);
+      return std::string("--headless --replay run.replay");
+    };
+  };
+  const auto path_as_replay = [](std::function<std::string(const fs::path&)> make) {
+    return [make](const fs::path& d) { return "--headless --replay " + make(d); };
+  };
+  const std::vector<Case> cases = {
+      {"a directory",
+       path_as_replay([](const fs::path&) { return std::string("/"); }),
+       "",
+       2,
+       "/: cannot read the replay: is a directory",
+       {}},
+      {"a FIFO",
+       path_as_replay([](const fs::path& d) {
+         make_fifo(d / "fifo");
+         return std::string("fifo");
+       }),
+       "",
+       2,
+       "fifo: cannot read the replay: is a FIFO, not a file",
+       {"fifo"}},
+      {"a device",
+       path_as_replay([](const fs::path&) { return std::string("/dev/zero"); }),
+       "",
+       2,
+       "/dev/zero: cannot read the replay: is a device, not a file",
+       {}},
+      {"a link to a device",
+       path_as_replay([](const fs::path& d) {
+         fs::create_symlink("/dev/zero", d / "link");
+         return std::string("link");
+       }),
+       "",
+       2,
+       "link: cannot read the replay: is a device, not a file",
+       {"link"}},
+      {"a replay of 9 MiB",
+       path_as_replay([](const fs::path& d) { return sparse_file(d / "huge.replay", 9u << 20); }),
+       "",
+       2,
+       "huge.replay: cannot read the replay: is larger than 8 MiB",
+       {"huge.replay"}},
+      {"a time of 1e9 s",
+       replay("0 back\n1e9 quit\n"),
+       "",
+       2,
+       "run.replay:2: the time '1e9' is beyond 24 hours",
+       {"run.replay"}},
+      {"a time of 1.1e25 s",
+       replay("1.1e25 quit\n"),
+       "",
+       2,
+       "run.replay:1: the time '1.1e25' is beyond 24 hours",
+       {"run.replay"}},
+      {"a negative time",
+       replay("-1 back\n"),
+       "",
+       2,
+       "run.replay:1: the time '-1' is not a number of seconds",
+       {"run.replay"}},
+      {"a time that is not finite",
+       replay("0 back\ninf quit\n"),
+       "",
+       2,
+       "run.replay:2: the time 'inf' is not a number of seconds",
+       {"run.replay"}},
+      {"a shot on a full disk",
+       replay("0 back\n0.1 shot a.png\n"),
+       FULL_DISK,
+       2,
+       "run.replay: line 2: shot: cannot write a.png: No space left on device (while writing)",
+       {"run.replay"}},
+      {"a tree in a read-only folder",
+       [&](const fs::path& d) {
+         write_file(d / "old.tsv", "the old dump");
+         return replay("0.2 tree old.tsv\n")(d);
+       },
+       READ_ONLY,
+       2,
+       "run.replay: line 1: tree: cannot write old.tsv: Read-only file system (while creating "
+       "the file)",
+       {"old.tsv", "run.replay"},
+       [](const fs::path& d, const Ran&) { EXPECT_EQ(read_file(d / "old.tsv"), "the old dump"); }},
+      {"documents on a full disk",
+       [&](const fs::path& d) { return replay("0.5 quit\n")(d) + " --trace"; },
+       FULL_DISK,
+       0,
+       "tavrin: could not save qolmex2.bin: No space left on device (while writing)\n",
+       {"run.replay"},
+       [](const fs::path& d, const Ran& r) {
+         EXPECT_NE(r.out.find("could not save qolmexchrds.bin: No space left on device"),
+                   std::string::npos)
+             << r.out;
+         EXPECT_FALSE(fs::exists(d / "data" / "qolmex2.bin"));
+       }},
+      {"a tree over a directory",
+       [&](const fs::path& d) {
+         fs::create_directory(d / "dump");
+         return replay("0.2 tree dump\n")(d);
+       },
+       "",
+       2,
+       "run.replay: line 1: tree: cannot write dump: Is a directory",
+       {"dump", "run.replay"}},
+  };
+  run_cases(cases);
+}
+
+TEST(HostileInputs, WavInputsAndOutputs) {
+  const auto take_as = [](std::function<std::string(const fs::path&)> make) {
+    return [make](const fs::path& d) {
+      write_file(d / "empty.json", "{}");
+      return "--apply-preset --preset-file empty.json --in " + make(d) + " --out out.wav";
+    };
+  };
+  const auto into = [](std::function<void(const fs::path&)> make) {
+    return [make](const fs::path& d) {
+      write_file(d / "empty.json", "{}");
+      write_take(d / "take.wav");
+      make(d);
+      return std::string("--apply-preset --preset-file empty.json --in take.wav --out out.wav");
+    };
+  };
+  const auto keep_old_out = [](const fs::path& d) { write_file(d / "out.wav", "the old take"); };
+  const auto old_out_kept = [](const fs::path& d, const Ran&) {
+    EXPECT_EQ(read_file(d / "out.wav"), "the old take");
+  };
+  const std::vector<Case> cases = {
+      {"a directory",
+       take_as([](const fs::path&) { return std::string("/"); }),
+       "",
+       1,
+       "cannot open /: is a directory",
+       {"empty.json"}},
+      {"a FIFO",
+       take_as([](const fs::path& d) {
+         make_fifo(d / "fifo");
+         return std::string("fifo");
+       }),
+       "",
+       1,
+       "cannot open fifo: is a FIFO, not a file",
+       {"empty.json", "fifo"}},
+      {"a device",
+       take_as([](const fs::path&) { return std::string("/dev/zero"); }),
+       "",
+       1,
+       "cannot open /dev/zero: is a device, not a file",
+       {"empty.json"}},
+      {"a link to a device",
+       take_as([](const fs::path& d) {
+         fs::create_symlink("/dev/zero", d / "link.wav");
+         return std::string("link.wav");
+       }),
+       "",
+       1,
+       "cannot open link.wav: is a device, not a file",
+       {"empty.json", "link.wav"}},
+      {"a data chunk declared at 4 GiB",
+       take_as([](const fs::path& d) {
+         std::string h(
+             "RIFF\xff\xff\xff\xffWAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xac\0\0\x10\xb1\x02\0"
+             "\x04\0\x10\0data\xf0\xff\xff\xff",
+             44);
+         write_file(d / "big.wav", h + std::string(1000, '\0'));
+         return std::string("big.wav");
+       }),
+       "",
+       1,
+       "WAV chunk is larger than the file",
+       {"big.wav", "empty.json"}},
+      {"a WAV of over 2 GiB",
+       take_as([](const fs::path& d) {
+         return sparse_file(d / "long.wav", (uintmax_t{2} << 30) + (uintmax_t{2} << 20));
+       }),
+       "",
+       1,
+       "cannot open long.wav: is larger than 2049 MiB",
+       {"empty.json", "long.wav"}},
+      {"an output on a full disk over an old file",
+       into(keep_old_out),
+       FULL_DISK,
+       1,
+       "tavrin: cannot write out.wav: No space left on device (while writing)\n",
+       {"empty.json", "out.wav", "take.wav"},
+       old_out_kept},
+      {"an output on a full disk",
+       into([](const fs::path&) {}),
+       FULL_DISK,
+       1,
+       "tavrin: cannot write out.wav: No space left on device (while writing)\n",
+       {"empty.json", "take.wav"}},
+      {"an output in a read-only folder",
+       into(keep_old_out),
+       READ_ONLY,
+       1,
+       "tavrin: cannot write out.wav: Read-only file system (while creating the file)\n",
+       {"empty.json", "out.wav", "take.wav"},
+       old_out_kept},
+      {"an output over a directory",
+       into([](const fs::path& d) { fs::create_directory(d / "out.wav"); }),
+       "",
+       1,
+       "tavrin: cannot write out.wav: Is a directory (while putting the file in place)\n",
+       {"empty.json", "out.wav", "take.wav"}},
+      {"a recording of the output on a full disk",
+       [&](const fs::path& d) {
+         keep_old_out(d);
+         write_file(d / "run.replay", "0.5 quit\n");
+         return std::string("--headless --replay run.replay --record-output out.wav");
+       },
+       FULL_DISK,
+       1,
+       "tavrin: cannot write out.wav: No space left on device (while writing)\n",
+       {"out.wav", "run.replay"},
+       old_out_kept},
+  };
+  run_cases(cases);
+}
+
+TEST(HostileInputs, PresetFiles) {
+  const auto preset_at = [](std::function<std::string(const fs::path&)> make) {
+    return [make](const fs::path& d) {
+      write_take(d / "take.wav");
+      return preset_args(make(d));
+    };
+  };
+  const auto preset_text = [&](std::string text) {
+    return preset_at([text](const fs::path& d) {
+      write_file(d / "p.json", text);
+      return std::string("p.json");
+    });
+  };
+  const Names take_and_preset = {"p.json", "take.wav"};
+  const std::vector<Case> cases = {
+      {"a directory",
+       preset_at([](const fs::path&) { return std::string("/"); }),
+       "",
+       1,
+       "cannot read /: is a directory",
+       {"take.wav"}},
+      {"a FIFO",
+       preset_at([](const fs::path& d) {
+         make_fifo(d / "fifo");
+         return std::string("fifo");
+       }),
+       "",
+       1,
+       "cannot read fifo: is a FIFO, not a file",
+       {"fifo", "take.wav"}},
+      {"a device",
+       preset_at([](const fs::path&) { return std::string("/dev/zero"); }),
+       "",
+       1,
+       "cannot read /dev/zero: is a device, not a file",
+       {"take.wav"}},
+      {"a link to a device", preset_at([](const fs::path& d) {
+         fs::create_symlink("/dev/zero", d / "p.json");
+         return std::string("p.json");
+       }),
+       "", 1, "cannot read p.json: is a device, not a file", take_and_preset},
+      {"a preset file of 5 MiB",
+       preset_at([](const fs::path& d) { return sparse_file(d / "p.json", 5u << 20); }), "", 1,
+       "cannot read p.json: is larger than 4 MiB", take_and_preset},
+      // Keys that name no effect are left alone, so these presets apply: what counts is that
+      // reading them takes no time.
+      {"40 000 keys",
+       preset_text(json_object(40000, "k")),
+       "",
+       0,
+       "",
+       {"out.wav", "p.json", "take.wav"}},
+      {"300 000 keys in 3.9 MB",
+       preset_text(json_object(300000, "k")),
+       "",
+       0,
+       "",
+       {"out.wav", "p.json", "take.wav"}},
+      {"300 000 keys in 4.6 MB", preset_text(json_object(300000, "param")), "", 1,
+       "cannot read p.json: is larger than 4 MiB", take_and_preset},
+      {"nesting 100 deep", preset_text(std::string(100, '[') + std::string(100, ']')), "", 1,
+       "p.json: line 1, column 66: nesting deeper than 64", take_and_preset},
+  };
+  run_cases(cases);
+}
+
+}  // namespace
+}  // namespace tavrin::test
