@@ -48,6 +48,10 @@ void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook) {
   fault_hook = std::move(hook);
 }
 
+bool atomic_write_fault(AtomicWriteStep step) {
+  return injected_fault(step);
+}
+
 namespace {
 
 // ".NAME.tmp-" followed by mkstemp's six characters.

@@ -26,5 +26,8 @@ enum class AtomicWriteStep { Create, Write, Sync, Rename };
 // Test seam: when set, the hook is asked before each step and a true answer makes that step
 // fail as a full or failing disk would. Pass an empty function to remove it.
 void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook);
+// What the hook says about `step`: true when the step is to fail. Other writers of the storage
+// layer ask it too, so a test's full disk reaches every file the app writes.
+bool atomic_write_fault(AtomicWriteStep step);
 
 }  // namespace tavrin::storage
