@@ -170,13 +170,19 @@ void Recorder::close_save_popup() {
   btn_record_->set_disabled(false);
 }
 
+bool Recorder::save_popup_closing() const {
+  return anim_->is_playing() && anim_->current_animation() == "hide_rec_save_pop";
+}
+
 void Recorder::_on_rec_discard_pressed() {
+  if (save_popup_closing()) return;  // the take has been dealt with
   stop_preview();
   take_.discard();
   close_save_popup();
 }
 
 void Recorder::_on_rec_save_pressed() {
+  if (save_popup_closing()) return;
   stop_preview();
   const std::string name = rec_name_->text();
   if (auto refused = refuse_record_name(name, REC_FILE_EXT)) {
@@ -214,6 +220,7 @@ void Recorder::_on_rec_save_loop_pressed() {
 }
 
 bool Recorder::save_loop_sound() {
+  if (save_popup_closing()) return false;
   stop_preview();
   std::string error;
   Global& g = global();

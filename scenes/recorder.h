@@ -100,6 +100,7 @@ class Recorder {
   void process_frame();
 
   bool save_popup_visible() const;
+  bool save_popup_closing() const;
   bool in_count_in() const;
 
   // At the start of the screen, once its first-start notes are answered: a take an earlier run
