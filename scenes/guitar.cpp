@@ -69,22 +69,34 @@ void Guitar::_ready() {
   if (tree()) get_current_fret_distance(*tree());
   // 15.
   reload_whammy_bar_setting();
-  // 18.
+  // 16.
+  if (std::filesystem::exists(g.user_data_dir() / Recorder::LOOP_FILE))
+    recorder_->fill_loop_player_stream();
+  // 18. One card at a time: the message, the latency note once it is acknowledged, then a take
+  // an earlier run left behind.
   if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
     auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
-    // One card at a time: the message first, the latency note once it is acknowledged.
-    if (latency_note) dialog->on_tree_exited = [this] { show_latency_note(); };
+    dialog->on_tree_exited = [this, latency_note] {
+      if (leaving_) return;
+      if (latency_note)
+        show_latency_note();
+      else
+        recorder_->offer_left_over_take();
+    };
     tree()->add_child_deferred(this, std::move(dialog));
     g.load_appdata();
     g.appdata["flags"]["show_multitouch_note"] = false;
     g.save_appdata();
   } else if (latency_note) {
     show_latency_note();
+  } else {
+    recorder_->offer_left_over_take();
   }
 }
 
 void Guitar::_exit_tree() {
   leaving_ = true;
+  recorder_->leave();
   Global& g = global();
   if (g.effect_hooks == this) g.effect_hooks = nullptr;
   // The cells go with the screen; their touches will never be released.
@@ -261,6 +273,10 @@ void Guitar::_on_btn_neck_setup_toggled(bool on) {
   }
   Global& g = global();
   auto* setup = find<ui::Control>("neck_setup/setup");
+  if (on && recorder_->is_recording) {
+    recorder_->stop_branch();
+    return;
+  }
   if (on) {
     find<ui::Control>("record_popup/popup")->hide();
     find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
@@ -338,6 +354,7 @@ void Guitar::show_latency_note() {
 void Guitar::_on_latency_note_ok_pressed() {
   find<ui::Control>("latency_note")->hide();
   global().app_mode = Global::SOLO_MODE;
+  recorder_->offer_left_over_take();
 }
 
 void Guitar::_on_latency_note_dont_show_pressed() {

@@ -24,6 +24,7 @@
 #include "scenes/grip.h"
 #include "scenes/guitar_widgets.h"
 #include "scenes/playing_screen.h"
+#include "scenes/recorder.h"
 #include "scenes/senar.h"
 
 namespace tavrin::app {
@@ -59,10 +60,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   std::map<std::string, Vec2> default_fret_range;
   double default_setting_frets_range = 0, default_setting_neck_zoom = 0,
          default_setting_neck_position_x = 0, default_setting_neck_position_y = 0;
-  bool is_recording = false;
-  int curent_recording_time = 0;
-  bool player_play_from_bus = false;
-  bool looper_is_playing = false;
   bool whammybar_mode = false;
   bool is_fretpos_button_setting = false;
   std::string current_fretpos_key = "button_0";
@@ -123,6 +120,10 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void setting_option_button_off();
   void _on_guitar_tree_exited();
 
+  // ---- recorder and looper (is_recording, looper_is_playing, ... live there) ----
+  Recorder& recorder() const { return *recorder_; }
+  void save_loop_sound() { recorder_->save_loop_sound(); }
+
   // ---- EffectHooks ----
   void guitar_prepare_app_type(bool distortion) override { prepare_app_type(distortion); }
   void grips_prepare_app_type() override;
@@ -146,6 +147,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void build_settings_panel();
   void build_preset_panel();
   void build_latency_note();
+  void build_recorder();
+  void place_recorder_buttons();
   void show_latency_note();
   static const char* rows_name(int target);
   void fill_preset_list();
@@ -172,6 +175,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   ui::Slider* camera_posx_ = nullptr;
   ui::Slider* camera_posy_ = nullptr;
   std::vector<ui::Control*> dot_nodes_;
+  std::unique_ptr<Recorder> recorder_;
   bool leaving_ = false;
 };
 

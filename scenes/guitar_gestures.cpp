@@ -98,6 +98,7 @@ void Guitar::_process(double delta) {
   (void)delta;
   if (leaving_ || !tree()) return;
   if (whammybar_mode) whammy_bar(tree()->accelerometer().y());
+  recorder_->process_frame();
 }
 
 }  // namespace tavrin::app

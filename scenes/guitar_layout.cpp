@@ -68,6 +68,7 @@ void Guitar::build_layout() {
   auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
   record_popup->layer = NOTE_LAYER;
   record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
+  build_recorder();
   build_latency_note();
 }
 
@@ -193,6 +194,7 @@ void Guitar::layout_bar_buttons() {
     row[i]->set_rect({gap + double(i) * (w + gap), y, w, 96});
     if (auto* l = row[i]->find<ui::Label>("Label")) l->size = {w, 96};
   }
+  place_recorder_buttons();
 }
 
 void Guitar::build_settings_panel() {

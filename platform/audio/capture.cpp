@@ -32,6 +32,7 @@ void Capture::set_recording_active(bool on) {
       m.retire(std::move(item));
     }
     chunks_.clear();
+    spilled_frames_ = 0;
     recording_.reset();
     recording_frames_ = 0;
     stopped_frames_ = 0;
@@ -45,7 +46,32 @@ void Capture::set_recording_active(bool on) {
     stopped_frames_ = frames_now();
     active_ = false;
     m.send(Command{CommandType::capture_switch, 0, 0, 0, generation_, 0.0f, 0.0, 0.0, effect_});
+    flush_spill();
   }
+}
+
+void Capture::set_spill(Spill spill) {
+  spill_ = std::move(spill);
+}
+
+bool Capture::flush_spill() {
+  if (!spill_ || generation_ == 0) return true;
+  const uint64_t frames = frames_now();
+  auto& m = *mixer_.impl_;
+  while (spilled_frames_ < frames) {
+    // Frames below `frames` are written and published; the audio thread only writes past them.
+    const size_t chunk = size_t(spilled_frames_ / CHUNK_FRAMES);
+    const size_t offset = size_t(spilled_frames_ % CHUNK_FRAMES);
+    const size_t n = size_t(std::min<uint64_t>(frames - spilled_frames_, CHUNK_FRAMES - offset));
+    if (!spill_(std::span<const int16_t>(chunks_[chunk].get() + offset * 2, n * 2))) return false;
+    spilled_frames_ += n;
+    if (offset + n == size_t(CHUNK_FRAMES)) {  // the writer has moved past this chunk
+      MixerImpl::Retired item;
+      item.chunk = std::move(chunks_[chunk]);
+      m.retire(std::move(item));
+    }
+  }
+  return true;
 }
 
 bool Capture::is_recording_active() const {
@@ -62,13 +88,18 @@ bool Capture::reached_limit() const {
 }
 
 void Capture::process_main_thread() {
-  if (!active_) return;
+  if (!active_) {
+    if (spilled_frames_ < stopped_frames_) flush_spill();  // retried after a refusal
+    return;
+  }
   if (reached_limit()) {  // stopped itself: the recording is complete
     stopped_frames_ = frames_now();
     limit_hit_ = true;
     active_ = false;
+    flush_spill();
     return;
   }
+  flush_spill();
   uint64_t written = frames_now();
   uint64_t handed = uint64_t(chunks_.size()) * CHUNK_FRAMES;
   uint64_t needed = std::min<uint64_t>(written + uint64_t(CHUNKS_AHEAD) * CHUNK_FRAMES,
@@ -106,7 +137,7 @@ void Capture::copy_frames(uint64_t first, uint64_t count, int16_t* out) const {
 }
 
 StreamPtr Capture::get_recording() {
-  if (generation_ == 0) return nullptr;
+  if (generation_ == 0 || spilled_frames_ > 0) return nullptr;
   uint64_t frames = frames_now();
   if (!recording_ || recording_frames_ != frames) {
     std::vector<int16_t> samples(size_t(frames) * 2);
@@ -118,6 +149,10 @@ StreamPtr Capture::get_recording() {
 }
 
 bool Capture::save_to_wav(const std::filesystem::path& path, std::string* error) const {
+  if (spilled_frames_ > 0) {
+    if (error) *error = "the take was handed to its spill";
+    return false;
+  }
   WavWriter writer;
   if (!writer.open(path, 2, SAMPLE_RATE, error)) return false;
   uint64_t frames = frames_now();

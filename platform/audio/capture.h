@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,19 @@ class Capture {
   // test the limit); applies from the next start.
   void set_frame_limit(uint64_t frames);
 
-  // Main thread, from Mixer::process_main_thread: keeps chunks ahead of the writer and notices
-  // when the capture stopped itself.
+  // Main thread. A take too long to hold in memory: with a spill set, every frame captured is
+  // handed to it in order (interleaved 16-bit stereo) once per main-thread pass and at stop, and
+  // the chunks it has taken are freed. It answers false when it could not take them (a full
+  // disk): they stay and are offered again on the next pass. A spilled take is the spill's own:
+  // get_recording() is then null and save_to_wav() refuses.
+  using Spill = std::function<bool(std::span<const int16_t> frames)>;
+  void set_spill(Spill spill);
+  // Main thread. Hands everything captured so far to the spill; true when it holds all of it.
+  bool flush_spill();
+  uint64_t spilled_frames() const { return spilled_frames_; }
+
+  // Main thread, from Mixer::process_main_thread: keeps chunks ahead of the writer, notices
+  // when the capture stopped itself and feeds the spill.
   void process_main_thread();
 
  private:
@@ -68,6 +81,8 @@ class Capture {
   uint64_t frame_limit_ = WAV_LIMIT_FRAMES;
   StreamPtr recording_;
   uint64_t recording_frames_ = 0;  // frames in recording_
+  Spill spill_;
+  uint64_t spilled_frames_ = 0;  // chunks before this frame's chunk are freed
 };
 
 }  // namespace tavrin::audio

@@ -51,6 +51,14 @@ fs::path directory_of(const fs::path& target) {
   return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
+}  // namespace
+
+bool atomic_write_fault(AtomicWriteStep step) {
+  return injected_fault(step);
+}
+
+namespace {
+
 // ".NAME.tmp-" followed by mkstemp's six characters.
 std::string temporary_prefix(const fs::path& target) {
   std::string prefix = target.filename().string();

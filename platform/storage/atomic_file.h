@@ -63,5 +63,8 @@ enum class AtomicWriteStep { Create, Write, Sync, Rename };
 // fail as a failing disk would (create: a read-only folder, write: a full disk, sync and rename:
 // an I/O error). Pass an empty function to remove it.
 void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook);
+// What the hook says about `step`: true when the step is to fail. Other writers of the storage
+// layer ask it too, so a test's full disk reaches every file the app writes.
+bool atomic_write_fault(AtomicWriteStep step);
 
 }  // namespace tavrin::storage

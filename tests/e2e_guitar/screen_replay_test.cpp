@@ -2,6 +2,7 @@
 // after the other, and the screen of both types with both bars and either hand, drawn (saved
 // under guitar_replay_shots/ for a look) with its bar buttons whole and apart.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,12 +63,15 @@ bool ends_with(const std::string& s, const std::string& end) {
 
 // The touch targets shown under `prefix` (buttons and sliders) lie inside `area`, keep clear of
 // each other and are at least min_w x 96 units. Returns how many there are.
+// Paths ending in one of `skip` are left out.
 size_t expect_whole_and_apart(const std::map<std::string, TreeRow>& tree, const std::string& prefix,
-                              Box area, double min_w) {
+                              Box area, double min_w, const std::vector<std::string>& skip = {}) {
   std::vector<std::pair<std::string, TreeRow>> targets;
   for (const auto& [path, row] : tree)
     if (path.rfind(prefix, 0) == 0 && row.visible &&
-        (ends_with(row.type, "Button") || row.type == "Slider"))
+        (ends_with(row.type, "Button") || row.type == "Slider") &&
+        std::none_of(skip.begin(), skip.end(),
+                     [&](const std::string& s) { return ends_with(path, s); }))
       targets.emplace_back(path, row);
   for (size_t i = 0; i < targets.size(); ++i) {
     const TreeRow& a = targets[i].second;
@@ -154,8 +158,16 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
     // expanded.
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84),
+    const std::vector<std::string> recorder{"gui/btn_record", "gui/looper"};
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
+                                     recorder),
               4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+    // Record and looper float just above the bar, at the sixth string's edge, apart.
+    const bool right = std::string(c.hand) == "right";
+    EXPECT_EQ(expect_whole_and_apart(
+                  neck, ui + "buttons/gui/", {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
+                  {"btn_neck_setup", "btn_preset", "switch_presset", "stop_all_sound"}),
+              2u);
 
     // Each panel above the bar, its controls inside it.
     const auto settings = read_tree(dir.path() / "settings.tsv");

@@ -1,0 +1,75 @@
+#include "platform/storage/growing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/atomic_file.h"
+
+namespace tavrin::storage {
+
+namespace {
+
+bool fail(std::string* error, const std::string& what, int err) {
+  if (error) *error = what + ": " + std::strerror(err);
+  return false;
+}
+
+}  // namespace
+
+GrowingFile::~GrowingFile() {
+  close();
+}
+
+bool GrowingFile::create(const std::filesystem::path& path, std::string* error) {
+  close();
+  if (atomic_write_fault(AtomicWriteStep::Create)) return fail(error, "create", ENOSPC);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd_ < 0) return fail(error, "create " + path.string(), errno);
+  path_ = path;
+  return true;
+}
+
+bool GrowingFile::open_existing(const std::filesystem::path& path, std::string* error) {
+  close();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) return fail(error, "open " + path.string(), errno);
+  path_ = path;
+  return true;
+}
+
+bool GrowingFile::write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string* error) {
+  if (fd_ < 0) return fail(error, "write", EBADF);
+  if (atomic_write_fault(AtomicWriteStep::Write)) return fail(error, "write", ENOSPC);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(error, "write " + path_.string(), n < 0 ? errno : ENOSPC);
+    done += size_t(n);
+  }
+  return true;
+}
+
+bool GrowingFile::sync(std::string* error) {
+  if (fd_ < 0) return fail(error, "sync", EBADF);
+  if (atomic_write_fault(AtomicWriteStep::Sync)) return fail(error, "sync", EIO);
+  if (::fsync(fd_) != 0) return fail(error, "sync " + path_.string(), errno);
+  return true;
+}
+
+void GrowingFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+uint64_t GrowingFile::size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return uint64_t(st.st_size);
+}
+
+}  // namespace tavrin::storage

@@ -1,0 +1,123 @@
+#include "scenes/take_file.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/mixer.h"
+
+namespace tavrin::app {
+
+namespace {
+
+void put_u32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void put_u16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+// 16-bit stereo PCM at the mixer's rate, sized for `data_bytes`.
+std::array<uint8_t, TakeFile::HEADER_BYTES> wav_header(uint64_t data_bytes) {
+  std::array<uint8_t, TakeFile::HEADER_BYTES> h{};
+  uint8_t* p = h.data();
+  std::memcpy(p, "RIFF", 4);
+  put_u32(p + 4, uint32_t(36 + data_bytes));
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  put_u32(p + 16, 16);
+  put_u16(p + 20, 1);
+  put_u16(p + 22, 2);
+  put_u32(p + 24, audio::SAMPLE_RATE);
+  put_u32(p + 28, audio::SAMPLE_RATE * 4);
+  put_u16(p + 32, 4);
+  put_u16(p + 34, 16);
+  std::memcpy(p + 36, "data", 4);
+  put_u32(p + 40, uint32_t(data_bytes));
+  return h;
+}
+
+}  // namespace
+
+TakeFile::TakeFile(std::filesystem::path dir) : path_(std::move(dir) / FILE_NAME) {}
+
+bool TakeFile::write_header(std::string* error) {
+  const auto header = wav_header(data_bytes_);
+  return file_.write_at(0, header, error);
+}
+
+bool TakeFile::begin(std::string* error) {
+  data_bytes_ = 0;
+  write_failed_ = false;
+  if (!file_.create(path_, error)) return false;
+  if (!write_header(error)) {
+    discard();
+    return false;
+  }
+  return true;
+}
+
+bool TakeFile::append(std::span<const int16_t> frames) {
+  if (!file_.is_open()) return false;
+  std::vector<uint8_t> bytes(frames.size() * 2);
+  for (size_t i = 0; i < frames.size(); ++i) put_u16(bytes.data() + 2 * i, uint16_t(frames[i]));
+  if (!file_.write_at(HEADER_BYTES + data_bytes_, bytes, nullptr)) {
+    write_failed_ = true;
+    return false;
+  }
+  data_bytes_ += bytes.size();
+  return true;
+}
+
+bool TakeFile::finish(std::string* error) {
+  if (!file_.is_open() && !file_.open_existing(path_, error)) return false;
+  return write_header(error) && file_.sync(error);
+}
+
+storage::MoveResult TakeFile::save_as(const std::filesystem::path& target, storage::MoveMode mode,
+                                      std::string* error) {
+  if (!finish(error)) return {};
+  storage::MoveResult moved = storage::move_file_into_place(path_, target, mode, error);
+  if (moved.ok) {
+    file_.close();
+    data_bytes_ = 0;
+  }
+  return moved;
+}
+
+void TakeFile::discard() {
+  file_.close();
+  data_bytes_ = 0;
+  std::error_code ec;
+  std::filesystem::remove(path_, ec);
+}
+
+bool TakeFile::exists() const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path_, ec);
+}
+
+std::optional<uint64_t> TakeFile::adopt_left_over(std::string* error) {
+  if (!exists()) return std::nullopt;
+  char magic[12] = {};
+  {
+    std::ifstream in(path_, std::ios::binary);
+    in.read(magic, sizeof magic);
+  }
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(path_, ec);
+  const bool ours =
+      !ec && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0;
+  if (!ours || size < HEADER_BYTES + 4) {
+    discard();
+    return std::nullopt;
+  }
+  // A frame cut short by the crash is left out.
+  data_bytes_ = (size - HEADER_BYTES) / 4 * 4;
+  if (!finish(error)) return std::nullopt;
+  file_.close();
+  return frames();
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,394 @@
+// The recorder and looper as a player meets them: takes of what is played, saved, refused,
+// discarded, kept as the loop and layered; the loop's joint; a full disk during a save.
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "platform/audio/capture.h"
+#include "platform/audio/format/wav.h"
+#include "platform/storage/atomic_file.h"
+#include "platform/ui/line_edit.h"
+#include "scenes/popup.h"
+#include "scenes/stream_player.h"
+#include "scenes/take_name.h"
+#include "tests/scenes/guitar/guitar_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using app::Global;
+using app::Recorder;
+
+constexpr int FRAME_SAMPLES = 735;  // one 1/60 s frame at 44 100 Hz
+
+class RecorderTest : public GuitarTest {
+ protected:
+  void TearDown() override {
+    storage::set_atomic_write_fault(nullptr);
+    GuitarTest::TearDown();
+  }
+
+  Recorder& rec() { return screen()->recorder(); }
+  double recorded_seconds = 0;  // sound rendered while a take ran
+
+  // Frames with the sound rendered alongside, as the device would; the left channel heard.
+  std::vector<float> play_for(double seconds) {
+    std::vector<float> left;
+    std::vector<float> block(2 * FRAME_SAMPLES);
+    for (int f = 0; f < int(std::lround(seconds * 60)); ++f) {
+      tree->frame(scene::SceneTree::TICK);
+      if (screen() && rec().is_recording) recorded_seconds += double(FRAME_SAMPLES) / 44100;
+      mixer->render(block.data(), FRAME_SAMPLES);
+      for (int i = 0; i < FRAME_SAMPLES; ++i) left.push_back(block[size_t(2 * i)]);
+      mixer->process_main_thread();
+    }
+    return left;
+  }
+  void tap_now(std::string_view path) {
+    tap(path);
+    play_for(1.0 / 60);
+  }
+
+  // Record button; the cell pressed during the count-in (none for string 0), so the take holds
+  // it from its first frame; `seconds` of the take; release and stop.
+  void record(double seconds, int senar = 2, int cell = 2) {
+    play_for(0.3);  // a popup that closes has gone
+    recorded_seconds = 0;
+    tap_now("neck_setup/buttons/gui/btn_record");
+    play_for(0.5);
+    if (senar > 0) down(1, cell_point(senar, cell));
+    play_for(Recorder::COUNT_IN_SECONDS - 0.5);
+    ASSERT_TRUE(rec().is_recording);
+    play_for(seconds);
+    if (senar > 0) up(1);
+    tap_now("neck_setup/buttons/gui/btn_neck_setup");
+    ASSERT_FALSE(rec().is_recording);
+  }
+  void type_name(const std::string& name) {
+    node<ui::LineEdit>("record_popup/popup/rec_name")->replace_text_by_user(name);
+  }
+  // What no keyboard types (a pasted control character) still reaches the field this way.
+  void set_name(const std::string& name) {
+    node<ui::LineEdit>("record_popup/popup/rec_name")->set_text(name);
+  }
+  bool popup_up() { return node<ui::Control>("record_popup/popup")->visible(); }
+  std::string notice() { return app::popup().last_text(); }
+  std::filesystem::path data(const std::string& name) { return dir.path() / name; }
+
+  static std::string bytes_of(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Files of the user-data directory other than the documents.
+  std::set<std::string> files() {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("qolmex", 0) != 0) out.insert(n);
+    }
+    return out;
+  }
+  static std::vector<float> left_of(const audio::WavData& w) {
+    std::vector<float> x;
+    for (size_t i = 0; i < w.frames(); ++i)
+      x.push_back(audio::pcm16_to_float(w.samples[i * size_t(w.channels)]));
+    return x;
+  }
+};
+
+// Cell k of a string is its fret k + 1.
+double cell_hz(int senar, int cell) {
+  return open_string_hz(senar) * std::pow(2.0, (cell + 1) / 12.0);
+}
+
+TEST_F(RecorderTest, AHeldNoteSavedAsTakeIsAStereoWavOfItsPitchAndLengthAndTheNameIsThenTaken) {
+  open();
+  recorded_seconds = 0;
+  tap_now("neck_setup/buttons/gui/btn_record");
+  // The count-in shows, and nothing records before it ends.
+  EXPECT_TRUE(node<ui::Control>("record_popup/rec_timer/count_in")->visible());
+  EXPECT_TRUE(node<ui::Control>("neck_setup/buttons/gui/btn_neck_setup")->disabled());
+  play_for(1.0);
+  EXPECT_FALSE(rec().is_recording);
+  play_for(Recorder::COUNT_IN_SECONDS - 1.0 + 0.05);
+  ASSERT_TRUE(rec().is_recording);
+  EXPECT_TRUE(node<ui::Control>("neck_setup/buttons/gui/btn_neck_setup/icon_stop_rec")->visible());
+  down(1, cell_point(2, 2));
+  play_for(3.0);
+  up(1);
+  tap_now("neck_setup/buttons/gui/btn_neck_setup");
+  const uint64_t recorded = g().record_effect_in_bus->get_recording_frames();
+
+  EXPECT_TRUE(popup_up());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  EXPECT_FALSE(node<ui::Control>("neck_setup/setup")->visible());
+
+  type_name("take");
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  play_for(0.3);
+  EXPECT_FALSE(popup_up());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+
+  std::string error;
+  auto wav = audio::read_wav(data("take.wav"), &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->channels, 2);
+  EXPECT_EQ(wav->sample_rate, 44100);
+  // The take is what was captured: the held note and the block around it.
+  EXPECT_EQ(wav->frames(), recorded);
+  EXPECT_NEAR(wav->seconds(), recorded_seconds, 1.0 / 60);
+  EXPECT_GT(wav->seconds(), 3.0);
+  const std::vector<float> x = left_of(*wav);
+  const double hz = median_pitch(std::span<const float>(x).subspan(6615, 44100), 1024);
+  EXPECT_LT(std::abs(cents_between(hz, cell_hz(2, 2))), 15.0) << hz;
+  EXPECT_EQ(files(), (std::set<std::string>{"take.wav"}));  // the temporary take is gone
+
+  // The name field keeps its text: the next take under it is refused and writes nothing.
+  const std::string first = bytes_of(data("take.wav"));
+  record(0.5);
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_NAME_EXISTS);
+  EXPECT_TRUE(popup_up());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  EXPECT_EQ(bytes_of(data("take.wav")), first);
+}
+
+TEST_F(RecorderTest, RefusedNamesWriteNothingAndOtherNamesAreUsedExactlyAsTyped) {
+  open();
+  record(0.3);
+  const struct {
+    std::string name;
+    const char* notice;
+  } refused[] = {
+      {"", app::NOTICE_EMPTY_NAME},
+      {"a/b", app::NOTICE_NAME_SEPARATOR},
+      {"a\\b", app::NOTICE_NAME_SEPARATOR},
+      {"tab\there", app::NOTICE_NAME_CONTROL},
+      {"bell\x07", app::NOTICE_NAME_CONTROL},
+      {".hidden", app::NOTICE_NAME_DOT},
+      {std::string(252, 'x'), app::NOTICE_NAME_TOO_LONG},  // 256 bytes with ".wav"
+  };
+  const std::set<std::string> before = files();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    set_name(c.name);
+    tap_now("record_popup/popup/rec_save");
+    EXPECT_EQ(notice(), c.notice);
+    EXPECT_TRUE(popup_up());
+    EXPECT_EQ(files(), before);
+  }
+  // 251 bytes and ".wav" is the longest file name there is; spaces and case stay.
+  for (const std::string& name : {std::string(" My  Take "), std::string(251, 'y')}) {
+    play_for(0.3);
+    if (!popup_up()) record(0.3);
+    set_name(name);
+    tap_now("record_popup/popup/rec_save");
+    EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+    EXPECT_TRUE(std::filesystem::exists(data(name + ".wav"))) << name;
+  }
+}
+
+TEST_F(RecorderTest, ASeventyFiveSecondTakeShowsOneFifteenAndTheNextStartsAtZero) {
+  open();
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  auto* time = node<ui::Label>("record_popup/rec_timer/rec_time");
+  EXPECT_TRUE(time->visible());
+  EXPECT_EQ(time->text(), "00:00");
+  play_for(75.0);
+  EXPECT_EQ(time->text(), "01:15");
+  EXPECT_EQ(rec().curent_recording_time, 75);
+  tap_now("neck_setup/buttons/gui/btn_neck_setup");
+  EXPECT_FALSE(time->visible());
+  EXPECT_EQ(rec().curent_recording_time, 0);
+  tap_now("record_popup/popup/rec_discard");
+  play_for(0.3);
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  EXPECT_EQ(time->text(), "00:00");
+}
+
+TEST_F(RecorderTest, DiscardWritesNothingAndReturnsToPlaying) {
+  open();
+  const std::set<std::string> before = files();
+  record(1.0);
+  tap_now("record_popup/popup/rec_discard");
+  play_for(0.3);
+  EXPECT_FALSE(popup_up());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(RecorderTest, ThePreviewPlaysTheTakeFromTheFileAndReleasesItsToggleAtTheEnd) {
+  open();
+  record(1.0);
+  auto* play = node<ui::ToggleButton>("record_popup/popup/rec_play");
+  tap_now("record_popup/popup/rec_play");
+  ASSERT_TRUE(play->pressed());
+  EXPECT_TRUE(rec().player_play_from_bus);
+  const double hz = median_pitch(play_for(0.5), 1024);
+  EXPECT_LT(std::abs(cents_between(hz, cell_hz(2, 2))), 15.0) << hz;
+  play_for(1.0);
+  EXPECT_FALSE(rec().player_play_from_bus);
+  EXPECT_FALSE(play->pressed());
+  EXPECT_TRUE(node<ui::Control>("record_popup/popup/rec_play/icon")->visible());
+}
+
+TEST_F(RecorderTest, ALoopSavedFromATakeRestartsBeforeItsEndWithoutAGap) {
+  open();
+  record(2.0, 1, 3);
+  tap_now("record_popup/popup/rec_save_loop");
+  EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_SAVED);
+  ASSERT_TRUE(std::filesystem::exists(data(Recorder::LOOP_FILE)));
+  const double length = g().loop_stream_length;
+  EXPECT_NEAR(length, recorded_seconds, 1.0 / 60);
+  EXPECT_NEAR(g().current_loop_length, length - 0.2, 1e-9);
+
+  tap_now("neck_setup/buttons/gui/looper");
+  ASSERT_TRUE(rec().looper_is_playing);
+  EXPECT_TRUE(node<ui::Control>("neck_setup/buttons/gui/looper/stop")->visible());
+  app::StreamPlayer* player = rec().loop_player();
+  std::vector<float> heard;
+  double last = 0;
+  std::vector<double> jumped_from;
+  for (int f = 0; f < 60 * 7; ++f) {
+    std::vector<float> x = play_for(1.0 / 60);
+    heard.insert(heard.end(), x.begin(), x.end());
+    const double pos = player->get_playback_position();
+    if (pos < last - 0.5) jumped_from.push_back(last);
+    last = pos;
+  }
+  ASSERT_GE(jumped_from.size(), 3u);
+  for (double p : jumped_from) {
+    // Jumps back once it reaches its restart point, within a frame and a block.
+    EXPECT_GE(p + 1.0 / 60, g().current_loop_length);
+    EXPECT_LE(p, g().current_loop_length + 1.0 / 60);
+  }
+  // No gap at the joints: in 5 ms windows the level never dips below both its neighbours (the
+  // note decays smoothly and jumps back up at each restart).
+  std::vector<double> level;
+  for (size_t i = 0; i + 221 <= heard.size(); i += 221)
+    level.push_back(rms_dbfs(std::span<const float>(heard).subspan(i, 221)));
+  int dips = 0;
+  for (size_t i = 1; i + 1 < level.size(); ++i)
+    dips += level[i] < std::min(level[i - 1], level[i + 1]) - 6.0;
+  EXPECT_EQ(dips, 0);
+  EXPECT_GT(*std::min_element(level.begin() + 2, level.end()), -90.0);
+
+  tap_now("neck_setup/buttons/gui/looper");
+  EXPECT_FALSE(rec().looper_is_playing);
+  EXPECT_TRUE(node<ui::Control>("neck_setup/buttons/gui/looper/play")->visible());
+}
+
+TEST_F(RecorderTest, AnOverdubSavedAsLoopHoldsTheOldLoopAndTheNewNote) {
+  open();
+  record(2.0, 1, 3);  // G4
+  tap_now("record_popup/popup/rec_save_loop");
+  play_for(0.3);
+  tap_now("neck_setup/buttons/gui/looper");
+  record(2.0, 5, 2);                      // B2 over the loop
+  EXPECT_FALSE(rec().looper_is_playing);  // stopping the take stopped the looper
+  tap_now("record_popup/popup/rec_save_loop");
+  std::string error;
+  auto wav = audio::read_wav(data(Recorder::LOOP_FILE), &error);
+  ASSERT_TRUE(wav) << error;
+  const std::vector<float> x = left_of(*wav);
+  const auto mid = std::span<const float>(x).subspan(11025, 22050);
+  const double old_note = goertzel_db(mid, cell_hz(1, 3));
+  const double new_note = goertzel_db(mid, cell_hz(5, 2));
+  const double between = goertzel_db(mid, 600.0);  // no note of either
+  EXPECT_GT(old_note, between + 20) << old_note << " " << between;
+  EXPECT_GT(new_note, between + 20) << new_note << " " << between;
+}
+
+TEST_F(RecorderTest, ALoopOfAnotherRateAndChannelCountIsConvertedOnLoad) {
+  // 3 s of a mono 440 Hz tone at 22 050 Hz, an extra chunk before its data.
+  audio::WavData mono;
+  mono.channels = 1;
+  mono.sample_rate = 22050;
+  for (int i = 0; i < 22050 * 3; ++i)
+    mono.samples.push_back(int16_t(12000 * std::sin(2 * M_PI * 440.0 * i / 22050.0)));
+  std::vector<uint8_t> bytes = audio::encode_wav(mono);
+  const uint8_t list[] = {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'};
+  bytes.insert(bytes.begin() + 36, std::begin(list), std::end(list));
+  const uint32_t riff = uint32_t(bytes.size() - 8);
+  for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)] = uint8_t(riff >> (8 * i));
+  std::ofstream(data(Recorder::LOOP_FILE), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+  open();
+  EXPECT_NEAR(g().loop_stream_length, 3.0, 0.01);
+  tap_now("neck_setup/buttons/gui/looper");
+  const double hz = median_pitch(play_for(0.5), 1024);
+  EXPECT_LT(std::abs(cents_between(hz, 440.0)), 5.0) << hz;
+}
+
+TEST_F(RecorderTest, AFullDiskDuringASaveIsAFailureThatKeepsThePopupTheTakeAndTheOldLoop) {
+  open();
+  record(1.0, 1, 3);
+  tap_now("record_popup/popup/rec_save_loop");
+  const std::string old_loop = bytes_of(data(Recorder::LOOP_FILE));
+  const audio::StreamPtr old_stream = rec().loop_player()->stream();
+
+  record(1.5, 5, 2);
+  const double take_seconds = recorded_seconds;
+  storage::set_atomic_write_fault([](storage::AtomicWriteStep) { return true; });
+  type_name("take");
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVE_FAILED);
+  EXPECT_FALSE(std::filesystem::exists(data("take.wav")));
+  tap_now("record_popup/popup/rec_save_loop");
+  EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_SAVE_FAILED);
+  EXPECT_EQ(bytes_of(data(Recorder::LOOP_FILE)), old_loop);
+  EXPECT_EQ(rec().loop_player()->stream(), old_stream);
+  play_for(0.3);
+  EXPECT_TRUE(popup_up());
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+  for (const auto& f : files())  // no half file beside the take
+    EXPECT_TRUE(f == Recorder::LOOP_FILE || f == app::TakeFile::FILE_NAME) << f;
+
+  // The disk has room again: the same take saves whole.
+  storage::set_atomic_write_fault(nullptr);
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  std::string error;
+  auto wav = audio::read_wav(data("take.wav"), &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_NEAR(wav->seconds(), take_seconds, 1.0 / 60);
+}
+
+TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAreLost) {
+  open();
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  down(1, cell_point(2, 2));
+  play_for(0.5);
+  storage::set_atomic_write_fault(
+      [](storage::AtomicWriteStep s) { return s == storage::AtomicWriteStep::Write; });
+  play_for(1.0);
+  EXPECT_EQ(notice(), Recorder::NOTICE_WRITE_BEHIND);
+  storage::set_atomic_write_fault(nullptr);
+  play_for(0.5);
+  up(1);
+  const uint64_t captured = g().record_effect_in_bus->get_recording_frames();
+  tap_now("neck_setup/buttons/gui/btn_neck_setup");
+  type_name("kept");
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  std::string error;
+  auto wav = audio::read_wav(data("kept.wav"), &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_NEAR(double(wav->frames()), double(captured), FRAME_SAMPLES * 2.0);
+}
+
+TEST_F(RecorderTest, TheLooperWithoutALoopSaysSoAndChangesNothing) {
+  open();
+  tap_now("neck_setup/buttons/gui/looper");
+  EXPECT_EQ(notice(), Recorder::NOTICE_NO_LOOP);
+  EXPECT_FALSE(rec().looper_is_playing);
+}
+
+}  // namespace
+}  // namespace tavrin::test
