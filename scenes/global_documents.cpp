@@ -1,7 +1,9 @@
 #include <string>
 
+#include "platform/os/device_id.h"
 #include "platform/shell/trace.h"
 #include "platform/storage/encrypted_file.h"
+#include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/global.h"
 
@@ -166,6 +168,16 @@ bool Global::save_document(const std::string& name, const Value& document) const
   if (!storage::write_encrypted(dir.file(name), full_password_, document)) return false;
   if (shell::trace_enabled()) shell::trace(std::string("file ").append(name));
   return true;
+}
+
+std::unique_ptr<storage::KeyPrewarm> prewarm_document_keys(GlobalOptions& options) {
+  if (options.user_data_dir.empty()) options.user_data_dir = storage::default_user_data_dir();
+  storage::UserDataDir dir(options.user_data_dir);
+  dir.ensure_exists();
+  if (options.device_id.empty()) options.device_id = os::device_id(dir.path()).value_or("");
+  return std::make_unique<storage::KeyPrewarm>(
+      std::vector{dir.file(SAVE_FILE_APPDATA_V2), dir.file(SAVE_FILE_CHORDSDATA)},
+      Global::full_password_for(options.device_id));
 }
 
 // ---- the settings document ----

@@ -56,9 +56,7 @@ void Guitar::_ready() {
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
   // 8.
-  bg_->image = render::load_image(
-      os::asset_dir() /
-      ("tex/neck_bg_" + std::to_string(g.appdata["settings"]["fretboard_skin"].as_int()) + ".png"));
+  bg_->image = render::load_image(neck_background_image());
   // 9-13.
   get_current_hand_mode();
   get_default_neck_setting();
@@ -350,6 +348,12 @@ void Guitar::_on_latency_note_dont_show_pressed() {
 
 std::unique_ptr<scene::Node> make_guitar_screen() {
   return std::make_unique<Guitar>();
+}
+
+std::filesystem::path neck_background_image() {
+  return os::asset_dir() /
+         ("tex/neck_bg_" + std::to_string(global().appdata["settings"]["fretboard_skin"].as_int()) +
+          ".png");
 }
 
 void register_guitar_screens(scene::SceneTree& tree) {

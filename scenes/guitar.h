@@ -6,6 +6,7 @@
 // into it when the guitar bus is reset or a distortion preset is applied.
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -176,6 +177,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 };
 
 std::unique_ptr<scene::Node> make_guitar_screen();
+// The fretboard picture of the stored skin.
+std::filesystem::path neck_background_image();
 // The guitar screen and the acoustic type's stand-in for the chord pad.
 void register_guitar_screens(scene::SceneTree& tree);
 

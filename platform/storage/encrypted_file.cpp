@@ -185,6 +185,14 @@ OpenResult read_encrypted(const fs::path& file, std::string_view password) {
   return open_sealed(*bytes, password);
 }
 
+void prepare_key(const fs::path& file, std::string_view password) {
+  const std::optional<std::string> header = read_header_of(file);
+  if (!header || sodium_init() < 0) return;
+  std::string why;
+  if (std::optional<Header> h = decode_header(*header, &why))
+    derive_key(password, h->salt, h->params);
+}
+
 bool write_encrypted(const fs::path& file, std::string_view password, const Value& value,
                      std::string* error) {
   const std::optional<std::string> previous = read_header_of(file);

@@ -48,6 +48,10 @@ OpenResult read_encrypted(const std::filesystem::path& file, std::string_view pa
 bool write_encrypted(const std::filesystem::path& file, std::string_view password,
                      const Value& value, std::string* error = nullptr);
 
+// Derives the key `file` asks for into the key cache, so that reading or replacing it later costs
+// no derivation. Any thread. Does nothing for a missing file or one that is not a container.
+void prepare_key(const std::filesystem::path& file, std::string_view password);
+
 // Sealing and opening in memory, for the two above and for tests.
 std::optional<std::string> seal_value(const Value& value, std::string_view password,
                                       const std::optional<std::string_view>& previous_header);

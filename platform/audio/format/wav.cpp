@@ -6,8 +6,12 @@
 namespace tavrin::audio {
 namespace {
 
-uint32_t read_u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t read_u32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t read_u16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -48,9 +52,12 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
       bits = read_u16(body + 14);
       if (format != 1 && !(format == 0xFFFE && size >= 40 && read_u16(body + 24) == 1))
         return fail(error, "WAV is not PCM (format " + std::to_string(format) + ")");
-      if (bits != 16) return fail(error, "WAV has " + std::to_string(bits) + "-bit samples; only 16-bit is played");
+      if (bits != 16)
+        return fail(error,
+                    "WAV has " + std::to_string(bits) + "-bit samples; only 16-bit is played");
       if (wav.channels != 1 && wav.channels != 2)
-        return fail(error, "WAV has " + std::to_string(wav.channels) + " channels; only mono or stereo is played");
+        return fail(error, "WAV has " + std::to_string(wav.channels) +
+                               " channels; only mono or stereo is played");
       if (wav.sample_rate <= 0) return fail(error, "WAV has no sample rate");
       have_fmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -68,9 +75,15 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
 }
 
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return fail(error, "cannot open " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file: samples are loaded at every start.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return fail(error, "cannot read " + path.string());
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return fail(error, "cannot read " + path.string());
   std::string why;
   auto wav = parse_wav(bytes, &why);
   if (!wav) return fail(error, path.string() + ": " + why);
