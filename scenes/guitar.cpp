@@ -206,7 +206,7 @@ void Guitar::_input(const input::InputEvent& e) {
   } else if (std::holds_alternative<input::BackRequest>(e)) {
     _on_back_request();
   } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
-    // Desktop: keys 1 to 6 strike the open strings.
+    // Desktop: keys 1 to 6 strike the open strings; M, F and A hold Mute, Fretless and Auto.
     const int n = int(k->key) - int(input::Key::Digit1) + 1;
     if (n >= 1 && n <= 6 && !k->repeat) {
       if (k->pressed)
@@ -214,6 +214,27 @@ void Guitar::_input(const input::InputEvent& e) {
       else
         _on_op_released(n);
     }
+    const char* hold = k->key == input::Key::LetterM   ? "muted_mode"
+                       : k->key == input::Key::LetterF ? "fretless_mode"
+                       : k->key == input::Key::LetterA ? "autosrtum_mode"
+                                                       : nullptr;
+    if (hold && !k->repeat)
+      hold_by_key(find<HoldButton>(std::string("neck_setup/buttons/additional/") + hold),
+                  k->pressed);
+  }
+}
+
+void Guitar::hold_by_key(HoldButton* b, bool down) {
+  // Only where the button is shown (the electric type's bar).
+  if (!b || b->key_held == down || (down && !b->is_visible_in_tree())) return;
+  // A finger on the button holds it already; it is released when both have let go.
+  const bool finger = b->is_pressed();
+  if (down) {
+    if (!finger && b->on_pressed) b->on_pressed();
+    b->key_held = true;
+  } else {
+    b->key_held = false;
+    if (!finger && b->on_released) b->on_released();
   }
 }
 

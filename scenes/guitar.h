@@ -141,6 +141,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _process(double delta) override;
 
  private:
+  // Desktop: a key holds one of the hold-to-use buttons as a finger would.
+  void hold_by_key(HoldButton* button, bool down);
   void build_layout();
   void build_neck();
   void build_bar();

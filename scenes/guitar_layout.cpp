@@ -155,8 +155,13 @@ void Guitar::build_bar() {
                              &Guitar::_on_autosrtum_mode_released}}) {
     auto* b = additional->add<HoldButton>(h.name, h.text, Rect{0, 0, 96, 96});
     b->find<ui::Label>("Label")->font_size = 22;
-    b->on_pressed = [this, f = h.pressed] { (this->*f)(); };
-    b->on_released = [this, f = h.released] { (this->*f)(); };
+    // Held by its key as well, the button acts on the first hold and the last release.
+    b->on_pressed = [this, b, f = h.pressed] {
+      if (!b->key_held) (this->*f)();
+    };
+    b->on_released = [this, b, f = h.released] {
+      if (!b->key_held) (this->*f)();
+    };
   }
 
   auto* percussion = buttons->add<ui::Control>("percussion", Rect{0, 0, 720, 1280});
