@@ -5,7 +5,8 @@
 //                         the exit (so the figure is an upper bound for the first frame)
 // Each benchmark runs 10 starts and reports median_ms, min_ms and max_ms of the wall time from
 // fork to exit, and cpu_ms, the child's median user + system time. The difference of the two
-// medians is what the app itself costs before its first frame.
+// medians is what the app itself costs before its first frame. TAVRIN_BENCH_EXE (with
+// TAVRIN_ASSET_DIR) measures another build instead, for before/after comparisons.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int STARTS = 10;
+
+std::string program() {
+  const char* other = std::getenv("TAVRIN_BENCH_EXE");
+  return other && *other ? other : TAVRIN_EXE;
+}
 
 struct Start {
   double wall_ms = 0;
@@ -87,7 +93,7 @@ const fs::path& documents_dir() {
     fs::path d = fs::temp_directory_path() / ("tavrin_startup_bench_" + std::to_string(getpid()));
     fs::create_directories(d);
     std::ofstream(d / "first_frame.replay") << "0 quit\n";
-    if (run_once({TAVRIN_EXE, "--headless", "--user-data-dir", d.string(), "--replay",
+    if (run_once({program(), "--headless", "--user-data-dir", d.string(), "--replay",
                   (d / "first_frame.replay").string()})
             .wall_ms < 0)
       std::fprintf(stderr, "bench_startup: the first start failed\n");
@@ -97,13 +103,13 @@ const fs::path& documents_dir() {
 }
 
 void BM_BareProcessStart(benchmark::State& state) {
-  measure(state, {TAVRIN_EXE, "--version"});
+  measure(state, {program(), "--version"});
 }
 BENCHMARK(BM_BareProcessStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
   const fs::path& dir = documents_dir();
-  measure(state, {TAVRIN_EXE, "--headless", "--user-data-dir", dir.string(), "--replay",
+  measure(state, {program(), "--headless", "--user-data-dir", dir.string(), "--replay",
                   (dir / "first_frame.replay").string()});
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
