@@ -2,26 +2,33 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/backends/null_audio_device.h"
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/sinc_tables.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
+#include "platform/render/image.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
 #include "platform/shell/headless_run.h"
 #include "platform/shell/replay.h"
 #include "platform/shell/trace.h"
+#include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
 #include "scenes/commands.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
+#include "scenes/grip.h"
 #include "scenes/guitar.h"
 #include "scenes/record_playlist.h"
+#include "scenes/senar.h"
 #include "scenes/start_screen.h"
 
 namespace tavrin::app {
@@ -56,6 +63,18 @@ int run_app(const shell::CommandLine& cl) {
       cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
   if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
   if (cl.has("--trace")) shell::set_trace_output(stdout);
+  // The key takes longer than anything else before the first frame: it is derived meanwhile.
+  GlobalOptions global_options{user_data.path(), {}};
+  std::unique_ptr<storage::KeyPrewarm> document_keys = prewarm_document_keys(global_options);
+  // The player's interpolation tables, the next longest, are made meanwhile on another thread.
+  std::thread tables([] { audio::sinc_tables(); });
+  // Every string sample either guitar type plays, decoded while those two are made; those the
+  // first screen does not take are dropped once it is built.
+  std::vector<std::string> string_samples;
+  for (const char* set : TONE_SETS)
+    for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
+  preload_packaged_samples(string_samples);
+  tables.join();
 
   shell::RunResult result;
   std::string finish_error;
@@ -96,8 +115,10 @@ int run_app(const shell::CommandLine& cl) {
     os::install_services(headless ? os::make_headless_services(on_quit)
                                   : os::make_desktop_services(on_quit));
 
+    document_keys->wait();
+
     // The first start: both documents loaded (or made), missing fields added, the tap taken.
-    Global& g = create_global(GlobalOptions{user_data.path(), {}});
+    Global& g = create_global(global_options);
     g.mixer = &mixer;
     g.enter_tree();
 
@@ -106,8 +127,12 @@ int run_app(const shell::CommandLine& cl) {
     register_record_playlist_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
+    // The fretboard picture, decoded while the screen is built.
+    if (first_screen(tree) == std::string_view(Guitar::PATH))
+      render::preload_image(neck_background_image());
     tree.change_scene(first_screen(tree));
     tree.flush();
+    forget_unused_packaged_samples();
 
     auto after_frame = [&mixer] {
       mixer.process_main_thread();
@@ -129,6 +154,7 @@ int run_app(const shell::CommandLine& cl) {
       options.after_frame = after_frame;
       result = shell::run_window(tree, options);
     }
+
     // Screens and their players go first, then the shared state, then the engine they play on.
     shell::set_trace_clock(nullptr);
     tree_owner.reset();

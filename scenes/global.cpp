@@ -65,7 +65,7 @@ Global::Global(GlobalOptions options)
     // by; the documents of this run then open with the base alone.
     device_id_ = os::device_id(user_data_dir_).value_or("");
   }
-  full_password_ = password_base() + device_id_;
+  full_password_ = full_password_for(device_id_);
   for (const std::string* name :
        {&save_file_appdata, &save_file_appdata_v2, &save_file_chordsdata}) {
     storage::remove_leftover_temporaries(user_data_dir_ / *name);
@@ -81,6 +81,10 @@ void Global::enter_tree() {
 
 std::string Global::password_base() {
   return TAVRIN_PASSWORD_BASE;
+}
+
+std::string Global::full_password_for(const std::string& device_id) {
+  return password_base() + device_id;
 }
 
 std::string Global::sec_to_min(double seconds) {

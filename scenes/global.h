@@ -5,6 +5,7 @@
 // run-time state that screens hand to each other. Everything here runs on the main thread.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ namespace tavrin::scene {
 class SceneTree;
 }
 
+namespace tavrin::storage {
+class KeyPrewarm;
+}
+
 namespace tavrin::app {
 
 struct EffectHooks;  // scenes/effect_hooks.h
@@ -32,6 +37,9 @@ struct GlobalOptions {
   std::filesystem::path user_data_dir;  // empty: the platform's default
   std::string device_id;                // empty: the platform's
 };
+
+inline constexpr const char* SAVE_FILE_APPDATA_V2 = "qolmex2.bin";
+inline constexpr const char* SAVE_FILE_CHORDSDATA = "qolmexchrds.bin";
 
 // One sounding note of the touch registry, made by the fret cell that plays it.
 struct ActiveNoteRecord {
@@ -122,8 +130,8 @@ class Global {
   const Value fresh_appdata;         // the default settings document; never changes
 
   const std::string save_file_appdata = "qolmex.bin";  // legacy, read once and migrated
-  const std::string save_file_appdata_v2 = "qolmex2.bin";
-  const std::string save_file_chordsdata = "qolmexchrds.bin";
+  const std::string save_file_appdata_v2 = SAVE_FILE_APPDATA_V2;
+  const std::string save_file_chordsdata = SAVE_FILE_CHORDSDATA;
 
   void load_appdata();
   // Saves return false when nothing could be written; the old file then stays as it was.
@@ -144,6 +152,7 @@ class Global {
   const std::string& device_id() const { return device_id_; }
   // The password base, and the base followed by the device identifier.
   static std::string password_base();
+  static std::string full_password_for(const std::string& device_id);
   const std::string& full_password() const { return full_password_; }
 
   // ---- pitch (string key "s1".."s6" -> row "0".."50" -> {"name", "tone"}) ----
@@ -233,6 +242,10 @@ class Global {
 
 // The process-wide one. create_global makes it and loads both documents.
 Global& create_global(GlobalOptions options);
+// Starts deriving the documents' keys on a worker thread, the longest step of a start, so the
+// caller can load other things meanwhile; `options` gets the device identifier the documents open
+// with. wait() on it before create_global(options).
+std::unique_ptr<storage::KeyPrewarm> prewarm_document_keys(GlobalOptions& options);
 Global& global();       // must exist
 void destroy_global();  // for tests
 

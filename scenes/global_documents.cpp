@@ -1,8 +1,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/device_id.h"
 #include "platform/shell/trace.h"
 #include "platform/storage/encrypted_file.h"
+#include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/document_notices.h"
 #include "scenes/global.h"
@@ -215,6 +217,16 @@ void Global::load_current_document(const std::string& name, Value& document, con
       if (set_aside(name)) save_document(name, document);
       return;
   }
+}
+
+std::unique_ptr<storage::KeyPrewarm> prewarm_document_keys(GlobalOptions& options) {
+  if (options.user_data_dir.empty()) options.user_data_dir = storage::default_user_data_dir();
+  storage::UserDataDir dir(options.user_data_dir);
+  dir.ensure_exists();
+  if (options.device_id.empty()) options.device_id = os::device_id(dir.path()).value_or("");
+  return std::make_unique<storage::KeyPrewarm>(
+      std::vector{dir.file(SAVE_FILE_APPDATA_V2), dir.file(SAVE_FILE_CHORDSDATA)},
+      Global::full_password_for(options.device_id));
 }
 
 // ---- the settings document ----

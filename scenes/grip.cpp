@@ -25,6 +25,24 @@ constexpr Color ROOT_COLOUR = Color::hex(0xE5484D);
 constexpr Color BLUE_COLOUR = Color::hex(0x3E8EDE);
 constexpr Color SCALE_COLOUR = Color::hex(0x46A758);
 
+// The harmonic zone, marked by a faint white outline where the string crosses the wire (a
+// harmonic press glows white).
+class HarmonicZone : public ui::TouchButton {
+ public:
+  using TouchButton::TouchButton;
+  void draw(render::Canvas& canvas) override {
+    constexpr double WIDTH = 34;
+    canvas.stroke_rounded_rect({(size.x - WIDTH) / 2, 0, WIDTH, size.y}, size.y / 2, 1.5,
+                               th::faded(Color::hex(0xFFFFFF, 110), effective_opacity()));
+  }
+};
+
+bool button_hits(const ui::TouchButton* b, Vec2 local) {
+  if (!b->visible() || b->scale.x == 0 || b->scale.y == 0) return false;
+  return b->touch_hits(
+      {(local.x - b->position.x) / b->scale.x, (local.y - b->position.y) / b->scale.y});
+}
+
 }  // namespace
 
 std::string TonePath::sample(std::string_view set, int nomor_senar) {
@@ -32,8 +50,7 @@ std::string TonePath::sample(std::string_view set, int nomor_senar) {
 }
 
 Grip::Grip(int number)
-    : TouchArea(std::to_string(number),
-                {0, number * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT}) {
+    : TouchArea(std::to_string(number), {0, number * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT}) {
   nomor_grip = number;
   filter = scene::TouchFilter::Pass;
   add_to_group("grips");
@@ -51,8 +68,7 @@ Grip::Grip(int number)
   cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, ROOT_COLOUR);
   cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, BLUE_COLOUR);
   senar_glow_ = add<Glow>("senar_glow", render::Rect{cx - 56, cy - 56, 112, 112}, th::ACCENT);
-  senar_harm_glow_ = add<Glow>("senar_harm_glow",
-                               render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
+  senar_harm_glow_ = add<Glow>("senar_harm_glow", render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
                                Color::hex(0xFFFFFF));
   note_name_ = add<ui::Label>("note_name", "", render::Rect{0, cy - 20, CELL_WIDTH, 40});
   note_name_pressed_ =
@@ -67,17 +83,18 @@ Grip::Grip(int number)
   }
   note_name_pressed_->color = Color::hex(0x121417);
   label_->color = th::ACCENT;
-  for (ui::Control* c : {static_cast<ui::Control*>(cover_), static_cast<ui::Control*>(cover_root_),
-                         static_cast<ui::Control*>(cover_blue_),
-                         static_cast<ui::Control*>(senar_glow_),
-                         static_cast<ui::Control*>(senar_harm_glow_)})
+  for (ui::Control* c :
+       {static_cast<ui::Control*>(cover_), static_cast<ui::Control*>(cover_root_),
+        static_cast<ui::Control*>(cover_blue_), static_cast<ui::Control*>(senar_glow_),
+        static_cast<ui::Control*>(senar_harm_glow_)})
     c->hide();
 
-  touch_button_ =
-      add<ui::TouchButton>("TouchButton", render::Rect{0, 0, CELL_WIDTH, TOUCH_BUTTON_HEIGHT});
-  harm_button_ = add<ui::TouchButton>(
-      "harmButton",
-      render::Rect{0, TOUCH_BUTTON_HEIGHT, CELL_WIDTH, CELL_HEIGHT - TOUCH_BUTTON_HEIGHT});
+  // Below the nut the first cell starts at its top; every other cell below the zone above it.
+  const double top = number == 0 ? 0 : HARM_HALF_HEIGHT;
+  touch_button_ = add<ui::TouchButton>(
+      "TouchButton", render::Rect{0, top, CELL_WIDTH, CELL_HEIGHT - HARM_HALF_HEIGHT - top});
+  harm_button_ = add<HarmonicZone>("harmButton", render::Rect{0, CELL_HEIGHT - HARM_HALF_HEIGHT,
+                                                              CELL_WIDTH, 2 * HARM_HALF_HEIGHT});
   touch_button_->on_pressed = [this] { _on_TouchButton_pressed(); };
   touch_button_->on_released = [this] { _on_TouchButton_released(); };
   harm_button_->on_pressed = [this] { _on_harmButton_pressed(); };
@@ -245,12 +262,18 @@ void Grip::_physics_process(double delta) {
   ++strum_timer;
 }
 
+bool Grip::touch_hits(Vec2 local) const {
+  return button_hits(touch_button_, local) || button_hits(harm_button_, local);
+}
+
 double Grip::row_scale_y() const {
   auto* row = dynamic_cast<const ui::Control*>(parent());
   return row ? row->scale.y : 1.0;
 }
 
-double Grip::neck_top() const { return position.y * row_scale_y(); }
+double Grip::neck_top() const {
+  return position.y * row_scale_y();
+}
 
 double Grip::touch_button_neck_top() const {
   return (position.y + touch_button_->position.y * scale.y) * row_scale_y();
@@ -260,7 +283,7 @@ void Grip::refresh_touch_area_size(double bar_height, double zoom, double centre
   const double a = (1280 * zoom + (centre_y - 640 * zoom)) - touch_button_neck_top();
   const double b = a - bar_height * zoom;
   if (b > 0) {
-    touch_button_->scale.y = b / (TOUCH_BUTTON_HEIGHT * scale.y * row_scale_y());
+    touch_button_->scale.y = b / (touch_button_->size.y * scale.y * row_scale_y());
     harm_button_->scale.y = 0;
   } else {
     touch_button_->scale.y = 0;

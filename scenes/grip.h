@@ -24,10 +24,16 @@ inline constexpr std::array<const char*, 6> TONE_SETS{
 
 class Grip : public ui::TouchArea {
  public:
-  // A cell is this high at scale 1, its touch button this high from the cell's top.
+  // A cell is this high at scale 1; its fret wire lies along its lower edge.
   static constexpr double CELL_HEIGHT = 192;
   static constexpr double CELL_WIDTH = 120;
-  static constexpr double TOUCH_BUTTON_HEIGHT = 166;
+  // The harmonic zone lies over the wire, this far to either side of it: a guitarist touches a
+  // harmonic on the wire and frets a note just behind it. The half below the wire lies over the
+  // next cell, whose touch button (and touch area) start below the zone: a touch there is always
+  // this cell's harmonic, never the next cell's note.
+  static constexpr double HARM_HALF_HEIGHT = 7;
+  // The first cell's touch button, from the nut down to its harmonic zone.
+  static constexpr double TOUCH_BUTTON_HEIGHT = CELL_HEIGHT - HARM_HALF_HEIGHT;
 
   explicit Grip(int nomor_grip);
   std::string_view type_name() const override { return "Grip"; }
@@ -70,6 +76,9 @@ class Grip : public ui::TouchArea {
   void _on_harmButton_pressed();
   void _on_harmButton_released();
   void _on_grips_input_event(const input::TouchEvent& e);
+
+  // The cell takes the touches its two buttons take.
+  bool touch_hits(Vec2 local) const override;
 
  protected:
   void _ready() override;

@@ -56,9 +56,7 @@ void Guitar::_ready() {
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
   // 8.
-  bg_->image = render::load_image(
-      os::asset_dir() /
-      ("tex/neck_bg_" + std::to_string(g.appdata["settings"]["fretboard_skin"].as_int()) + ".png"));
+  bg_->image = render::load_image(neck_background_image());
   // 9-13.
   get_current_hand_mode();
   get_default_neck_setting();
@@ -220,7 +218,7 @@ void Guitar::_input(const input::InputEvent& e) {
   } else if (std::holds_alternative<input::BackRequest>(e)) {
     _on_back_request();
   } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
-    // Desktop: keys 1 to 6 strike the open strings.
+    // Desktop: keys 1 to 6 strike the open strings; M, F and A hold Mute, Fretless and Auto.
     const int n = int(k->key) - int(input::Key::Digit1) + 1;
     if (n >= 1 && n <= 6 && !k->repeat) {
       if (k->pressed)
@@ -228,6 +226,27 @@ void Guitar::_input(const input::InputEvent& e) {
       else
         _on_op_released(n);
     }
+    const char* hold = k->key == input::Key::LetterM   ? "muted_mode"
+                       : k->key == input::Key::LetterF ? "fretless_mode"
+                       : k->key == input::Key::LetterA ? "autosrtum_mode"
+                                                       : nullptr;
+    if (hold && !k->repeat)
+      hold_by_key(find<HoldButton>(std::string("neck_setup/buttons/additional/") + hold),
+                  k->pressed);
+  }
+}
+
+void Guitar::hold_by_key(HoldButton* b, bool down) {
+  // Only where the button is shown (the electric type's bar).
+  if (!b || b->key_held == down || (down && !b->is_visible_in_tree())) return;
+  // A finger on the button holds it already; it is released when both have let go.
+  const bool finger = b->is_pressed();
+  if (down) {
+    if (!finger && b->on_pressed) b->on_pressed();
+    b->key_held = true;
+  } else {
+    b->key_held = false;
+    if (!finger && b->on_released) b->on_released();
   }
 }
 
@@ -367,6 +386,12 @@ void Guitar::_on_latency_note_dont_show_pressed() {
 
 std::unique_ptr<scene::Node> make_guitar_screen() {
   return std::make_unique<Guitar>();
+}
+
+std::filesystem::path neck_background_image() {
+  return os::asset_dir() /
+         ("tex/neck_bg_" + std::to_string(global().appdata["settings"]["fretboard_skin"].as_int()) +
+          ".png");
 }
 
 void register_guitar_screens(scene::SceneTree& tree) {

@@ -6,6 +6,7 @@
 // into it when the guitar bus is reset or a distortion preset is applied.
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -141,6 +142,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _process(double delta) override;
 
  private:
+  // Desktop: a key holds one of the hold-to-use buttons as a finger would.
+  void hold_by_key(HoldButton* button, bool down);
   void build_layout();
   void build_neck();
   void build_bar();
@@ -180,6 +183,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 };
 
 std::unique_ptr<scene::Node> make_guitar_screen();
+// The fretboard picture of the stored skin.
+std::filesystem::path neck_background_image();
 // The guitar screen and the acoustic type's stand-in for the chord pad.
 void register_guitar_screens(scene::SceneTree& tree);
 

@@ -3,6 +3,7 @@
 // the notes sit on layers of their own, in frame coordinates.
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
@@ -25,6 +26,20 @@ constexpr double NECK_LENGTH = 8000;
 constexpr double BG_HEIGHT = 2600;
 // Midway in the spaces of frets 3, 5, 7, 9, 12, 15, 17, 19 and 21, in fret distances.
 constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 18.5, 20.5};
+
+// The latency note's backdrop takes every touch but those on the controls that sound in every
+// mode: the open strings and the percussion pads stay playable while the note is read.
+class NoteBackdrop : public ui::ColorRect {
+ public:
+  using ColorRect::ColorRect;
+  std::vector<const ui::Control*> let_through;
+  bool touch_hits(Vec2 local) const override {
+    const Vec2 p = to_frame(local);
+    for (const ui::Control* c : let_through)
+      if (c->is_visible_in_tree() && c->frame_rect().contains(p)) return false;
+    return ColorRect::touch_hits(local);
+  }
+};
 
 ui::Button* bar_button(ui::Control* parent, std::string name, std::string text, Rect r) {
   auto* b = parent->add<ui::Button>(std::move(name), std::move(text), r);
@@ -156,8 +171,13 @@ void Guitar::build_bar() {
                              &Guitar::_on_autosrtum_mode_released}}) {
     auto* b = additional->add<HoldButton>(h.name, h.text, Rect{0, 0, 96, 96});
     b->find<ui::Label>("Label")->font_size = 22;
-    b->on_pressed = [this, f = h.pressed] { (this->*f)(); };
-    b->on_released = [this, f = h.released] { (this->*f)(); };
+    // Held by its key as well, the button acts on the first hold and the last release.
+    b->on_pressed = [this, b, f = h.pressed] {
+      if (!b->key_held) (this->*f)();
+    };
+    b->on_released = [this, b, f = h.released] {
+      if (!b->key_held) (this->*f)();
+    };
   }
 
   auto* percussion = buttons->add<ui::Control>("percussion", Rect{0, 0, 720, 1280});
@@ -343,9 +363,11 @@ void Guitar::place_panels() {
 
 void Guitar::build_latency_note() {
   auto* note =
-      add<ui::ColorRect>("latency_note", Rect{0, 0, 720, 1280}, render::Color::hex(0x000000, 150));
+      add<NoteBackdrop>("latency_note", Rect{0, 0, 720, 1280}, render::Color::hex(0x000000, 150));
   note->layer = NOTE_LAYER;
   note->filter = scene::TouchFilter::Stop;
+  for (ui::Control* b : op_buttons_) note->let_through.push_back(b);
+  for (ui::Control* b : perc_buttons_) note->let_through.push_back(b);
   note->hide();
   auto* card = note->add<ui::Panel>("card", Rect{50, 416, 620, 440});
   auto* title = caption(card, "title", "Sound delay", Rect{32, 28, 556, 52}, th::TITLE_FONT_SIZE);

@@ -24,7 +24,7 @@ HoldButton::HoldButton(std::string name, std::string caption, render::Rect rect)
 void HoldButton::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
   canvas.shadow({0, 3, size.x, size.y}, 14, 8, th::faded(th::SHADOW, o));
-  canvas.fill_rounded_rect({0, 0, size.x, size.y}, 14, th::faded(is_pressed() ? lit : face, o));
+  canvas.fill_rounded_rect({0, 0, size.x, size.y}, 14, th::faded(shows_pressed() ? lit : face, o));
   canvas.stroke_rounded_rect({1, 1, size.x - 2, size.y - 2}, 13, 2,
                              th::faded(Color::hex(0xFFFFFF, 26), o));
 }

@@ -12,13 +12,16 @@
 
 namespace tavrin::app {
 
-// A touch button with a face: lit while a finger holds it. Its caption is a child `Label`.
+// A touch button with a face: lit while a finger (or, on the desktop, its key) holds it. Its
+// caption is a child `Label`.
 class HoldButton : public ui::TouchButton {
  public:
   HoldButton(std::string name, std::string caption, render::Rect rect);
   std::string_view type_name() const override { return "HoldButton"; }
   render::Color face;
   render::Color lit;
+  bool key_held = false;
+  bool shows_pressed() const override { return is_pressed() || key_held; }
   void draw(render::Canvas& canvas) override;
 };
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/sample_player.h"
 #include "platform/scene/node.h"
@@ -37,5 +38,9 @@ class Senar : public scene::Node {
 
 // Decoded packaged samples, shared by every player of the run.
 audio::StreamPtr packaged_sample(const std::string& asset_path);
+// Decodes samples before any player asks for them (while the start waits for something else);
+// forget_unused_packaged_samples then drops those that no player took.
+void preload_packaged_samples(const std::vector<std::string>& asset_paths);
+void forget_unused_packaged_samples();
 
 }  // namespace tavrin::app

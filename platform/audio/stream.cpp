@@ -5,6 +5,7 @@
 
 #include "platform/audio/format/wav.h"
 #include "platform/audio/kaiser.h"
+#include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
 
 namespace tavrin::audio {
@@ -98,6 +99,8 @@ double Stream::seconds() const {
 void Stream::ensure_levels_for(double pitch_scale) const {
   int needed = 0;
   while (needed + 1 < STREAM_MAX_LEVELS && pitch_scale >= double(2 << needed)) ++needed;
+  if (needed == 0 || levels_[needed].load(std::memory_order_acquire)) return;
+  std::lock_guard lock(build_mutex_);
   for (int l = 1; l <= needed; ++l) {
     if (levels_[l].load(std::memory_order_acquire)) continue;
     auto* level = new StreamLevel(decimate(*levels_[l - 1].load()));
@@ -119,9 +122,10 @@ StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
     return nullptr;
   }
   auto stream = std::make_shared<const Stream>(wav->samples, wav->channels, path);
-  // Samples are loaded once and then played at many pitches: build the octave-down copies for up to
-  // three octaves now rather than on the first high note. Long files build them when needed.
-  if (stream->seconds() <= PREBUILT_LEVELS_MAX_SECONDS) stream->ensure_levels_for(8.0);
+  // Samples are loaded once and then played at many pitches: the copies for up to three octaves
+  // are made ahead, off this thread, rather than on the first high note. Long files build them
+  // when needed.
+  if (stream->seconds() <= PREBUILT_LEVELS_MAX_SECONDS) build_levels_in_background(stream, 8.0);
   return stream;
 }
 
@@ -138,6 +142,10 @@ StreamPtr StreamCache::load(const std::filesystem::path& path, std::string* erro
   StreamPtr stream = load_stream(path, error);
   if (stream) streams_.emplace(std::move(key), stream);
   return stream;
+}
+
+void StreamCache::forget_unused() {
+  std::erase_if(streams_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 }  // namespace tavrin::audio

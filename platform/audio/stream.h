@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -48,8 +49,9 @@ class Stream {
   // Any thread: sample `frame` of channel `c` as float (-1..1), for tests and tools.
   float sample(int c, int64_t frame) const { return levels_[0].load()->channel(c)[frame]; }
 
-  // Main thread: makes sure the octave-down copies for pitch scales up to `pitch_scale` exist.
-  // The sound itself never changes; these are a cache built before the audio thread needs them.
+  // Main thread or the level builder: makes sure the octave-down copies for pitch scales up to
+  // `pitch_scale` exist. The sound itself never changes; these are a cache built before the audio
+  // thread needs them, the same bytes whichever thread builds them.
   void ensure_levels_for(double pitch_scale) const;
   // Audio thread (or any): level L, or null when it has not been built.
   const StreamLevel* level(int l) const {
@@ -61,12 +63,13 @@ class Stream {
  private:
   std::filesystem::path path_;
   mutable std::array<std::atomic<const StreamLevel*>, STREAM_MAX_LEVELS> levels_{};
+  mutable std::mutex build_mutex_;  // builders only; the audio thread reads levels_ alone
 };
 
 using StreamPtr = std::shared_ptr<const Stream>;
 
 // Main thread. A WAV file, refused with a clear error unless it is PCM 16-bit mono or stereo at
-// 44 100 Hz.
+// 44 100 Hz. Its octave-down copies for three octaves up are built on the level builder's thread.
 StreamPtr load_stream(const std::filesystem::path& path, std::string* error);
 // Main thread. A sound from raw 16-bit little-endian stereo PCM bytes (a trailing partial frame
 // is dropped).
@@ -78,6 +81,8 @@ class StreamCache {
   StreamPtr load(const std::filesystem::path& path, std::string* error);
   // Forgets every stream; players that hold one keep it.
   void clear() { streams_.clear(); }
+  // Forgets the streams no player holds (loaded ahead and then not needed).
+  void forget_unused();
   size_t size() const { return streams_.size(); }
 
  private:

@@ -36,6 +36,9 @@ enum class Key {
   Digit4,
   Digit5,
   Digit6,
+  LetterA,
+  LetterF,
+  LetterM,
   Other
 };
 

@@ -101,6 +101,12 @@ Key key_from_sdl(SDL_Keycode code) {
       return Key::Digit5;
     case SDLK_6:
       return Key::Digit6;
+    case SDLK_a:
+      return Key::LetterA;
+    case SDLK_f:
+      return Key::LetterF;
+    case SDLK_m:
+      return Key::LetterM;
     default:
       return Key::Other;
   }

@@ -1,6 +1,8 @@
 #include "platform/render/image.h"
 
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/storage/atomic_file.h"
@@ -19,17 +21,18 @@ namespace tavrin::render {
 
 namespace {
 
-std::map<std::string, ImagePtr>& cache() {
-  static std::map<std::string, ImagePtr> images;
+// Pictures by path: decoded, or being decoded by a preload.
+struct ImageCache {
+  std::mutex mutex;
+  std::map<std::string, std::shared_future<ImagePtr>> images;
+};
+
+ImageCache& cache() {
+  static ImageCache images;
   return images;
 }
 
-}  // namespace
-
-ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
-  auto key = path.lexically_normal().string();
-  auto& images = cache();
-  if (auto it = images.find(key); it != images.end()) return it->second;
+ImagePtr decode(const std::string& key, std::string* error) {
   std::string why;
   const std::optional<std::string> bytes = storage::read_whole_file(key, IMAGE_MAX_BYTES, &why);
   if (!bytes) {
@@ -48,12 +51,50 @@ ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
   img->height = h;
   img->rgba.assign(data, data + size_t(w) * h * 4);
   stbi_image_free(data);
-  images.emplace(key, img);
   return img;
 }
 
+}  // namespace
+
+ImagePtr load_image(const std::filesystem::path& path, std::string* error) {
+  auto key = path.lexically_normal().string();
+  auto& c = cache();
+  std::shared_future<ImagePtr> known;
+  {
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.images.find(key); it != c.images.end()) known = it->second;
+  }
+  if (known.valid()) {
+    if (ImagePtr img = known.get()) return img;
+  }
+  // Not decoded yet, or a preload that failed: decoded here, so the error says why.
+  ImagePtr img = decode(key, error);
+  std::promise<ImagePtr> done;
+  done.set_value(img);
+  std::lock_guard lock(c.mutex);
+  if (img)
+    c.images.insert_or_assign(key, done.get_future().share());
+  else
+    c.images.erase(key);
+  return img;
+}
+
+void preload_image(const std::filesystem::path& path) {
+  auto key = path.lexically_normal().string();
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  if (c.images.contains(key)) return;
+  c.images.emplace(key,
+                   std::async(std::launch::async, [key] { return decode(key, nullptr); }).share());
+}
+
 void clear_image_cache() {
-  cache().clear();
+  std::map<std::string, std::shared_future<ImagePtr>> old;
+  {
+    std::lock_guard lock(cache().mutex);
+    old.swap(cache().images);
+  }
+  // A preload still decoding is waited for here, outside the lock.
 }
 
 bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,

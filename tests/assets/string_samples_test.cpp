@@ -76,7 +76,8 @@ TEST(StringSamples, EverySampleIsInTuneStartsAndEndsSilentAndLeavesHeadroom) {
       const double mean =
           std::accumulate(s.samples.begin(), s.samples.end(), 0.0) / double(s.samples.size());
       EXPECT_LT(std::abs(mean), 1e-3);
-      EXPECT_GE(peak_dbfs(s.samples), -6.0);
+      // Harmonics are levelled by loudness (below), so their peaks sit lower.
+      EXPECT_GE(peak_dbfs(s.samples), set.ends_with("_harm") ? -20.0 : -6.0);
       EXPECT_LE(peak_dbfs(s.samples), -3.0);
 
       std::printf("%-28s %+6.2f cents  ring to -40 dB %5.2f s  length %4.2f s\n",
@@ -185,6 +186,27 @@ double share_above_2khz(std::span<const float> x) {
     if (bin_frequency(bin, size) > 2000.0) above += e;
   }
   return all > 0 ? above / all : 0.0;
+}
+
+// A harmonic rings nearly as a sine; at a plucked note's peak it would sound far louder. Over
+// the first second it is no louder than the notes it is played beside, and not much quieter.
+TEST(StringSamples, HarmonicsAreNoLouderThanTheNotesBesideThem) {
+  const struct {
+    const char* harmonic;
+    std::vector<std::string> notes;
+  } pairs[] = {{"nylon_harm", {"clean", "nylon"}}, {"distortion_harm", {"distortion"}}};
+  for (const auto& p : pairs) {
+    for (int string = 1; string <= 6; ++string) {
+      SCOPED_TRACE(sample_path(p.harmonic, string));
+      const double h = rms_dbfs(excerpt(load_sound(sample_path(p.harmonic, string)), 0.0, 1.0));
+      double quietest = 0.0;
+      for (const std::string& note : p.notes)
+        quietest =
+            std::min(quietest, rms_dbfs(excerpt(load_sound(sample_path(note, string)), 0.0, 1.0)));
+      EXPECT_LE(h, quietest + 0.1);
+      EXPECT_GE(h, quietest - 8.0);
+    }
+  }
 }
 
 TEST(StringSamples, DistortionAddsHighHarmonicsToTheCleanString) {

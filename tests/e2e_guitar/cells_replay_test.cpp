@@ -2,6 +2,7 @@
 // (by frets, fretless, harmonic) and auto strum's rhythm with stop-all in between.
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e_guitar/guitar_replay.h"
@@ -69,9 +70,9 @@ TEST(GuitarCellsReplay, DraggingAlongTheStringJumpsByFretsOrGlidesFretlessAndHar
     double after;  // pitch scale after a drag of three fret distances toward the body
   };
   const Case cases[] = {
-      {"fretted slide to cell 5", nullptr, "TouchButton", 2 * d + 83, std::pow(2.0, 6.0 / 12.0)},
-      {"fretless glide", "fretless_mode", "TouchButton", 2 * d + 83, cell2 + 3.0 / 14.0},
-      {"harmonic glide", nullptr, "harmButton", 2 * d + 179, cell2 + 3.0 / 14.0},
+      {"fretted slide to cell 5", nullptr, "TouchButton", 2 * d + 96, std::pow(2.0, 6.0 / 12.0)},
+      {"fretless glide", "fretless_mode", "TouchButton", 2 * d + 96, cell2 + 3.0 / 14.0},
+      {"harmonic glide", nullptr, "harmButton", 3 * d, cell2 + 3.0 / 14.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,6 +90,42 @@ TEST(GuitarCellsReplay, DraggingAlongTheStringJumpsByFretsOrGlidesFretlessAndHar
     EXPECT_NEAR(cents_between(pitch_between(r, 1.5, 2.25), 329.628 * c.after), 0.0, 3.0);
     // One voice all along: the cells passed over do not sound.
     EXPECT_EQ(starts_of(r, ".wav").size(), 1u) << r.ran.out;
+  }
+}
+
+// A guitarist touches a harmonic over the fret wire and frets a note just behind it: the two
+// touches get the two sounds, and the harmonic is not louder than the note.
+TEST(GuitarCellsReplay, OverTheWireAHarmonicTenUnitsBehindItTheFrettedNoteAndNoLouder) {
+  const double wire = 4 * 192;  // the wire of fret 4, the lower edge of cell 3, at the stored neck
+  struct Case {
+    const char* what;
+    int type;
+    bool metal;
+    const char* note;
+    const char* harmonic;
+  };
+  const Case cases[] = {
+      {"electric", Global::GITAR_LISTRIK, false, "clean/1.wav", "nylon_harm/1.wav"},
+      {"metal", Global::GITAR_LISTRIK, true, "distortion/1.wav", "distortion_harm/1.wav"},
+      {"fingerstyle", Global::GITAR_FINGERSTYLE, false, "nylon/1.wav", "nylon_harm/1.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double level[2] = {};
+    for (int harmonic = 0; harmonic < 2; ++harmonic) {
+      TempDir dir;
+      store_settings(dir, [&](Value& s) { s["app_mode"] = c.type; });
+      std::string replay = c.metal ? "0.2 tap switch_presset\n" : "";
+      replay += "1.0 down 0 660 " + std::to_string(harmonic ? wire : wire - 10) + "\n2.0 up 0\n";
+      Played r = play_replay(dir, replay);
+      ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+      EXPECT_EQ(starts_of(r, ".wav").size(), 1u) << r.ran.out;
+      EXPECT_EQ(starts_of(r, harmonic ? c.harmonic : c.note).size(), 1u) << r.ran.out;
+      level[harmonic] = level_between(r, 1.05, 1.95);
+    }
+    std::printf("%s: fretted %.1f dBFS, harmonic %.1f dBFS\n", c.what, level[0], level[1]);
+    EXPECT_LE(level[1], level[0] + 3.0);
+    EXPECT_GE(level[1], level[0] - 9.0);  // still plainly heard
   }
 }
 

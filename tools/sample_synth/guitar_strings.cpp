@@ -86,6 +86,34 @@ std::vector<double> muted_string(int string, double seconds) {
   return x;
 }
 
+// A harmonic rings almost as a sine: at the same peak as a plucked note, whose peak is its
+// attack, it sounds some 9 dB louder. It is levelled by loudness instead, over the first second
+// of each: a little below the quietest of the notes it is played beside (never raised).
+constexpr double LOUDNESS_WINDOW_S = 1.0;
+constexpr double HARMONIC_BELOW_NOTE_DB = 1.0;
+
+double start_rms(const std::vector<float>& x) {
+  const size_t n = std::min(x.size(), size_t(LOUDNESS_WINDOW_S * SAMPLE_RATE));
+  double sum = 0.0;
+  for (size_t i = 0; i < n; ++i) sum += double(x[i]) * x[i];
+  return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+std::vector<float> level_below_notes(std::vector<float> harmonic,
+                                     std::initializer_list<SampleSet> notes, int string) {
+  double quietest = 0.0;
+  for (SampleSet set : notes) {
+    const double rms = start_rms(string_sample(set, string));
+    quietest = quietest > 0.0 ? std::min(quietest, rms) : rms;
+  }
+  const double rms = start_rms(harmonic);
+  if (!(rms > 0.0)) return harmonic;
+  const double gain =
+      std::min(1.0, quietest * std::pow(10.0, -HARMONIC_BELOW_NOTE_DB / 20.0) / rms);
+  for (float& v : harmonic) v = float(v * gain);
+  return harmonic;
+}
+
 // A noise gate's release after a chug.
 void gate(std::vector<double>& x, double hold_s, double release_s) {
   for (size_t n = 0; n < x.size(); ++n) {
@@ -143,8 +171,10 @@ std::vector<float> string_sample(SampleSet set, int string) {
     case SampleSet::DISTORTION_HARM: {
       std::vector<double> x = harmonic_string(string, DISTORTION_SECONDS, 0.3);
       // Driven gently: warmth and sustain, but the tone stays a pure bell.
-      return finish(run_amp(x, {.drive_db = -3, .second_stage_db = -100, .bias = 0.3}),
-                    {.fade_out_s = 1.5});
+      return level_below_notes(
+          finish(run_amp(x, {.drive_db = -3, .second_stage_db = -100, .bias = 0.3}),
+                 {.fade_out_s = 1.5}),
+          {SampleSet::DISTORTION}, string);
     }
     case SampleSet::DISTORTION_MUTE: {
       std::vector<double> x = muted_string(string, MUTE_SECONDS);
@@ -156,8 +186,10 @@ std::vector<float> string_sample(SampleSet set, int string) {
       return finish(nylon_string(string, NYLON_SECONDS[at(string)]), {.fade_out_s = 1.5});
     case SampleSet::NYLON_HARM:
     default:
-      return finish(harmonic_string(string, HARMONIC_SECONDS[at(string)], 0.35),
-                    {.fade_out_s = 1.5});
+      // The clean electric guitar plays these harmonics too.
+      return level_below_notes(
+          finish(harmonic_string(string, HARMONIC_SECONDS[at(string)], 0.35), {.fade_out_s = 1.5}),
+          {SampleSet::CLEAN, SampleSet::NYLON}, string);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
+#include "platform/audio/level_builder.h"
 #include "platform/audio/stream.h"
 #include "tests/support/temp_dir.h"
 
@@ -182,7 +183,7 @@ TEST(WavFiles, TheWriterRefusesToGrowPastTheLimitAndKeepsAValidFile) {
   EXPECT_EQ(wav->samples, std::vector<int16_t>(6, 1));
 }
 
-TEST(Streams, TheCacheGivesTheSameStreamForAPath) {
+TEST(Streams, TheCacheGivesTheSameStreamForAPathAndForgetsOnlyWhatNoPlayerHolds) {
   test::TempDir dir;
   WavData wav;
   wav.channels = 1;
@@ -198,6 +199,35 @@ TEST(Streams, TheCacheGivesTheSameStreamForAPath) {
   EXPECT_NE(cache.load(dir.path() / "2.wav", &error), a);
   EXPECT_EQ(a->path(), dir.path() / "1.wav");
   EXPECT_EQ(a->channels(), 1);
+  cache.forget_unused();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.load(dir.path() / "1.wav", &error), a);
+}
+
+// Loaded samples get their octave-down copies on the builder's thread; a note that needs one first
+// makes it itself. Either way the copies are the same, so playback never depends on who won.
+TEST(Streams, OctaveCopiesAreTheSameWhetherBuiltAheadOrOnDemand) {
+  test::TempDir dir;
+  WavData wav;
+  wav.channels = 2;
+  for (int i = 0; i < 20000; ++i) wav.samples.push_back(int16_t((i * 7919) % 20000 - 10000));
+  ASSERT_TRUE(write_wav(dir.path() / "a.wav", wav, nullptr));
+  std::string error;
+  StreamPtr ahead = load_stream(dir.path() / "a.wav", &error);
+  ASSERT_TRUE(ahead) << error;
+  StreamPtr raced = load_stream(dir.path() / "a.wav", &error);
+  raced->ensure_levels_for(8.0);  // racing the builder
+  auto on_demand = std::make_shared<const Stream>(wav.samples, 2);
+  on_demand->ensure_levels_for(8.0);
+  wait_for_background_levels();
+  for (int l = 1; l <= 3; ++l) {
+    ASSERT_NE(ahead->level(l), nullptr) << l;
+    ASSERT_NE(raced->level(l), nullptr) << l;
+    EXPECT_EQ(ahead->level(l)->frames, (on_demand->level(l - 1)->frames + 1) / 2);
+    EXPECT_EQ(ahead->level(l)->data, on_demand->level(l)->data) << l;
+    EXPECT_EQ(raced->level(l)->data, on_demand->level(l)->data) << l;
+  }
+  EXPECT_EQ(ahead->level(4), nullptr);  // past three octaves only on demand
 }
 
 TEST(Streams, RawStereoBytesBecomeASound) {

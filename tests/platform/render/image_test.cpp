@@ -45,6 +45,25 @@ TEST(Images, LoadOncePerPathAndRefuseWhatIsNotAPicture) {
   clear_image_cache();
 }
 
+TEST(Images, APreloadedPictureIsTheOneLoadedAndAFailedPreloadStillSaysWhy) {
+  test::TempDir dir;
+  auto path = write_checker(dir.path());
+  preload_image(path);
+  preload_image(dir.path() / "missing.png");
+  ImagePtr a = load_image(path);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->height, 2);
+  EXPECT_EQ(a->rgba[4 * 1 + 1], 255);
+  EXPECT_EQ(load_image(path), a);
+  std::string error;
+  EXPECT_EQ(load_image(dir.path() / "missing.png", &error), nullptr);
+  EXPECT_NE(error.find("missing.png"), std::string::npos);
+  preload_image(dir.path() / "text.png");  // cleared while it may still be decoding
+  clear_image_cache();
+  EXPECT_NE(load_image(path), a);  // decoded anew
+  clear_image_cache();
+}
+
 TEST(Images, DrawScaledIntoTheirRectangleWithTint) {
   test::TempDir dir;
   ImagePtr img = load_image(write_checker(dir.path()));

@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/key_cache.h"
+#include "platform/storage/key_prewarm.h"
 #include "tests/platform/storage/test_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -226,6 +228,27 @@ TEST(KeyCache, ADerivationAskedForByTwoThreadsRunsOnce) {
   ASSERT_TRUE(here);
   EXPECT_EQ(here, on_worker);
   EXPECT_EQ(cached_salt_for("pw-threads", default_kdf_params()), salt);
+}
+
+TEST(KeyCache, APrewarmLeavesTheKeysOfItsFilesInTheCacheAndSkipsOthers) {
+  test::TempDir dir;
+  const auto doc = dir.path() / "doc.bin";
+  ASSERT_TRUE(write_encrypted(doc, PASSWORD, DOC, document()));
+  write_bytes(dir.path() / "other.bin", "not a save file, but long enough to have a header......");
+  Salt salt{};
+  const std::string bytes = file_bytes(doc);
+  std::copy_n(bytes.begin() + 20, salt.size(), salt.begin());
+  clear_key_cache();
+  {
+    KeyPrewarm prewarm({dir.path() / "missing.bin", dir.path() / "other.bin", doc}, PASSWORD);
+    prewarm.wait();
+    EXPECT_EQ(cached_salt_for(PASSWORD, default_kdf_params()), salt);
+    prewarm.wait();  // a second wait returns at once
+  }
+  OpenResult r = read_encrypted(doc, PASSWORD, DOC);
+  ASSERT_TRUE(r.value) << r.message;
+  EXPECT_EQ(*r.value, document());
+  clear_key_cache();
 }
 
 }  // namespace

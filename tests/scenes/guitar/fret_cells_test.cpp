@@ -309,8 +309,9 @@ TEST_F(GuitarTest, CellsBelowTheBarAreHiddenAndTheLastVisibleReachesTheBarExactl
       render::Rect r = last->touch_button()->frame_rect();
       EXPECT_NEAR(r.y + r.h, 1280 - bar, 1e-6);
       EXPECT_EQ(last->harm_button()->scale.y, 0.0);
-      // A touch just above the bar sounds the last cell; just below it, nothing.
-      down(0, {r.center().x, 1280 - bar - 2});
+      // A touch just above the bar (within the button, which starts below the harmonic zone of
+      // the wire above) sounds the last cell; just below the bar, nothing.
+      down(0, {r.center().x, 1280 - bar - std::min(2.0, r.h / 2)});
       EXPECT_TRUE(last->senar->is_playing());
       up(0);
       down(0, {r.center().x, 1280 - bar + 2});

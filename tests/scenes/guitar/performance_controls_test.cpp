@@ -46,6 +46,52 @@ TEST_F(GuitarTest, KeysOneToSixStrikeAndReleaseTheOpenStrings) {
   EXPECT_FALSE(guitar->open_string_player(5)->is_playing());
 }
 
+// One mouse cannot hold Mute and press a cell: on the desktop M, F and A hold those buttons.
+TEST_F(GuitarTest, KeysMFAndAHoldMuteFretlessAndAutoAsAFingerWouldAndShowThemPressed) {
+  store([](Value& s) { s["autostrum"]["active"] = true; });
+  open();
+  tap("neck_setup/buttons/gui/switch_presset");  // Metal: the distortion voices
+  std::vector<std::string> starts;
+  mixer->set_trace([&](const std::string& line) {
+    if (line.starts_with("sample start ")) starts.push_back(line);
+  });
+  auto key = [&](input::Key k, bool pressed) {
+    tree->handle_input(input::KeyEvent{k, pressed, false});
+    frames();
+  };
+  auto press_cell = [&] {
+    starts.clear();
+    down(0, cell_point(2, 3));
+    frames();
+    up(0);
+    frames();
+    return starts.size() == 1 ? starts[0] : std::string("(") + std::to_string(starts.size()) + ")";
+  };
+  auto* mute = node<ui::TouchButton>("neck_setup/buttons/additional/muted_mode");
+  key(input::Key::LetterM, true);
+  EXPECT_TRUE(mute->shows_pressed());
+  EXPECT_NE(press_cell().find("sound/distortion_mute/2.wav"), std::string::npos);
+  // A finger on the button as well: lifting it leaves the key's hold.
+  down(1, centre_of("neck_setup/buttons/additional/muted_mode"));
+  up(1);
+  EXPECT_TRUE(g().muted_string_mode);
+  key(input::Key::LetterM, false);
+  EXPECT_FALSE(mute->shows_pressed());
+  EXPECT_FALSE(g().muted_string_mode);
+  EXPECT_NE(press_cell().find("sound/distortion/2.wav"), std::string::npos);
+
+  key(input::Key::LetterF, true);
+  EXPECT_TRUE(
+      node<ui::TouchButton>("neck_setup/buttons/additional/fretless_mode")->shows_pressed());
+  EXPECT_TRUE(g().fretless_string_mode);
+  key(input::Key::LetterF, false);
+  EXPECT_FALSE(g().fretless_string_mode);
+  key(input::Key::LetterA, true);
+  EXPECT_TRUE(g().autostrum_mode);
+  key(input::Key::LetterA, false);
+  EXPECT_FALSE(g().autostrum_mode);
+}
+
 TEST_F(GuitarTest, QuickTogglesOpenAsStoredAndTheirIconsShowIt) {
   struct Case {
     bool whammy, sustain;

@@ -104,15 +104,22 @@ TEST_F(GuitarTest, ExpandedBarShowsTheOpenStringsAndCompactHidesThem) {
 }
 
 TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
+  store([](Value& s) { s["expand"] = true; });  // the bar with the open strings
   settings_flag("show_latency_note", true);
   app::Guitar* guitar = open();
   EXPECT_TRUE(node<scene::Node>("latency_note")->visible());
   EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
-  // The open strings sound; the cells wait.
-  guitar->_on_op_pressed(2);
+  // Touched through the note, the open strings sound; the cells wait and the rest of the bar
+  // stays out of reach.
+  down(1, centre_of("neck_setup/buttons/open_string/op_2"));
   EXPECT_TRUE(guitar->open_string_player(2)->is_playing());
-  guitar->grip(1, 1)->_on_TouchButton_pressed();
+  EXPECT_GT(heard_rms_db(0.1), -40.0);
+  up(1);
+  down(0, cell_point(1, 1));
   EXPECT_FALSE(guitar->grip(1, 1)->senar->is_playing());
+  up(0);
+  tap("neck_setup/buttons/gui/btn_neck_setup");
+  EXPECT_FALSE(node<scene::Node>("neck_setup/setup")->visible());
   tap("latency_note/card/btn_ok");
   EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
   EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
@@ -126,6 +133,20 @@ TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
   EXPECT_FALSE(g().appdata["flags"]["show_latency_note"].as_bool());
   open();
   EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
+}
+
+TEST_F(GuitarTest, FingerstylePadsSoundThroughTheLatencyNote) {
+  store([](Value& s) { s["app_mode"] = Global::GITAR_FINGERSTYLE; });
+  settings_flag("show_latency_note", true);
+  app::Guitar* guitar = open();
+  ASSERT_TRUE(node<scene::Node>("latency_note")->visible());
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    tap("neck_setup/buttons/percussion/perc_" + std::to_string(n));
+    EXPECT_TRUE(guitar->percussion_player(n)->is_playing());
+  }
+  EXPECT_GT(heard_rms_db(0.1), -40.0);
+  EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
 }
 
 TEST_F(GuitarTest, FirstStartShowsTheMultiTouchMessageOnce) {

@@ -1,0 +1,130 @@
+// Start-up of the real program with existing documents, each start a fresh process:
+//   BM_BareProcessStart   `tavrin --version`: loading the program and its libraries, nothing else
+//   BM_StartToFirstFrame  `tavrin --headless` with a replay that quits in its first frame: the
+//                         documents opened, the guitar screen built and its first frame run, then
+//                         the exit (so the figure is an upper bound for the first frame)
+// Each benchmark runs 10 starts and reports median_ms, min_ms and max_ms of the wall time from
+// fork to exit, and cpu_ms, the child's median user + system time. The difference of the two
+// medians is what the app itself costs before its first frame. TAVRIN_BENCH_EXE (with
+// TAVRIN_ASSET_DIR) measures another build instead, for before/after comparisons.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int STARTS = 10;
+
+std::string program() {
+  const char* other = std::getenv("TAVRIN_BENCH_EXE");
+  return other && *other ? other : TAVRIN_EXE;
+}
+
+struct Start {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+};
+
+// One run of the program with `args`, its output thrown away.
+Start run_once(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto t1 = std::chrono::steady_clock::now();
+  Start s;
+  s.wall_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  s.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) s.wall_ms = -1;
+  return s;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& args) {
+  std::vector<double> wall, cpu;
+  for (auto _ : state) {
+    for (int i = 0; i < STARTS; ++i) {
+      const Start s = run_once(args);
+      if (s.wall_ms < 0) {
+        state.SkipWithError("the program failed");
+        return;
+      }
+      wall.push_back(s.wall_ms);
+      cpu.push_back(s.cpu_ms);
+    }
+  }
+  state.counters["median_ms"] = median(wall);
+  state.counters["min_ms"] = *std::min_element(wall.begin(), wall.end());
+  state.counters["max_ms"] = *std::max_element(wall.begin(), wall.end());
+  state.counters["cpu_ms"] = median(cpu);
+}
+
+// A user-data directory whose documents exist: made by one start of the app.
+const fs::path& documents_dir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("tavrin_startup_bench_" + std::to_string(getpid()));
+    fs::create_directories(d);
+    std::ofstream(d / "first_frame.replay") << "0 quit\n";
+    if (run_once({program(), "--headless", "--user-data-dir", d.string(), "--replay",
+                  (d / "first_frame.replay").string()})
+            .wall_ms < 0)
+      std::fprintf(stderr, "bench_startup: the first start failed\n");
+    return d;
+  }();
+  return dir;
+}
+
+void BM_BareProcessStart(benchmark::State& state) {
+  measure(state, {program(), "--version"});
+}
+BENCHMARK(BM_BareProcessStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const fs::path& dir = documents_dir();
+  measure(state, {program(), "--headless", "--user-data-dir", dir.string(), "--replay",
+                  (dir / "first_frame.replay").string()});
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct Environment {
+  Environment() {
+    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  ~Environment() {
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("tavrin_startup_bench_" + std::to_string(getpid())),
+                   ec);
+  }
+} environment;
+
+}  // namespace
