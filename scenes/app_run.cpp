@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/audio/backends/sdl_audio_device.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
+#include "platform/os/quiet_stderr.h"
 #include "platform/os/system_services.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
@@ -20,6 +22,7 @@
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
+#include "scenes/popup.h"
 #include "scenes/start_screen.h"
 
 namespace tavrin::app {
@@ -50,6 +53,24 @@ int run_app(const shell::CommandLine& cl) {
     if (!replay) return fail(2, error);
   }
 
+  // The window first: without a display nothing else is worth starting.
+  const bool verbose = cl.has("--verbose");
+  bool video = false;
+  if (!headless) {
+    std::string error;
+    {
+      os::QuietStderr quiet(!verbose);
+      video = shell::start_video(&error);
+    }
+    if (!video) return fail(1, "cannot open a window: " + error + "; use --headless for replays");
+  }
+  struct VideoStop {
+    bool on;
+    ~VideoStop() {
+      if (on) shell::stop_video();
+    }
+  } video_stop{video};
+
   storage::UserDataDir user_data(
       cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
   if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
@@ -67,6 +88,7 @@ int run_app(const shell::CommandLine& cl) {
     std::optional<audio::OfflineRenderer> offline;
     std::optional<audio::SdlAudioDevice> device;
     std::optional<audio::NullAudioDevice> no_device;
+    std::string sound_off;  // why the window plays no sound
     if (headless) {
       offline.emplace(mixer);
       if (auto out = cl.value("--record-output")) {
@@ -74,10 +96,17 @@ int run_app(const shell::CommandLine& cl) {
       }
     } else {
       device.emplace();
-      if (std::string error; !device->open(mixer, &error)) {
+      std::string error;
+      bool opened;
+      {
+        os::QuietStderr quiet(!verbose);
+        opened = device->open(mixer, &error);
+      }
+      if (!opened) {
         device.reset();
         no_device.emplace();
         no_device->open(mixer);
+        sound_off = error;
         shell::trace("audio device none (" + error + "), silent clock");
       } else {
         // What the card gave decides the delay a player hears; worth seeing in a trace.
@@ -105,6 +134,7 @@ int run_app(const shell::CommandLine& cl) {
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));
     tree.flush();
+    if (!sound_off.empty()) popup().show_popup("Sound is off (" + sound_off + ")");
 
     auto after_frame = [&mixer] { mixer.process_main_thread(); };
     if (headless) {
@@ -121,6 +151,11 @@ int run_app(const shell::CommandLine& cl) {
       options.screenshot_dir = user_data.path();
       options.replay = std::move(replay);
       options.after_frame = after_frame;
+      options.awaits_reports = [&mixer] { return mixer.awaits_reports(); };
+      options.on_screenshot = [](const std::filesystem::path& path, const std::string& error) {
+        popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
+                                         : "The screenshot was not saved: " + error);
+      };
       result = shell::run_window(tree, options);
     }
     // Screens and their players go first, then the shared state, then the engine they play on.
@@ -128,9 +163,16 @@ int run_app(const shell::CommandLine& cl) {
     tree_owner.reset();
     destroy_global();
     os::install_services(nullptr);
-    if (device) device->close();
+    {
+      os::QuietStderr quiet(!verbose);
+      if (device) device->close();
+    }
     if (no_device) no_device->close();
   }
+  if (verbose)
+    std::fprintf(stderr, "tavrin: %llu frames run, %llu frames drawn\n",
+                 static_cast<unsigned long long>(result.frames),
+                 static_cast<unsigned long long>(result.frames_drawn));
   shell::set_trace_output(nullptr);
   if (result.status != 0 && !result.error.empty())
     return fail(result.status, replay_file ? *replay_file + ": " + result.error : result.error);
