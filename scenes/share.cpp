@@ -5,6 +5,7 @@
 
 #include "platform/os/share_plugin.h"
 #include "platform/scene/scene_tree.h"
+#include "scenes/popup.h"
 
 namespace tavrin::app {
 
@@ -12,6 +13,11 @@ namespace {
 scene::NodeHandle<Share>& installed() {
   static scene::NodeHandle<Share> handle;
   return handle;
+}
+
+// What the platform did with it, where the system does not show it itself.
+void tell(const std::string& done) {
+  if (!done.empty()) popup().show_popup(done);
 }
 }  // namespace
 
@@ -38,7 +44,7 @@ void Share::share_wav_file(const std::string& path) {
   std::filesystem::path file(path);
   std::error_code ec;
   if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
-  plugin->share_file(file, RECORD_CHOOSER_TITLE);
+  tell(plugin->share_file(file, RECORD_CHOOSER_TITLE));
 }
 
 std::string Share::playstore_text() {
@@ -48,7 +54,7 @@ std::string Share::playstore_text() {
 void Share::share_playstore_link() {
   os::SharePlugin* plugin = os::share_plugin();
   if (!plugin) return;
-  plugin->share_text(APP_NAME, APP_NAME, playstore_text());
+  tell(plugin->share_text(APP_NAME, APP_NAME, playstore_text()));
 }
 
 }  // namespace tavrin::app

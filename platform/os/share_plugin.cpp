@@ -8,15 +8,16 @@ namespace {
 
 class DesktopSharePlugin final : public SharePlugin {
  public:
-  void share_file(const std::filesystem::path& file, std::string_view) override {
+  std::string share_file(const std::filesystem::path& file, std::string_view) override {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(file, ec);
-    if (ec) return;
-    open_url(file_url(absolute.parent_path()));
+    if (!ec && open_url(file_url(absolute.parent_path())))
+      return "Opened the folder of " + file.filename().string();
+    return "Could not open the folder of " + file.filename().string();
   }
   // A clipboard has no chooser and no subject: the message alone is what the user pastes.
-  void share_text(std::string_view, std::string_view, std::string_view text) override {
-    set_clipboard_text(text);
+  std::string share_text(std::string_view, std::string_view, std::string_view text) override {
+    return set_clipboard_text(text) ? "Copied to the clipboard" : "Could not reach the clipboard";
   }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Offering a file or a text to other apps. On the desktop a file is revealed in the system's file
-// manager (its folder opened) and a text's message goes to the clipboard. Where the system has no
-// handler, both do nothing and report nothing.
+// manager (its folder opened) and a text's message goes to the clipboard. Each says what it did,
+// for a notice; a phone's share sheet shows itself and says nothing.
 
 #include <filesystem>
 #include <memory>
@@ -14,11 +14,13 @@ namespace tavrin::os {
 class SharePlugin {
  public:
   virtual ~SharePlugin() = default;
-  virtual void share_file(const std::filesystem::path& file, std::string_view chooser_title) = 0;
+  // What the user is told happened ("Copied to the clipboard"); empty when the system shows it.
+  virtual std::string share_file(const std::filesystem::path& file,
+                                 std::string_view chooser_title) = 0;
   // A phone's share sheet shows `title` on its chooser and gives `subject` to apps that take one
   // (mail); `text` is the message itself.
-  virtual void share_text(std::string_view title, std::string_view subject,
-                          std::string_view text) = 0;
+  virtual std::string share_text(std::string_view title, std::string_view subject,
+                                 std::string_view text) = 0;
 };
 
 // Uses the installed system services (os::open_url, os::set_clipboard_text).

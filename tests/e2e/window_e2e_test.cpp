@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/e2e/run_tavrin.h"
 #include "tests/support/temp_dir.h"
@@ -46,6 +49,57 @@ TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
   EXPECT_EQ(png_size(shot), std::make_pair(450, 800));
   EXPECT_EQ(png_size(dialog), std::make_pair(450, 800));
   EXPECT_NE(shot, dialog);  // the dialog came up in the window
+}
+
+// The first start's two notes answered once, headless, so a start opens the bare guitar screen.
+void answer_first_start_notes(const TempDir& d) {
+  write_file(d.path() / "notes.replay",
+             "0.1 tap msg_dialog/dialog/btn_ok\n"
+             "0.3 tap latency_note/card/btn_ok\n");
+  Ran r = run_tavrin("--headless --replay notes.replay --user-data-dir data", d.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+TEST(RealWindow, AStillGuitarScreenCostsAlmostNoCpu) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  TempDir d;
+  answer_first_start_notes(d);
+  // The app's CPU time (every thread) over 5 s once its window is up, in clock ticks.
+  write_file(d.path() / "idle.sh",
+             "\"$1\" --user-data-dir data &\n"
+             "pid=$!\n"
+             "sleep 2\n"
+             "c0=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+             "t0=$(date +%s.%N)\n"
+             "sleep 5\n"
+             "c1=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+             "t1=$(date +%s.%N)\n"
+             "kill -TERM $pid\n"
+             "wait $pid\n"
+             "echo \"$c0 $c1 $t0 $t1 $(getconf CLK_TCK)\"\n");
+  Ran r = run_tavrin("", d.path(), "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+                     "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' sh idle.sh");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream in(r.out);
+  double c0 = 0, c1 = 0, t0 = 0, t1 = 0, tick = 0;
+  ASSERT_TRUE(in >> c0 >> c1 >> t0 >> t1 >> tick) << r.out;
+  const double share = (c1 - c0) / tick / (t1 - t0);
+  EXPECT_LT(share, 0.10) << "of one core, on a screen nobody touches";
+}
+
+TEST(RealWindow, WithoutADisplayTheAppSaysSoAndStopsAtOnce) {
+  TempDir d;
+  const auto start = std::chrono::steady_clock::now();
+  Ran r = run_tavrin("--user-data-dir data", d.path(),
+                     "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                     "timeout 20");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("tavrin: cannot open a window: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("; use --headless for replays"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "no library chatter:\n" << r.err;
+  EXPECT_LT(seconds, 2.0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <fstream>
 
+#include "platform/os/share_plugin.h"
+#include "platform/os/system_services.h"
+#include "scenes/popup.h"
 #include "scenes/share.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
@@ -35,6 +38,22 @@ TEST_F(DialogsTest, WithoutAPluginSharingDoesNothing) {
   app::share().share_wav_file((dir.path() / "take.wav").string());
   app::share().share_playstore_link();
   EXPECT_TRUE(shared.empty());
+}
+
+TEST_F(DialogsTest, TheDesktopSaysWhatSharingDidAndAShareSheetSaysNothing) {
+  std::ofstream(dir.path() / "take.wav") << "RIFF";
+  const std::string take = (dir.path() / "take.wav").string();
+  app::share().share_playstore_link();
+  EXPECT_EQ(app::popup().state(), app::Popup::State::Idle) << "the share sheet shows itself";
+
+  os::install_share_plugin(os::make_desktop_share_plugin());
+  app::share().share_playstore_link();
+  EXPECT_EQ(app::popup().last_text(), "Copied to the clipboard");
+  EXPECT_EQ(app::popup().state(), app::Popup::State::Showing);
+  EXPECT_EQ(os::clipboard_text(), app::Share::playstore_text());
+  // Headless, no file manager opens: the notice says so rather than pretend.
+  app::share().share_wav_file(take);
+  EXPECT_EQ(app::popup().last_text(), "Could not open the folder of take.wav");
 }
 
 }  // namespace
