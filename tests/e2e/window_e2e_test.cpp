@@ -25,6 +25,17 @@ std::pair<int, int> png_size(const std::string& png) {
   return {be(16), be(20)};
 }
 
+// The real window's environment, with the audio driver SDL is to use.
+std::string window_env(const std::string& audio) {
+#ifdef __SANITIZE_ADDRESS__
+  // The X11 and D-Bus libraries SDL loads keep allocations to the end; the headless runs check
+  // the app's own.
+  return "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=" + audio + " ASAN_OPTIONS=detect_leaks=0";
+#else
+  return "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=" + audio;
+#endif
+}
+
 TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
   if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
   TempDir d;
@@ -33,14 +44,7 @@ TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
              "0.5 back\n"
              "1.2 shot dialog.png\n"
              "1.4 quit\n");
-#ifdef __SANITIZE_ADDRESS__
-  // The X11 and D-Bus libraries SDL loads keep allocations to the end; the headless runs check
-  // the app's own.
-  const char* env = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
-#else
-  const char* env = "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy";
-#endif
-  Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(), env,
+  Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(), window_env("dummy"),
                      "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string shot = read_file(d.path() / "window.png");
@@ -77,7 +81,7 @@ TEST(RealWindow, AStillGuitarScreenCostsAlmostNoCpu) {
              "kill -TERM $pid\n"
              "wait $pid\n"
              "echo \"$c0 $c1 $t0 $t1 $(getconf CLK_TCK)\"\n");
-  Ran r = run_tavrin("", d.path(), "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+  Ran r = run_tavrin("", d.path(), window_env("dummy"),
                      "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' sh idle.sh");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream in(r.out);
@@ -85,6 +89,22 @@ TEST(RealWindow, AStillGuitarScreenCostsAlmostNoCpu) {
   ASSERT_TRUE(in >> c0 >> c1 >> t0 >> t1 >> tick) << r.out;
   const double share = (c1 - c0) / tick / (t1 - t0);
   EXPECT_LT(share, 0.10) << "of one core, on a screen nobody touches";
+}
+
+TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  TempDir d;
+  write_file(d.path() / "run.replay",
+             "0.5 tap msg_dialog/dialog/btn_ok\n"
+             "0.7 shot window.png\n"
+             "0.8 quit\n");
+  Ran r =
+      run_tavrin("--replay run.replay --user-data-dir data --trace", d.path(),
+                 window_env("no_such_driver"), "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" notice Sound is off ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" file window.png"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(RealWindow, WithoutADisplayTheAppSaysSoAndStopsAtOnce) {
