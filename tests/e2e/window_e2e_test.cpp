@@ -36,6 +36,14 @@ std::string window_env(const std::string& audio) {
 #endif
 }
 
+// tavrin with `args` in a real window under Xvfb, with the given audio driver; a `script` in the
+// folder, when given, runs it (its first argument is the program).
+Ran in_window(const TempDir& d, const std::string& args, const std::string& audio,
+              const std::string& script = {}) {
+  return run_tavrin(args, d.path(), window_env(audio),
+                    "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' " + script);
+}
+
 TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
   if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
   TempDir d;
@@ -44,8 +52,7 @@ TEST(RealWindow, AReplayInTheWindowTakesAScreenshotAndQuits) {
              "0.5 back\n"
              "1.2 shot dialog.png\n"
              "1.4 quit\n");
-  Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(), window_env("dummy"),
-                     "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
+  Ran r = in_window(d, "--replay run.replay --user-data-dir data", "dummy");
   ASSERT_EQ(r.status, 0) << r.err;
   std::string shot = read_file(d.path() / "window.png");
   std::string dialog = read_file(d.path() / "dialog.png");
@@ -81,8 +88,7 @@ TEST(RealWindow, AStillGuitarScreenCostsAlmostNoCpu) {
              "kill -TERM $pid\n"
              "wait $pid\n"
              "echo \"$c0 $c1 $t0 $t1 $(getconf CLK_TCK)\"\n");
-  Ran r = run_tavrin("", d.path(), window_env("dummy"),
-                     "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' sh idle.sh");
+  Ran r = in_window(d, "", "dummy", "sh idle.sh");
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream in(r.out);
   double c0 = 0, c1 = 0, t0 = 0, t1 = 0, tick = 0;
@@ -98,9 +104,7 @@ TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {
              "0.5 tap msg_dialog/dialog/btn_ok\n"
              "0.7 shot window.png\n"
              "0.8 quit\n");
-  Ran r =
-      run_tavrin("--replay run.replay --user-data-dir data --trace", d.path(),
-                 window_env("no_such_driver"), "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
+  Ran r = in_window(d, "--replay run.replay --user-data-dir data --trace", "no_such_driver");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" notice Sound is off ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" file window.png"), std::string::npos) << r.out;
