@@ -2,9 +2,9 @@
 # Runs a command with its sound going to a private PulseAudio server whose only sink is a null
 # sink: it takes sound at the pace of real time and drops it, so a machine without a sound card
 # still gives a real desktop device (SDL's pulseaudio driver, the one a Linux desktop uses). The
-# server stops with the command. Without pulseaudio (a Debian package scripts/setup does not
-# install, no test needs it) or if the server does not start, the command runs on whatever
-# device SDL finds, and says so.
+# server stops with the command. Without pulseaudio (no test needs it; `scripts/setup --bench`
+# installs it) or if the server does not start, the command runs on whatever device SDL finds,
+# and says so.
 #   bench/with_null_sink.sh COMMAND [ARGS...]
 set -eu
 if ! command -v pulseaudio >/dev/null; then

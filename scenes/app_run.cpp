@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sinc_tables.h"
 #include "platform/os/asset_dir.h"
+#include "platform/os/quiet_stderr.h"
 #include "platform/os/system_services.h"
 #include "platform/render/image.h"
 #include "platform/scene/scene_tree.h"
@@ -27,6 +29,7 @@
 #include "scenes/global.h"
 #include "scenes/grip.h"
 #include "scenes/guitar.h"
+#include "scenes/popup.h"
 #include "scenes/record_playlist.h"
 #include "scenes/senar.h"
 #include "scenes/start_screen.h"
@@ -59,6 +62,24 @@ int run_app(const shell::CommandLine& cl) {
     if (!replay) return fail(2, error);
   }
 
+  // The window first: without a display nothing else is worth starting.
+  const bool verbose = cl.has("--verbose");
+  bool video = false;
+  if (!headless) {
+    std::string error;
+    {
+      os::QuietStderr quiet(!verbose);
+      video = shell::start_video(&error);
+    }
+    if (!video) return fail(1, "cannot open a window: " + error + "; use --headless for replays");
+  }
+  struct VideoStop {
+    bool on;
+    ~VideoStop() {
+      if (on) shell::stop_video();
+    }
+  } video_stop{video};
+
   storage::UserDataDir user_data(
       cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
   if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
@@ -88,6 +109,7 @@ int run_app(const shell::CommandLine& cl) {
     std::optional<audio::OfflineRenderer> offline;
     std::optional<audio::SdlAudioDevice> device;
     std::optional<audio::NullAudioDevice> no_device;
+    std::string sound_off;  // why the window plays no sound
     if (headless) {
       offline.emplace(mixer);
       if (auto out = cl.value("--record-output")) {
@@ -95,10 +117,17 @@ int run_app(const shell::CommandLine& cl) {
       }
     } else {
       device.emplace();
-      if (std::string error; !device->open(mixer, &error)) {
+      std::string error;
+      bool opened;
+      {
+        os::QuietStderr quiet(!verbose);
+        opened = device->open(mixer, &error);
+      }
+      if (!opened) {
         device.reset();
         no_device.emplace();
         no_device->open(mixer);
+        sound_off = error;
         shell::trace("audio device none (" + error + "), silent clock");
       } else {
         // What the card gave decides the delay a player hears; worth seeing in a trace.
@@ -133,6 +162,7 @@ int run_app(const shell::CommandLine& cl) {
     tree.change_scene(first_screen(tree));
     tree.flush();
     forget_unused_packaged_samples();
+    if (!sound_off.empty()) popup().show_popup("Sound is off (" + sound_off + ")");
 
     auto after_frame = [&mixer] {
       mixer.process_main_thread();
@@ -152,6 +182,11 @@ int run_app(const shell::CommandLine& cl) {
       options.screenshot_dir = user_data.path();
       options.replay = std::move(replay);
       options.after_frame = after_frame;
+      options.awaits_reports = [&mixer] { return mixer.awaits_reports(); };
+      options.on_screenshot = [](const std::filesystem::path& path, const std::string& error) {
+        popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
+                                         : "The screenshot was not saved: " + error);
+      };
       result = shell::run_window(tree, options);
     }
 
@@ -160,9 +195,16 @@ int run_app(const shell::CommandLine& cl) {
     tree_owner.reset();
     destroy_global();
     os::install_services(nullptr);
-    if (device) device->close();
+    {
+      os::QuietStderr quiet(!verbose);
+      if (device) device->close();
+    }
     if (no_device) no_device->close();
   }
+  if (verbose)
+    std::fprintf(stderr, "tavrin: %llu frames run, %llu frames drawn\n",
+                 static_cast<unsigned long long>(result.frames),
+                 static_cast<unsigned long long>(result.frames_drawn));
   shell::set_trace_output(nullptr);
   if (result.status != 0 && !result.error.empty())
     return fail(result.status, replay_file ? *replay_file + ": " + result.error : result.error);

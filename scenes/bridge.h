@@ -23,6 +23,7 @@ class Bridge : public ui::Control {
 
  protected:
   void _process(double delta) override;
+  bool has_frame_work() const override { return !leaving_; }
 
  private:
   std::string came_from_;

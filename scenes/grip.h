@@ -83,6 +83,7 @@ class Grip : public ui::TouchArea {
  protected:
   void _ready() override;
   void _physics_process(double delta) override;
+  bool has_frame_work() const override { return strum_tick_on; }
 
  private:
   void start_voice(Senar* voice, bool is_harmonic);

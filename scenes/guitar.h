@@ -140,6 +140,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _exit_tree() override;
   void _input(const input::InputEvent& e) override;
   void _process(double delta) override;
+  bool has_frame_work() const override;
 
  private:
   // Desktop: a key holds one of the hold-to-use buttons as a finger would.

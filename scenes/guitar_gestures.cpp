@@ -94,6 +94,12 @@ void Guitar::whammy_bar(double y) {
   g.new_accelerometer_y_origin = y;
 }
 
+bool Guitar::has_frame_work() const {
+  // The bar follows the tilt while a note sounds, and once more after the last one lets go.
+  const Global& g = global();
+  return whammybar_mode && !leaving_ && (!g.current_senar_nodes.empty() || g.whammybar_active);
+}
+
 void Guitar::_process(double delta) {
   (void)delta;
   if (leaving_ || !tree()) return;

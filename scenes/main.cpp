@@ -11,6 +11,8 @@ constexpr const char* USAGE =
     "usage:\n"
     "  tavrin                                   open the window and play\n"
     "  tavrin --user-data-dir DIR               use DIR as the user-data directory\n"
+    "  tavrin --verbose                         also print the sound and display libraries'\n"
+    "                                           messages, and the frames run and drawn\n"
     "  tavrin --headless [--replay FILE] [--record-output OUT.wav] [--trace]\n"
     "  tavrin --replay FILE                     run a replay in the window\n"
     "  tavrin --apply-preset (--preset NAME | --preset-file FILE.json) --in IN.wav --out OUT.wav\n"

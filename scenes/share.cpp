@@ -14,6 +14,11 @@ scene::NodeHandle<Share>& installed() {
   static scene::NodeHandle<Share> handle;
   return handle;
 }
+
+// What the platform did with it, where the system does not show it itself.
+void tell(const std::string& done) {
+  if (!done.empty()) popup().show_popup(done);
+}
 }  // namespace
 
 Share& share() {
@@ -55,7 +60,7 @@ std::string Share::playstore_text() {
 void Share::share_playstore_link() {
   os::SharePlugin* plugin = os::share_plugin();
   if (!plugin) return;
-  plugin->share_text(APP_NAME, APP_NAME, playstore_text());
+  tell(plugin->share_text(APP_NAME, APP_NAME, playstore_text()));
 }
 
 }  // namespace tavrin::app

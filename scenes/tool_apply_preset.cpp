@@ -71,6 +71,17 @@ std::optional<Value> preset_from_file(const fs::path& path, std::string* error) 
   return preset;
 }
 
+// The refusal of a name the document does not hold, with the names it does.
+std::string no_such_preset(const std::string& name, const Value* presets) {
+  std::string names;
+  if (presets && presets->is_dict()) {
+    for (const std::string& stored : presets->as_dict().keys())
+      names += (names.empty() ? "\"" : ", \"") + stored + "\"";
+  }
+  return "no preset named \"" + name + "\" in the settings document; " +
+         (names.empty() ? std::string("it stores none") : "the stored presets are " + names);
+}
+
 }  // namespace
 
 // Re-amping a take: IN through a stored or given preset on the preset bus, into OUT.
@@ -100,7 +111,7 @@ int run_apply_preset(const shell::CommandLine& cl) {
     const Value settings = read_settings_document(dir);
     const Value* presets = settings.as_dict().find("presets");
     const Value* found = presets && presets->is_dict() ? presets->as_dict().find(*name) : nullptr;
-    if (!found) return fail("no preset named \"" + *name + "\" in the settings document");
+    if (!found) return fail(no_such_preset(*name, presets));
     preset = *found;
   }
   const std::vector<std::string> problems = preset_problems(preset);

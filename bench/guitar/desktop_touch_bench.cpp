@@ -211,6 +211,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   shell::WindowOptions options;
   options.font_file = std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf";
   options.screenshot_dir = dir;
+  options.awaits_reports = [&] { return mixer.awaits_reports(); };
   options.after_frame = [&] {
     mixer.process_main_thread();
     frames.fetch_add(1, std::memory_order_release);
@@ -253,10 +254,11 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
       SDL_PushEvent(&e);  // stamps e.common.timestamp
       return e.common.timestamp;
     };
-    // Running: frames drawn and the device past its first second of sound.
+    // Running: the first frames done (a still screen runs no more) and the device past its
+    // first second of sound.
     const bool running = wait_until(
         [&] {
-          return frames.load(std::memory_order_acquire) > 30 &&
+          return frames.load(std::memory_order_acquire) > 0 &&
                  mixer.get_rendered_frames() > uint64_t(audio::SAMPLE_RATE);
         },
         15000, stop);

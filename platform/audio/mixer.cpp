@@ -374,6 +374,13 @@ void Mixer::process_main_thread() {
   m.free_retired();
 }
 
+bool Mixer::awaits_reports() const {
+  const auto& m = *impl_;
+  if (!m.watched.empty() || !m.overflow.empty() || !m.retired.empty()) return true;
+  return std::any_of(m.captures.begin(), m.captures.end(),
+                     [](const auto& c) { return c->is_recording_active(); });
+}
+
 void Mixer::render(float* interleaved_stereo, int frames) {
   impl_->render(interleaved_stereo, frames);
 }

@@ -84,6 +84,10 @@ class Mixer {
   // Main thread, once per frame: delivers finished events, hands capture chunks over in advance
   // and frees what the audio thread has let go of.
   void process_main_thread();
+  // Main thread. Whether process_main_thread has something to wait for: a player that may
+  // finish, a capture that records, commands that did not fit the queue yet, or memory the audio
+  // thread is letting go of. While none is, a still app need not call it.
+  bool awaits_reports() const;
 
   // Audio thread: mixes `frames` frames (any count, split into blocks) into an interleaved
   // stereo float buffer, overwriting it.

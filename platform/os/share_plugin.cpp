@@ -19,8 +19,8 @@ class DesktopSharePlugin final : public SharePlugin {
     return done;
   }
   // A clipboard has no chooser and no subject: the message alone is what the user pastes.
-  void share_text(std::string_view, std::string_view, std::string_view text) override {
-    set_clipboard_text(text);
+  std::string share_text(std::string_view, std::string_view, std::string_view text) override {
+    return set_clipboard_text(text) ? "Copied to the clipboard" : "Could not reach the clipboard";
   }
 };
 

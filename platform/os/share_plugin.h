@@ -2,7 +2,8 @@
 
 // Offering a file or a text to other apps. On the desktop a file is revealed in the system's file
 // manager (its folder opened) and its absolute path goes to the clipboard; a text's message goes
-// to the clipboard. Where the system has no handler for the folder, it does not open.
+// to the clipboard, and says so for a notice. Where the system has no handler for the folder, it
+// does not open.
 
 #include <filesystem>
 #include <memory>
@@ -24,9 +25,10 @@ class SharePlugin {
   virtual FileShareResult share_file(const std::filesystem::path& file,
                                      std::string_view chooser_title) = 0;
   // A phone's share sheet shows `title` on its chooser and gives `subject` to apps that take one
-  // (mail); `text` is the message itself.
-  virtual void share_text(std::string_view title, std::string_view subject,
-                          std::string_view text) = 0;
+  // (mail); `text` is the message itself. Returns what the user is told happened ("Copied to the
+  // clipboard"); empty when the system shows it.
+  virtual std::string share_text(std::string_view title, std::string_view subject,
+                                 std::string_view text) = 0;
 };
 
 // Uses the installed system services (os::open_url, os::set_clipboard_text).

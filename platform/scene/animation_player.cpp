@@ -1,6 +1,7 @@
 #include "platform/scene/animation_player.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavrin::scene {
 
@@ -40,6 +41,7 @@ void AnimationPlayer::begin(const std::string& name, double speed) {
   playing_ = true;
   fresh_ = true;
   a->apply(position_);
+  queue_redraw();
 }
 
 void AnimationPlayer::play(std::string_view name, double speed) {
@@ -67,6 +69,11 @@ void AnimationPlayer::seek(double time) {
   if (!a) return;
   position_ = std::clamp(time, 0.0, a->length());
   a->apply(position_);
+  queue_redraw();
+}
+
+double AnimationPlayer::next_due() const {
+  return playing_ ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
 void AnimationPlayer::advance(double delta) {

@@ -50,6 +50,7 @@ class AnimationPlayer : public Node, private Clocked {
 
  private:
   void advance(double delta) override;
+  double next_due() const override;
   void begin(const std::string& name, double speed);
 
   std::map<std::string, Animation, std::less<>> animations_;

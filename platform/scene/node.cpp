@@ -161,7 +161,13 @@ void Node::queue_free() {
 }
 
 void Node::set_visible(bool v) {
+  if (visible_ == v) return;
   visible_ = v;
+  queue_redraw();
+}
+
+void Node::queue_redraw() {
+  if (tree_) tree_->request_redraw();
 }
 
 bool Node::is_visible_in_tree() const {

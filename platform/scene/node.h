@@ -133,6 +133,14 @@ class Node {
   virtual void _input(const input::InputEvent& e) { (void)e; }
   // Draws the node itself, in its own coordinates, before its children.
   virtual void draw(render::Canvas& canvas) { (void)canvas; }
+  // Something this node draws changed outside the tree's own events (input, timers, animations,
+  // tweens, deferred calls and changes of shape or visibility already ask): the next frame is
+  // drawn. A still screen draws nothing.
+  void queue_redraw();
+  // Whether _process or _physics_process has work now (a strum that repeats, a bar that follows
+  // the tilt). While no node has any, and no timer, animation or tween runs, the window runs no
+  // frames at all.
+  virtual bool has_frame_work() const { return false; }
 
   // A finger landed on this node (it was under the finger, above any Stop receiver). Return true
   // to follow that finger: its drags and its lift come to _touch_followed.

@@ -1,6 +1,7 @@
 #include "platform/scene/scene_tree.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/scene/local_canvas.h"
 
@@ -109,6 +110,7 @@ void SceneTree::run_end_of_frame() {
   for (int round = 0; round < MAX_FLUSH_ROUNDS; ++round) {
     if (deferred_.empty() && free_queue_.empty() && !scene_change_pending_) return;
     auto work = std::exchange(deferred_, {});
+    if (!work.empty()) redraw_ = true;
     for (Deferred& d : work) {
       Node* target = d.target.get();
       if (d.has_target && !target) continue;  // its node is gone
@@ -253,15 +255,21 @@ void SceneTree::frame(double delta) {
   if (tick_debt_ < 0) tick_debt_ = 0.0;
 
   each_node([delta](Node* n) { n->_process(delta); });
+  run_clock(delta, true);
+  run_end_of_frame();
+}
 
+void SceneTree::run_clock(double delta, bool count_frame) {
   // Timers, animations and tweens: each runs only while its node is in the tree.
   auto clocked = clocked_;
   for (Clocked* c : clocked) {
-    if (std::find(clocked_.begin(), clocked_.end(), c) != clocked_.end()) c->advance(delta);
+    if (std::find(clocked_.begin(), clocked_.end(), c) == clocked_.end()) continue;
+    if (c->next_due() <= delta + 1e-9) redraw_ = true;  // it moves something or fires
+    c->advance(delta);
   }
 
   time_ += delta;
-  ++frames_;
+  if (count_frame) ++frames_;
   // One-shot calls that came due on the clock.
   if (!timed_.empty()) {
     std::vector<Deferred> due;
@@ -276,10 +284,27 @@ void SceneTree::frame(double delta) {
     for (Deferred& d : due) {
       Node* owner = d.target.get();
       if (d.has_target && (!owner || !owner->tree_)) continue;
+      redraw_ = true;
       d.fn();
     }
   }
+}
 
+double SceneTree::idle_for() {
+  if (redraw_ || scene_change_pending_ || !deferred_.empty() || !free_queue_.empty()) return 0.0;
+  if (tilt_keys_enabled_ && tilt_keys_.held()) return 0.0;
+  double wait = std::numeric_limits<double>::infinity();
+  for (const Clocked* c : clocked_) wait = std::min(wait, c->next_due());
+  for (const Deferred& d : timed_) wait = std::min(wait, d.due - time_);
+  if (wait <= 0) return 0.0;
+  bool busy = false;
+  each_node([&](Node* n) { busy = busy || n->has_frame_work(); });
+  return busy ? 0.0 : wait;
+}
+
+void SceneTree::pass_idle(double seconds) {
+  if (!(seconds > 0)) return;
+  run_clock(seconds, false);
   run_end_of_frame();
 }
 
@@ -421,6 +446,7 @@ void SceneTree::dispatch_input(const input::InputEvent& e) {
 }
 
 void SceneTree::handle_input(const input::InputEvent& e) {
+  request_redraw();
   if (auto* touch = std::get_if<input::TouchEvent>(&e)) {
     // A finger that lands twice without lifting lifts first, so nothing stays pressed.
     if (touch->kind == input::TouchEvent::Kind::Down && finger_down(touch->finger)) {

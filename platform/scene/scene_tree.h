@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input/accelerometer.h"
@@ -74,6 +75,22 @@ class SceneTree {
   // Draws the stage and every visible node, layer by layer.
   void draw(render::Canvas& canvas);
 
+  // A still screen costs nothing: a frame is drawn only when something visible changed. The
+  // tree asks for one itself on input, on a change of its shape or of a node's visibility (a
+  // change of screen too), after deferred and one-shot calls and while timers fire and
+  // animations and tweens run; nodes ask through Node::queue_redraw.
+  void request_redraw() { redraw_ = true; }
+  bool redraw_requested() const { return redraw_; }
+  // The frame is being drawn: the request is met. False when nothing asked.
+  bool take_redraw() { return std::exchange(redraw_, false); }
+  // Seconds on the tree's clock until it next needs a frame: 0 while a redraw or end-of-frame
+  // work is pending, a tilt key is held, a node has frame work or an animation or tween runs;
+  // otherwise the time to the next timer or one-shot call, infinity when none waits.
+  double idle_for();
+  // The clock moves on over a stretch in which the tree needed no frame: the timers and one-shot
+  // calls that come due run, no _process and no tick does.
+  void pass_idle(double seconds);
+
   input::Accelerometer& accelerometer() { return accelerometer_; }
   // The desktop's arrow-key tilt; off where a real sensor sets the accelerometer.
   void set_tilt_keys_enabled(bool on);
@@ -119,7 +136,10 @@ class SceneTree {
   void node_entered(Node* n);
   void node_exiting(Node* n);
   // A node of the tree gained, lost or reordered children.
-  void structure_changed() { order_stale_ = true; }
+  void structure_changed() {
+    order_stale_ = true;
+    redraw_ = true;
+  }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
   // Every node in the tree, in tree order (defined beside its callers).
   template <class F>
@@ -130,6 +150,8 @@ class SceneTree {
   void dispatch_input(const input::InputEvent& e);
   std::vector<NodeHandle<Node>> receivers_at(Vec2 frame_point);
   void run_end_of_frame();
+  // Timers, animations, tweens and one-shot calls over delta on the tree's clock.
+  void run_clock(double delta, bool count_frame);
   void switch_scene();
   Finger& finger(int index);
 
@@ -159,6 +181,7 @@ class SceneTree {
   uint64_t ticks_ = 0;
   bool input_handled_ = false;
   bool quit_requested_ = false;
+  bool redraw_ = true;
 };
 
 // A node driven by the tree's clock, after every node's _process of the frame.
@@ -166,6 +189,9 @@ class Clocked {
  public:
   virtual ~Clocked() = default;
   virtual void advance(double delta) = 0;
+  // Seconds until it next acts: 0 while it changes something every frame (an animation or a
+  // tween that runs), the time left of a running timer, infinity while it waits for nothing.
+  virtual double next_due() const = 0;
 };
 
 }  // namespace tavrin::scene

@@ -1,5 +1,8 @@
 #include "platform/scene/timer.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tavrin::scene {
 
 namespace {
@@ -31,6 +34,10 @@ void Timer::start(double seconds) {
 
 void Timer::stop() {
   running_ = false;
+}
+
+double Timer::next_due() const {
+  return running_ ? std::max(0.0, left_) : std::numeric_limits<double>::infinity();
 }
 
 void Timer::advance(double delta) {

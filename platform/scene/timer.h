@@ -34,6 +34,7 @@ class Timer : public Node, private Clocked {
 
  private:
   void advance(double delta) override;
+  double next_due() const override;
 
   double left_ = 0.0;
   bool running_ = false;

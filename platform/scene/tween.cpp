@@ -1,6 +1,7 @@
 #include "platform/scene/tween.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrin::scene {
 
@@ -50,11 +51,16 @@ void Tween::start() {
   active_ = true;
   for (Track& t : tracks_)
     if (t.delay <= 0 && t.elapsed == 0.0) t.at(0.0);
+  queue_redraw();
 }
 
 void Tween::stop_all() {
   tracks_.clear();
   active_ = false;
+}
+
+double Tween::next_due() const {
+  return is_active() ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
 void Tween::advance(double delta) {

@@ -49,6 +49,7 @@ class Tween : public Node, private Clocked {
     double elapsed = 0.0;
   };
   void advance(double delta) override;
+  double next_due() const override;
 
   std::vector<Track> tracks_;
   int next_index_ = 0;

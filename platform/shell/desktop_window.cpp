@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -21,6 +22,8 @@ namespace tavrin::shell {
 namespace {
 
 constexpr double FRAME_W = 720, FRAME_H = 1280;
+// A still app wakes at least this often (ms), in case a wake-up got lost.
+constexpr int MAX_SLEEP_MS = 500;
 
 class Clock {
  public:
@@ -39,7 +42,7 @@ struct Window {
   ~Window() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (started_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_SENSOR);
+    if (started_video) stop_video();
   }
 };
 
@@ -90,7 +93,52 @@ bool save_window_frame(SDL_Renderer* renderer, const SDL_Rect& area,
   return render::write_png(path, area.w, area.h, pixels.data(), area.w * 4, error);
 }
 
+bool shows_a_window(SDL_Event const& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string no_display_reason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return "no display (DISPLAY is not set)";
+  if (x11 && *x11) return std::string("the display ") + x11 + " does not answer";
+  return std::string("the display ") + wayland + " does not answer";
+}
+
 }  // namespace
+
+bool start_video(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_SENSOR) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drivers that draw into memory: an invisible window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+    stop_video();
+    if (error) *error = no_display_reason();
+    return false;
+  }
+  return true;
+}
+
+void stop_video() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_SENSOR);
+}
 
 std::filesystem::path screenshot_path(const std::filesystem::path& dir) {
   std::time_t t = std::time(nullptr);
@@ -112,8 +160,7 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
 
   Window w;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_SENSOR) != 0)
-      return {1, std::string("cannot open a window: ") + SDL_GetError()};
+    if (std::string error; !start_video(&error)) return {1, "cannot open a window: " + error};
     w.started_video = true;
   }
   w.window =
@@ -153,6 +200,7 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
       placement = place(w.window, w.renderer);
       sdl_input.set_view(placement.view);
     }
+    if (shows_a_window(e)) tree.request_redraw();
     for (auto& ev : sdl_input.translate(e)) {
       if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
         coalescer.push(*t);
@@ -175,20 +223,44 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
     SDL_Event e;
     while (!closed && SDL_PollEvent(&e)) handle(e);
   };
+  // Frames run while anything has work; otherwise the loop sleeps.
+  auto busy = [&] {
+    return player || screenshot_wanted || !coalescer.empty() ||
+           (options.awaits_reports && options.awaits_reports());
+  };
 
   Clock clock;
   const double period = display_period(w.window);
-  double last = clock.now();
+  double last = clock.now();  // where the tree's clock stands
   double next_frame = last;
   RunResult result;
   while (!closed) {
-    // Between frames, wait for input until the next frame is due.
+    // Between frames, wait for input until the next frame is due. A still app waits until the
+    // next input or timer; its clock then catches up over the stretch it slept.
     SDL_Event e;
     for (;;) {
-      double remaining = next_frame - clock.now();
-      if (remaining <= 0) break;
-      int ms = std::max(1, int(std::ceil(remaining * 1000)));
-      if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+      const double idle_for = busy() ? 0.0 : tree.idle_for();
+      if (idle_for <= 0) {
+        double remaining = next_frame - clock.now();
+        if (remaining <= 0) break;
+        int ms = std::max(1, int(std::ceil(remaining * 1000)));
+        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+      } else {
+        double remaining = last + idle_for - clock.now();
+        bool got = false;
+        if (remaining > 0) {
+          const double capped = std::min(remaining, MAX_SLEEP_MS / 1000.0);
+          int ms = std::max(1, int(std::ceil(capped * 1000)));
+          got = SDL_WaitEventTimeout(&e, ms) != 0;
+        }
+        const double now = clock.now();
+        if (got || now >= last + idle_for) {
+          tree.pass_idle(now - last);
+          last = now;
+          next_frame = now;
+        }
+        if (got) handle(e);
+      }
       if (closed) break;
     }
     while (!closed && SDL_PollEvent(&e)) handle(e);
@@ -199,42 +271,58 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
     double delta = now - last;
     last = now;
     if (player && !player->begin_frame(now)) {
-      result = {player->error_status(), player->error()};
+      result.status = player->error_status();
+      result.error = player->error();
       break;
     }
     sensor.read_into(tree.accelerometer());
     tree.frame(delta);
     if (options.after_frame) options.after_frame();
+    ++result.frames;
 
-    SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(w.renderer, nullptr);
-    SDL_RenderClear(w.renderer);
-    canvas.begin_frame(placement.offset, placement.scale, {FRAME_W, FRAME_H});
-    tree.draw(canvas);
-    canvas.end_frame();
+    const bool draw = tree.take_redraw() || screenshot_wanted || (player && player->needs_shot());
     // Where this frame was drawn, whatever a resize handled meanwhile says.
     const SDL_Rect drawn = placement.pixels;
-    handle_pending();
-    SDL_RenderSetClipRect(w.renderer, nullptr);
-    SDL_RenderFlush(w.renderer);
-    handle_pending();
+    if (draw) {
+      SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+      SDL_RenderSetClipRect(w.renderer, nullptr);
+      SDL_RenderClear(w.renderer);
+      canvas.begin_frame(placement.offset, placement.scale, {FRAME_W, FRAME_H});
+      tree.draw(canvas);
+      canvas.end_frame();
+      handle_pending();
+      SDL_RenderSetClipRect(w.renderer, nullptr);
+      SDL_RenderFlush(w.renderer);
+      handle_pending();
+    }
 
     auto save = [&](const std::filesystem::path& path, std::string* error) {
       return save_window_frame(w.renderer, drawn, path, error);
     };
-    if (screenshot_wanted) {
+    if (screenshot_wanted && draw) {
       screenshot_wanted = false;
       std::error_code ec;
       std::filesystem::create_directories(options.screenshot_dir, ec);
       auto path = screenshot_path(options.screenshot_dir);
-      if (save(path, nullptr)) trace("file " + path.string());
+      std::string error;
+      if (save(path, &error)) {
+        trace("file " + path.string());
+        error.clear();
+      } else {
+        path.clear();
+      }
+      if (options.on_screenshot) options.on_screenshot(path, error);
     }
     if (player && !player->end_frame(save)) {
-      result = {player->error_status(), player->error()};
+      result.status = player->error_status();
+      result.error = player->error();
       break;
     }
-    SDL_RenderPresent(w.renderer);
+    if (draw) {
+      SDL_RenderPresent(w.renderer);
+      ++result.frames_drawn;
+    }
 
     if (tree.quit_requested() || (player && player->finished(clock.now()))) break;
     next_frame += period;

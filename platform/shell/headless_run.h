@@ -22,7 +22,8 @@ struct HeadlessHooks {
   std::function<void(int frames)> render_audio;
 };
 
-// Runs until a quit (the replay's or the app's) or one second after the last event.
+// Runs until a quit (the replay's or the app's) or one second after the last event. Frames are
+// drawn offscreen only for shots; frames_drawn counts those a window would have drawn.
 RunResult run_headless(scene::SceneTree& tree, Replay replay,
                        const std::filesystem::path& font_file, const HeadlessHooks& hooks);
 

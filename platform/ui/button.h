@@ -17,7 +17,10 @@ class Button : public Control {
   std::string_view type_name() const override { return "Button"; }
 
   const std::string& text() const { return text_; }
-  void set_text(std::string text) { text_ = std::move(text); }
+  void set_text(std::string text) {
+    text_ = std::move(text);
+    queue_redraw();
+  }
 
   double font_size;
   render::Color color;       // the face

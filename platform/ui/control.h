@@ -43,7 +43,10 @@ class Control : public scene::Node {
   double effective_opacity() const;
 
   bool disabled() const { return disabled_; }
-  virtual void set_disabled(bool d) { disabled_ = d; }
+  virtual void set_disabled(bool d) {
+    if (d != disabled_) queue_redraw();
+    disabled_ = d;
+  }
 
   // What the tree dump shows for this element.
   virtual std::string display_text() const { return {}; }

@@ -12,7 +12,9 @@ Label::Label(std::string name, std::string text, render::Rect r)
       text_(std::move(text)) {}
 
 void Label::set_text(std::string text) {
+  if (text == text_) return;
   text_ = std::move(text);
+  queue_redraw();
 }
 
 void Label::draw(render::Canvas& canvas) {

@@ -41,6 +41,7 @@ void LineEdit::set_text(std::string text) {
   text_ = std::move(text);
   if (max_length > 0 && length() > max_length) text_.resize(utf8_offset(text_, max_length));
   caret_ = length();
+  queue_redraw();
 }
 
 bool LineEdit::has_focus() const {
@@ -69,6 +70,7 @@ void LineEdit::_exit_tree() {
 }
 
 void LineEdit::changed() {
+  queue_redraw();
   if (on_text_changed) on_text_changed(text_);
 }
 

@@ -22,11 +22,13 @@ OptionButton::~OptionButton() {
 void OptionButton::add_item(std::string text) {
   items_.push_back(std::move(text));
   if (selected_ < 0) selected_ = 0;
+  queue_redraw();
 }
 
 void OptionButton::clear() {
   items_.clear();
   selected_ = -1;
+  queue_redraw();
 }
 
 const std::string& OptionButton::item_text(int i) const {
@@ -35,10 +37,12 @@ const std::string& OptionButton::item_text(int i) const {
 
 void OptionButton::set_item_text(int i, std::string text) {
   if (i >= 0 && i < item_count()) items_[size_t(i)] = std::move(text);
+  queue_redraw();
 }
 
 void OptionButton::select(int i) {
   if (i >= -1 && i < item_count()) selected_ = i;
+  queue_redraw();
 }
 
 const std::string& OptionButton::selected_text() const {

@@ -45,11 +45,13 @@ void Slider::set_value(double v) {
   double s = snapped(v);
   if (s == value_) return;
   value_ = s;
+  queue_redraw();
   if (on_value_changed) on_value_changed(value_);
 }
 
 void Slider::set_value_no_signal(double v) {
   value_ = snapped(v);
+  queue_redraw();
 }
 
 std::string Slider::display_text() const {

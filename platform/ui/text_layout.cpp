@@ -9,6 +9,23 @@ bool closing_punctuation(std::string_view word) {
   return !word.empty() && word.find_first_not_of("?!.,;:)") == std::string_view::npos;
 }
 
+// The longest start of `word` that fits `width`: up to its last '/' that fits (a path breaks
+// between folders), else up to the last whole character that fits; at least one character.
+size_t fitting_part(render::Canvas& canvas, std::string_view word, double size, double width) {
+  size_t fits = 0, slash = 0;
+  for (size_t end = 1; end <= word.size(); ++end) {
+    if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;
+    if (canvas.measure_text(std::string(word.substr(0, end)), size).x > width) break;
+    fits = end;
+    if (word[end - 1] == '/') slash = end;
+  }
+  if (fits == 0) {  // not even one character: take it all the same
+    fits = 1;
+    while (fits < word.size() && (static_cast<unsigned char>(word[fits]) & 0xC0) == 0x80) ++fits;
+  }
+  return slash > 0 && fits < word.size() ? slash : fits;
+}
+
 }  // namespace
 
 std::vector<std::string> wrap_text(render::Canvas& canvas, std::string_view text, double size,
@@ -31,6 +48,14 @@ std::vector<std::string> wrap_text(render::Canvas& canvas, std::string_view text
         line = std::string(word);
       } else {
         line = std::move(candidate);
+      }
+      // A word wider than a whole line (a long path) is broken over lines of its own.
+      while (line == word && !line.empty() && canvas.measure_text(line, size).x > width) {
+        size_t cut = fitting_part(canvas, word, size, width);
+        if (cut >= word.size()) break;
+        lines.emplace_back(word.substr(0, cut));
+        word.remove_prefix(cut);
+        line = std::string(word);
       }
       i = sp + 1;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Breaking a text into lines that fit a width, at spaces (a word longer than the width gets a
-// line of its own), and at the text's own newlines. Closing punctuation after a space stays on
-// the line before it.
+// Breaking a text into lines that fit a width, at spaces and at the text's own newlines; a word
+// wider than the width (a long path) is broken after a '/' where one fits, else between
+// characters. Closing punctuation after a space stays on the line before it.
 
 #include <string>
 #include <string_view>

@@ -19,6 +19,7 @@ void ToggleButton::set_group(std::shared_ptr<ButtonGroup> group) {
 void ToggleButton::set_pressed(bool on) {
   if (on == pressed_) return;
   pressed_ = on;
+  queue_redraw();
   scene::NodeHandle<ToggleButton> self(this);
   if (on && group_) {
     for (auto m : group_->members_)

@@ -33,7 +33,10 @@ class ToggleButton : public Button {
 
   bool pressed() const { return pressed_; }
   void set_pressed(bool on);
-  void set_pressed_no_signal(bool on) { pressed_ = on; }
+  void set_pressed_no_signal(bool on) {
+    if (on != pressed_) queue_redraw();
+    pressed_ = on;
+  }
   void set_group(std::shared_ptr<ButtonGroup> group);
   const std::shared_ptr<ButtonGroup>& group() const { return group_; }
 

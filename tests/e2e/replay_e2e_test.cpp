@@ -166,5 +166,30 @@ TEST(Replays, TheFirstStartWritesBothDocumentsWithOrWithoutAReplay) {
   }
 }
 
+TEST(Replays, AStillScreenDrawsNoFrameWhateverTheRunsLength) {
+  // The same play, once ending a second after it and once eight seconds later: --verbose counts
+  // the frames run and those a window would draw.
+  const std::string play =
+      "0.1 tap msg_dialog/dialog/btn_ok\n"
+      "0.3 tap latency_note/card/btn_ok\n"
+      "0.5 press 0 neck/2/4/TouchButton\n"
+      "0.8 release 0\n";
+  auto counts = [&](const std::string& tail) {
+    TempDir d;
+    Ran r = headless(d, play + tail, "--verbose");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    std::regex line("tavrin: ([0-9]+) frames run, ([0-9]+) frames drawn");
+    EXPECT_TRUE(std::regex_search(r.err, m, line)) << r.err;
+    return m.size() == 3 ? std::make_pair(std::stol(m[1]), std::stol(m[2]))
+                         : std::make_pair(0L, 0L);
+  };
+  const auto short_run = counts("");
+  const auto long_run = counts("9.0 accel 0\n");
+  EXPECT_NEAR(long_run.first - short_run.first, 8.2 * 60, 2);
+  EXPECT_GT(short_run.second, 0);
+  EXPECT_EQ(long_run.second, short_run.second);
+}
+
 }  // namespace
 }  // namespace tavrin::test

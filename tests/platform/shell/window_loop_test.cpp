@@ -97,6 +97,10 @@ TEST(WindowLoop, TouchDownsArriveBetweenFramesAndKeysDoTheirJobs) {
   });
   WindowOptions options;
   options.screenshot_dir = dir.path();
+  std::vector<std::pair<std::filesystem::path, std::string>> told;
+  options.on_screenshot = [&](const std::filesystem::path& p, const std::string& error) {
+    told.emplace_back(p, error);
+  };
   RunResult r = run_window(tree, options);
   user.join();
   ASSERT_EQ(r.status, 0) << r.error;
@@ -114,6 +118,11 @@ TEST(WindowLoop, TouchDownsArriveBetweenFramesAndKeysDoTheirJobs) {
   for (const auto& f : std::filesystem::directory_iterator(dir.path()))
     shots += f.path().extension() == ".png";
   EXPECT_EQ(shots, 1);
+  // The app is told where it went, for its notice.
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(told[0].first)) << told[0].first;
+  EXPECT_EQ(told[0].first.parent_path(), dir.path());
+  EXPECT_EQ(told[0].second, "");
 }
 
 }  // namespace

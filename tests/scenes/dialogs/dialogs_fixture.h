@@ -32,14 +32,16 @@ struct SharedItem {
 class RecordingSharePlugin final : public os::SharePlugin {
  public:
   explicit RecordingSharePlugin(std::vector<SharedItem>* out) : out_(out) {}
+  // A share sheet shows itself: nothing to tell.
   os::FileShareResult share_file(const std::filesystem::path& file,
                                  std::string_view chooser_title) override {
     out_->push_back({file.string(), std::string(chooser_title), {}});
     return {};
   }
-  void share_text(std::string_view title, std::string_view subject,
-                  std::string_view text) override {
+  std::string share_text(std::string_view title, std::string_view subject,
+                         std::string_view text) override {
     out_->push_back({{}, {}, std::string(title), std::string(subject), std::string(text)});
+    return {};
   }
 
  private:

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include "platform/os/share_plugin.h"
+#include "platform/os/system_services.h"
 #include "scenes/popup.h"
 #include "scenes/share.h"
 #include "tests/platform/os/recording_services.h"
@@ -62,6 +64,22 @@ TEST_F(DialogsTest, WithoutAPluginSharingDoesNothing) {
   app::share().share_playstore_link();
   EXPECT_TRUE(shared.empty());
   EXPECT_EQ(app::popup().last_text(), "");
+}
+
+TEST_F(DialogsTest, TheDesktopSaysWhatSharingDidAndAShareSheetSaysNothing) {
+  std::ofstream(dir.path() / "take.wav") << "RIFF";
+  const std::string take = (dir.path() / "take.wav").string();
+  app::share().share_playstore_link();
+  EXPECT_EQ(app::popup().state(), app::Popup::State::Idle) << "the share sheet shows itself";
+
+  os::install_share_plugin(os::make_desktop_share_plugin());
+  app::share().share_playstore_link();
+  EXPECT_EQ(app::popup().last_text(), "Copied to the clipboard");
+  EXPECT_EQ(app::popup().state(), app::Popup::State::Showing);
+  EXPECT_EQ(os::clipboard_text(), app::Share::playstore_text());
+  // Headless, no file manager opens: the notice says only what did happen.
+  app::share().share_wav_file(take);
+  EXPECT_EQ(app::popup().last_text(), "The take's path is copied to the clipboard.");
 }
 
 }  // namespace

@@ -121,6 +121,20 @@ TEST(ApplyPresetCommand, RefusesWhatItCannotApplyWithStatusOne) {
   }
 }
 
+TEST(ApplyPresetCommand, AnUnknownPresetNameIsAnsweredWithTheStoredNames) {
+  TempDir dir;
+  const fs::path take = write_take(dir.path());
+  const CommandRun run =
+      run_tavrin({"--preset", "Metl", "--in", take.string(), "--out",
+                  (dir.path() / "out.wav").string(), "--user-data-dir", dir.path().string()},
+                 dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no preset named \"Metl\""), std::string::npos) << run.err;
+  // A settings document not made yet holds the built-in presets.
+  EXPECT_NE(run.err.find("the stored presets are \"Clean\", \"Metal\""), std::string::npos)
+      << run.err;
+}
+
 }  // namespace
 }  // namespace tavrin::app
 
