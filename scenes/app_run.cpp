@@ -97,6 +97,7 @@ int run_app(const shell::CommandLine& cl) {
     // The first start: both documents loaded (or made), missing fields added, the tap taken.
     Global& g = create_global(GlobalOptions{user_data.path(), {}});
     g.mixer = &mixer;
+    g.scene_tree = &tree;
     g.enter_tree();
 
     register_shell_screens(tree);

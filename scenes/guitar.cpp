@@ -66,7 +66,7 @@ void Guitar::_ready() {
     if (auto* wire = dynamic_cast<ui::Control*>(n))
       default_fret_range[wire->name()] = wire->position;
   load_neck_setting();
-  if (tree()) get_current_fret_distance(*tree());
+  g.get_current_fret_distance();
   // 15.
   reload_whammy_bar_setting();
   // 18.

@@ -46,7 +46,7 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
             break;
           case SET_CAMERA_POS_Y:
             camera_posy_->set_value(current_camera_pos_y_slider_value - 2 * d.x);
-            if (tree()) get_current_fret_distance(*tree());
+            g.get_current_fret_distance();
             break;
           default:
             break;

@@ -43,6 +43,7 @@ class GuitarTest : public ::testing::Test {
     g().enter_tree();
     os::install_services(os::make_headless_services([] {}));
     tree = std::make_unique<scene::SceneTree>();
+    g().scene_tree = tree.get();
     app::install_shell_objects(*tree);
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
