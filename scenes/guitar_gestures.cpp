@@ -14,7 +14,7 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
   Global& g = global();
   switch (e.kind) {
     case K::Down:
-      // Seen before the cell under the finger registers the touch.
+      // The latest touch-down; the cell under the finger registers its own touch's point.
       g.current_finger_pos = camera_->screen_to_neck(e.position);
       current_touch_pos = e.position;
       current_fret_range_slider_value = fret_range_->value();

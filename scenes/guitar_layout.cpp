@@ -120,7 +120,7 @@ void Guitar::build_bar() {
     Vec2 slot = OPEN_STRING_SLOTS[size_t(n - 1)];
     auto* b =
         open_string->add<HoldButton>("op_" + std::to_string(n), "", Rect{slot.x, slot.y, 109, 96});
-    b->on_pressed = [this, n] { _on_op_pressed(n); };
+    b->on_pressed = [this, n](const input::TouchEvent&) { _on_op_pressed(n); };
     b->on_released = [this, n] { _on_op_released(n); };
     op_buttons_[size_t(n - 1)] = b;
   }
@@ -155,7 +155,7 @@ void Guitar::build_bar() {
                              &Guitar::_on_autosrtum_mode_released}}) {
     auto* b = additional->add<HoldButton>(h.name, h.text, Rect{0, 0, 96, 96});
     b->find<ui::Label>("Label")->font_size = 22;
-    b->on_pressed = [this, f = h.pressed] { (this->*f)(); };
+    b->on_pressed = [this, f = h.pressed](const input::TouchEvent&) { (this->*f)(); };
     b->on_released = [this, f = h.released] { (this->*f)(); };
   }
 
@@ -163,7 +163,7 @@ void Guitar::build_bar() {
   for (int n = 1; n <= 4; ++n) {
     auto* b = percussion->add<HoldButton>("perc_" + std::to_string(n), "", Rect{0, 0, 84, 96});
     b->face = render::Color::hex(0x33302A);
-    b->on_pressed = [this, n] { _on_perc_pressed(n); };
+    b->on_pressed = [this, n](const input::TouchEvent&) { _on_perc_pressed(n); };
     perc_buttons_[size_t(n - 1)] = b;
   }
 }

@@ -111,7 +111,8 @@ TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
   // The open strings sound; the cells wait.
   guitar->_on_op_pressed(2);
   EXPECT_TRUE(guitar->open_string_player(2)->is_playing());
-  guitar->grip(1, 1)->_on_TouchButton_pressed();
+  guitar->grip(1, 1)->_on_grips_input_event(input::TouchEvent{K::Down, 3, cell_point(1, 1)},
+                                            app::Grip::Press::Normal);
   EXPECT_FALSE(guitar->grip(1, 1)->senar->is_playing());
   tap("latency_note/card/btn_ok");
   EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
