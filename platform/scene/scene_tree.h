@@ -113,7 +113,12 @@ class SceneTree {
 
  private:
   friend class Node;
-  struct Finger;
+  struct Finger {
+    bool down = false;
+    Vec2 position;
+    std::vector<NodeHandle<Node>> followers;
+    std::vector<NodeHandle<Node>> under;
+  };
   struct Deferred;
 
   void node_entered(Node* n);
@@ -121,7 +126,7 @@ class SceneTree {
   // A node of the tree gained, lost or reordered children.
   void structure_changed() { order_stale_ = true; }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
-  // Every node in the tree, in tree order (defined beside its callers).
+  // Calls fn on every node in the tree, in tree order.
   template <class F>
   void each_node(F&& fn);
   void refresh_order();
@@ -160,6 +165,17 @@ class SceneTree {
   bool input_handled_ = false;
   bool quit_requested_ = false;
 };
+
+template <class F>
+void SceneTree::each_node(F&& fn) {
+  refresh_order();
+  // Nodes that join during the walk wait for the next one; those that leave are skipped.
+  const auto nodes = order_;
+  for (const auto& h : *nodes) {
+    Node* n = h.get();
+    if (n && n->tree_ == this) fn(n);
+  }
+}
 
 // A node driven by the tree's clock, after every node's _process of the frame.
 class Clocked {
