@@ -6,7 +6,7 @@
 #include "platform/ui/camera.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 

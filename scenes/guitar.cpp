@@ -8,7 +8,7 @@
 #include "scenes/acoustic_placeholder.h"
 #include "scenes/exit_dialog.h"
 #include "scenes/global.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 #include "scenes/msg_dialog.h"
 #include "scenes/popup.h"
 

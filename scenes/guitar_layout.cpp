@@ -9,7 +9,7 @@
 #include "scenes/fast_settings.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 
