@@ -1,6 +1,6 @@
 #pragma once
 
-// The fret geometry every part of the neck relies on.
+// The geometry of the neck and the bar that the screen, its cells and the gestures rely on.
 
 namespace tavrin::app {
 

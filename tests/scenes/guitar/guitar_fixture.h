@@ -96,7 +96,7 @@ class GuitarTest : public ::testing::Test {
     return dynamic_cast<T*>(tree->resolve(path));
   }
 
-  // ---- fingers ----
+  // Fingers on the frame.
   using K = input::TouchEvent::Kind;
   void down(int finger, Vec2 p) { tree->handle_input(input::TouchEvent{K::Down, finger, p}); }
   void move(int finger, Vec2 p) { tree->handle_input(input::TouchEvent{K::Move, finger, p}); }
@@ -123,7 +123,7 @@ class GuitarTest : public ::testing::Test {
     frames();
   }
 
-  // ---- sound ----
+  // What the mixer plays.
   // Renders `seconds` of the mixer's output; the left channel.
   std::vector<float> listen(double seconds) {
     const int total = int(seconds * audio::SAMPLE_RATE);
