@@ -149,6 +149,7 @@ int run_app(const shell::CommandLine& cl) {
     // The first start: both documents loaded (or made), missing fields added, the tap taken.
     Global& g = create_global(global_options);
     g.mixer = &mixer;
+    g.scene_tree = &tree;
     g.enter_tree();
 
     register_shell_screens(tree);

@@ -39,13 +39,3 @@ PresetOutcome apply_preset_to_bus(audio::Mixer& mixer, int bus, const Value& pre
 std::vector<std::string> preset_problems(const Value& preset);
 
 }  // namespace tavrin::app
-
-namespace tavrin::app {
-
-class Global;
-
-// A reset of the bus followed by the preset, reaching the audio thread together at one block
-// boundary: what the fast preset switch and the preset editor do.
-void reset_and_apply_preset(Global& global, int bus, std::string_view preset_name);
-
-}  // namespace tavrin::app

@@ -4,10 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/os/device_id.h"
-#include "platform/storage/atomic_file.h"
-#include "platform/storage/user_data_dir.h"
-
 namespace tavrin::app {
 
 namespace {
@@ -44,47 +40,11 @@ const Value Global::PRESET_MATCH_APP_TYPE = Value(Dict{
 });
 
 Global::Global(GlobalOptions options)
-    : fresh_appdata(default_appdata()),
-      all_pitch_data(build_all_pitch_data()),
-      current_pitch_library(Dict{{"s1", Dict{}},
-                                 {"s2", Dict{}},
-                                 {"s3", Dict{}},
-                                 {"s4", Dict{}},
-                                 {"s5", Dict{}},
-                                 {"s6", Dict{}}}),
-      all_12_note_name_library(build_note_name_library()),
-      all_scale_formulas(build_scale_formulas()),
-      privacy_policy_link(TAVRIN_PRIVACY_POLICY_URL) {
-  user_data_dir_ =
-      options.user_data_dir.empty() ? storage::default_user_data_dir() : options.user_data_dir;
-  user_data_dir_ = storage::UserDataDir(user_data_dir_).path();
-  storage::UserDataDir(user_data_dir_).ensure_exists();
-  device_id_ = options.device_id;
-  if (device_id_.empty()) {
-    // Without a system id or a writable directory there is nothing stable to name this device
-    // by; the documents of this run then open with the base alone.
-    device_id_ = os::device_id(user_data_dir_).value_or("");
-  }
-  full_password_ = full_password_for(device_id_);
-  for (const std::string* name :
-       {&save_file_appdata, &save_file_appdata_v2, &save_file_chordsdata}) {
-    storage::remove_leftover_temporaries(user_data_dir_ / *name);
-  }
-  load_appdata_at(LoadTime::AtStart);
-  load_chordsdata_at(LoadTime::AtStart);
-}
+    : Documents(options), privacy_policy_link(TAVRIN_PRIVACY_POLICY_URL) {}
 
 void Global::enter_tree() {
   update_data_field();
   take_record_tap();
-}
-
-std::string Global::password_base() {
-  return TAVRIN_PASSWORD_BASE;
-}
-
-std::string Global::full_password_for(const std::string& device_id) {
-  return password_base() + device_id;
 }
 
 std::string Global::sec_to_min(double seconds) {

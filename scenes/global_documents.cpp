@@ -3,11 +3,13 @@
 
 #include "platform/os/device_id.h"
 #include "platform/shell/trace.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/document_notices.h"
 #include "scenes/global.h"
+#include "scenes/global_documents.h"
 
 namespace tavrin::app {
 
@@ -72,7 +74,35 @@ void add_missing(Value& target, const Value& defaults) {
 
 }  // namespace
 
-Value Global::default_appdata() {
+Documents::Documents(const GlobalOptions& options) : fresh_appdata(default_appdata()) {
+  user_data_dir_ =
+      options.user_data_dir.empty() ? storage::default_user_data_dir() : options.user_data_dir;
+  user_data_dir_ = storage::UserDataDir(user_data_dir_).path();
+  storage::UserDataDir(user_data_dir_).ensure_exists();
+  device_id_ = options.device_id;
+  if (device_id_.empty()) {
+    // Without a system id or a writable directory there is nothing stable to name this device
+    // by; the documents of this run then open with the base alone.
+    device_id_ = os::device_id(user_data_dir_).value_or("");
+  }
+  full_password_ = full_password_for(device_id_);
+  for (const std::string* name :
+       {&save_file_appdata, &save_file_appdata_v2, &save_file_chordsdata}) {
+    storage::remove_leftover_temporaries(user_data_dir_ / *name);
+  }
+  load_appdata_at(LoadTime::AtStart);
+  load_chordsdata_at(LoadTime::AtStart);
+}
+
+std::string Documents::password_base() {
+  return TAVRIN_PASSWORD_BASE;
+}
+
+std::string Documents::full_password_for(const std::string& device_id) {
+  return password_base() + device_id;
+}
+
+Value Documents::default_appdata() {
   Dict presets{
       {"Clean",
        Dict{{"Chorus", Dict{{"chorus_dry", 1}, {"chorus_voice_count", 2}, {"chorus_wet", 0.25}}},
@@ -149,7 +179,7 @@ Value Global::default_appdata() {
   });
 }
 
-Value Global::default_chordsdata() {
+Value Documents::default_chordsdata() {
   Dict pad{
       {"Cmajor_1", chord_record("C", "major", ints({-1, 3, 2, 0, 1, 0}), ints({0, 3, 2, 0, 1, 0}),
                                 ints({}), false)},
@@ -167,8 +197,8 @@ Value Global::default_chordsdata() {
 
 // ---- files ----
 
-Global::Opened Global::open_document(const std::string& name, const std::string& password,
-                                     Value* out) const {
+Documents::Opened Documents::open_document(const std::string& name, const std::string& password,
+                                           Value* out) const {
   storage::UserDataDir dir(user_data_dir_);
   if (!dir.exists(name)) return Opened::Missing;
   storage::OpenResult r = storage::read_encrypted(dir.file(name), password, name);
@@ -179,11 +209,11 @@ Global::Opened Global::open_document(const std::string& name, const std::string&
   return Opened::Ok;
 }
 
-bool Global::set_aside(const std::string& name) const {
+bool Documents::set_aside(const std::string& name) const {
   return set_aside_and_say(user_data_dir_, name, "could not be read");
 }
 
-bool Global::save_document(const std::string& name, const Value& document) const {
+bool Documents::save_document(const std::string& name, const Value& document) const {
   // Only a loaded document is written: an empty placeholder would leave a file that never opens.
   if (!document.is_dict()) return false;
   storage::UserDataDir dir(user_data_dir_);
@@ -199,8 +229,8 @@ bool Global::save_document(const std::string& name, const Value& document) const
 // Both documents load the same way: the file's value when it opens; the defaults, written at
 // once, when there is no file; and when it does not open, the document in memory stays during a
 // run, while at start the file is set aside and the defaults take its place.
-void Global::load_current_document(const std::string& name, Value& document, const Value& defaults,
-                                   LoadTime when) {
+void Documents::load_current_document(const std::string& name, Value& document,
+                                      const Value& defaults, LoadTime when) {
   Value loaded;
   switch (open_document(name, full_password_, &loaded)) {
     case Opened::Ok:
@@ -231,11 +261,11 @@ std::unique_ptr<storage::KeyPrewarm> prewarm_document_keys(GlobalOptions& option
 
 // ---- the settings document ----
 
-void Global::load_appdata() {
+void Documents::load_appdata() {
   load_appdata_at(LoadTime::Later);
 }
 
-void Global::load_appdata_at(LoadTime when) {
+void Documents::load_appdata_at(LoadTime when) {
   storage::UserDataDir dir(user_data_dir_);
   if (dir.exists(save_file_appdata) && dir.exists(save_file_appdata_v2)) {
     // Migration is the upgrade from the first version; it never replaces newer settings.
@@ -256,16 +286,16 @@ void Global::load_appdata_at(LoadTime when) {
   load_current_document(save_file_appdata_v2, appdata, fresh_appdata, when);
 }
 
-bool Global::save_appdata() {
+bool Documents::save_appdata() {
   return save_document(save_file_appdata_v2, appdata);
 }
 
-void Global::reset_appdata() {
+void Documents::reset_appdata() {
   appdata = fresh_appdata;
   save_appdata();
 }
 
-bool Global::migrasi_data() {
+bool Documents::migrasi_data() {
   const Value legacy = appdata;
   Value doc = fresh_appdata;
   if (legacy["presets"].is_dict()) doc["presets"] = legacy["presets"];
@@ -283,7 +313,7 @@ bool Global::migrasi_data() {
   return save_appdata();
 }
 
-void Global::update_data_field() {
+void Documents::update_data_field() {
   if (!appdata.is_dict()) appdata = fresh_appdata;
   Value& settings = appdata["settings"];
   if (settings.is_dict() || settings.is_null()) {
@@ -311,19 +341,19 @@ void Global::update_data_field() {
 
 // ---- the chord-pad document ----
 
-void Global::load_chordsdata() {
+void Documents::load_chordsdata() {
   load_chordsdata_at(LoadTime::Later);
 }
 
-void Global::load_chordsdata_at(LoadTime when) {
+void Documents::load_chordsdata_at(LoadTime when) {
   load_current_document(save_file_chordsdata, chordsdata, default_chordsdata(), when);
 }
 
-bool Global::save_chordsdata() {
+bool Documents::save_chordsdata() {
   return save_document(save_file_chordsdata, chordsdata);
 }
 
-void Global::reset_chordsdata() {
+void Documents::reset_chordsdata() {
   chordsdata = default_chordsdata();
   save_chordsdata();
 }

@@ -61,7 +61,18 @@ std::string senar_key(int senar) {
 
 }  // namespace
 
-Value Global::build_all_pitch_data() {
+PitchTables::PitchTables()
+    : all_pitch_data(build_all_pitch_data()),
+      current_pitch_library(Dict{{"s1", Dict{}},
+                                 {"s2", Dict{}},
+                                 {"s3", Dict{}},
+                                 {"s4", Dict{}},
+                                 {"s5", Dict{}},
+                                 {"s6", Dict{}}}),
+      all_12_note_name_library(build_note_name_library()),
+      all_scale_formulas(build_scale_formulas()) {}
+
+Value PitchTables::build_all_pitch_data() {
   Dict table;
   for (int senar = 1; senar <= 6; ++senar) {
     Dict rows;
@@ -79,26 +90,28 @@ int Global::tuning_index(int senar) const {
   return std::clamp(t, MIN_TUNING_INDEX, MAX_TUNING_INDEX);
 }
 
-void Global::generate_current_tunning(bool chord_mode) {
-  load_appdata();
-  for (int senar = 1; senar <= 6; ++senar) {
-    const std::string key = senar_key(senar);
-    const int t = chord_mode ? STANDARD_TUNING_INDEX : tuning_index(senar);
-    const Value& rows = all_pitch_data[key];
-    Value& map = current_pitch_library[key];
-    map["os_st"] = rows[std::to_string(t)]["tone"];
-    for (int k = 0; k < FRET_KEYS; ++k) {
-      map[std::to_string(k)] = rows[std::to_string(t + 1 + k)]["tone"];
-    }
+void PitchTables::tune_string(int senar, int tuning_index) {
+  const std::string key = senar_key(senar);
+  const Value& rows = all_pitch_data[key];
+  Value& map = current_pitch_library[key];
+  map["os_st"] = rows[std::to_string(tuning_index)]["tone"];
+  for (int k = 0; k < FRET_KEYS; ++k) {
+    map[std::to_string(k)] = rows[std::to_string(tuning_index + 1 + k)]["tone"];
   }
 }
 
-std::string Global::note_name_alone(std::string_view stored_name) {
+void Global::generate_current_tunning(bool chord_mode) {
+  load_appdata();
+  for (int senar = 1; senar <= 6; ++senar)
+    tune_string(senar, chord_mode ? STANDARD_TUNING_INDEX : tuning_index(senar));
+}
+
+std::string PitchTables::note_name_alone(std::string_view stored_name) {
   std::string_view s = stored_name.substr(0, stored_name.find('/'));
   return std::string(s.substr(0, s.find(" : ")));
 }
 
-std::string Global::note_name_with_octave(std::string_view stored_name) {
+std::string PitchTables::note_name_with_octave(std::string_view stored_name) {
   const size_t colon = stored_name.find(" : ");
   if (colon == std::string_view::npos) return note_name_alone(stored_name);
   std::string name = note_name_alone(stored_name);

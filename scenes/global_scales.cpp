@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "scenes/global.h"
+#include "scenes/global_pitch.h"
 
 namespace tavrin::app {
 
@@ -18,7 +18,7 @@ Value steps(std::initializer_list<double> list) {
 
 }  // namespace
 
-Value Global::build_note_name_library() {
+Value PitchTables::build_note_name_library() {
   Dict library;
   for (int root = 0; root < 12; ++root) {
     List rotated;
@@ -28,7 +28,7 @@ Value Global::build_note_name_library() {
   return Value(std::move(library));
 }
 
-Value Global::build_scale_formulas() {
+Value PitchTables::build_scale_formulas() {
   return Value(Dict{
       {"Major", steps({1, 1, 0.5, 1, 1, 1})},
       {"Natural Minor", steps({1, 0.5, 1, 1, 0.5, 1})},
@@ -51,7 +51,7 @@ Value Global::build_scale_formulas() {
   });
 }
 
-Value Global::scale_formula_to_fret_name(std::string_view root, const Value& formula) const {
+Value PitchTables::scale_formula_to_fret_name(std::string_view root, const Value& formula) const {
   const Value& rotated = all_12_note_name_library[root];
   if (!rotated.is_list()) return Value(List{});
   List names{Value(root)};
@@ -64,7 +64,7 @@ Value Global::scale_formula_to_fret_name(std::string_view root, const Value& for
   return Value(std::move(names));
 }
 
-Value Global::get_blue_note(const Value& names) {
+Value PitchTables::get_blue_note(const Value& names) {
   if (names.is_list() && names.size() > 5) return names[3];
   return Value();
 }

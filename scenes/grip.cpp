@@ -3,9 +3,10 @@
 #include <charconv>
 
 #include "platform/scene/scene_tree.h"
+#include "platform/ui/camera.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 
@@ -41,6 +42,14 @@ bool button_hits(const ui::TouchButton* b, Vec2 local) {
   if (!b->visible() || b->scale.x == 0 || b->scale.y == 0) return false;
   return b->touch_hits(
       {(local.x - b->position.x) / b->scale.x, (local.y - b->position.y) / b->scale.y});
+}
+
+// A frame point in neck coordinates: through the view the cell is seen by, as the screen sees it.
+Vec2 neck_point(const scene::Node& cell, Vec2 frame_point) {
+  for (const scene::Node* n = cell.parent(); n; n = n->parent())
+    if (const auto* view = dynamic_cast<const ui::Camera*>(n->children_view()))
+      return view->screen_to_neck(frame_point);
+  return frame_point;
 }
 
 }  // namespace
@@ -95,11 +104,14 @@ Grip::Grip(int number)
       "TouchButton", render::Rect{0, top, CELL_WIDTH, CELL_HEIGHT - HARM_HALF_HEIGHT - top});
   harm_button_ = add<HarmonicZone>("harmButton", render::Rect{0, CELL_HEIGHT - HARM_HALF_HEIGHT,
                                                               CELL_WIDTH, 2 * HARM_HALF_HEIGHT});
-  touch_button_->on_pressed = [this] { _on_TouchButton_pressed(); };
+  touch_button_->on_pressed = [this](const input::TouchEvent& e) {
+    _on_grips_input_event(e, Press::Normal);
+  };
   touch_button_->on_released = [this] { _on_TouchButton_released(); };
-  harm_button_->on_pressed = [this] { _on_harmButton_pressed(); };
+  harm_button_->on_pressed = [this](const input::TouchEvent& e) {
+    _on_grips_input_event(e, Press::Harmonic);
+  };
   harm_button_->on_released = [this] { _on_harmButton_released(); };
-  on_input_event = [this](const input::TouchEvent& e) { _on_grips_input_event(e); };
 }
 
 void Grip::_ready() {
@@ -120,7 +132,7 @@ void Grip::_ready() {
     label_->set_text(std::to_string(nomor_grip + 1));
     label_->add_to_group("num_fret_label");
   }
-  if (tree()) get_current_fret_distance(*tree());
+  global().get_current_fret_distance();
 }
 
 void Grip::show_scale_guide() {
@@ -197,24 +209,6 @@ void Grip::after_press() {
   if (note_name_pressed_can_show) note_name_pressed_->show();
 }
 
-void Grip::_on_TouchButton_pressed() {
-  Global& g = global();
-  if (g.app_mode == Global::SOLO_MODE) {
-    if (g.is_distortion_mode)
-      start_voice(g.muted_string_mode ? distortion_muted : distortion, false);
-    else
-      start_voice(g.muted_string_mode ? muted : senar, false);
-  }
-  after_press();
-}
-
-void Grip::_on_harmButton_pressed() {
-  Global& g = global();
-  if (g.app_mode == Global::SOLO_MODE)
-    start_voice(g.is_distortion_mode ? distortion_harmonic : harmonic, true);
-  after_press();
-}
-
 void Grip::end_press() {
   global().current_senar_nodes.erase(std::to_string(touch_index));
   if (note_name_pressed_can_show) note_name_pressed_->hide();
@@ -238,17 +232,26 @@ void Grip::_on_harmButton_released() {
   end_press();
 }
 
-void Grip::_on_grips_input_event(const input::TouchEvent& e) {
-  if (e.kind != input::TouchEvent::Kind::Down) return;
-  touch_index = e.finger;
+void Grip::_on_grips_input_event(const input::TouchEvent& e, Press press) {
   Global& g = global();
+  if (g.app_mode == Global::SOLO_MODE) {
+    if (press == Press::Harmonic)
+      start_voice(g.is_distortion_mode ? distortion_harmonic : harmonic, true);
+    else if (g.is_distortion_mode)
+      start_voice(g.muted_string_mode ? distortion_muted : distortion, false);
+    else
+      start_voice(g.muted_string_mode ? muted : senar, false);
+  }
+  after_press();
+  // In every mode, so that a silent cell's touch still bends and slides what it names.
+  touch_index = e.finger;
   ActiveNoteRecord record;
   record.node = active_senar ? active_senar->player() : nullptr;
   record.harmonic = !is_normal_tone;
   record.nomor_fret = nomor_grip;
   record.nomor_senar = nomor_senar;
   record.pitch = pitch;
-  record.finger_pos = g.current_finger_pos;
+  record.finger_pos = neck_point(*this, e.position);
   g.current_senar_nodes.set(std::to_string(touch_index), record);
 }
 

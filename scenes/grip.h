@@ -71,11 +71,12 @@ class Grip : public ui::TouchArea {
   double neck_top() const;
   double touch_button_neck_top() const;
 
-  void _on_TouchButton_pressed();
+  // A finger landing on the cell, on its normal or its harmonic part: the voice starts (in
+  // playing mode), then the touch is registered with it, from this very touch-down.
+  enum class Press { Normal, Harmonic };
+  void _on_grips_input_event(const input::TouchEvent& e, Press press);
   void _on_TouchButton_released();
-  void _on_harmButton_pressed();
   void _on_harmButton_released();
-  void _on_grips_input_event(const input::TouchEvent& e);
 
   // The cell takes the touches its two buttons take.
   bool touch_hits(Vec2 local) const override;

@@ -1,16 +1,14 @@
+// The guitar screen's start and leaving, its guitar type and sounds, the bar as stored, the
+// hand side of the strings, and where its input goes.
+
 #include "scenes/guitar.h"
 
 #include "platform/os/asset_dir.h"
-#include "platform/os/system_services.h"
 #include "platform/render/image.h"
-#include "platform/scene/animation_player.h"
-#include "platform/ui/theme.h"
 #include "scenes/acoustic_placeholder.h"
-#include "scenes/exit_dialog.h"
 #include "scenes/global.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 #include "scenes/msg_dialog.h"
-#include "scenes/popup.h"
 
 namespace tavrin::app {
 
@@ -42,36 +40,37 @@ int Guitar::guitar_type() const {
 
 void Guitar::_ready() {
   Global& g = global();
-  // 1. The acoustic type is played on the chord pad; the rest still runs.
+  // The acoustic type is played on the chord pad. The hand-over waits for the end of the frame,
+  // so this start still runs to its end and the screen leaves complete.
   if (guitar_type() == Global::GITAR_AKUSTIK && tree()) tree()->change_scene(CHORD_PAD_PATH);
-  // 2.
+  // Dialogs reach the screen that is up through the first, the effect chain through the second.
   set_current_playing_screen(this);
   g.effect_hooks = this;
-  // 3-6.
+  // The stored type's samples, the open strings under the stored tuning and the bar as stored;
+  // the guitar bus starts clean, with no tail or preset from an earlier screen.
   prepare_app_type(false);
   init_open_string_pitch();
   init_gui(g.appdata["settings"]["expand"].as_bool());
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
-  // 7. The latency note holds the neck until it is answered.
+  // The latency note holds the neck until it is answered.
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
-  // 8.
   bg_->image = render::load_image(neck_background_image());
-  // 9-13.
+  // The neck as the player set it up: strings on the stored hand's side, then the stored neck
+  // values over the layout's. The layout's wire positions are kept first, since the fret range
+  // moves the wires from them; the slides then measure with the wires as they now stand.
   get_current_hand_mode();
   get_default_neck_setting();
   for (scene::Node* n : tree() ? tree()->get_nodes_in_group("frets") : std::vector<scene::Node*>{})
     if (auto* wire = dynamic_cast<ui::Control*>(n))
       default_fret_range[wire->name()] = wire->position;
   load_neck_setting();
-  if (tree()) get_current_fret_distance(*tree());
-  // 15.
+  g.get_current_fret_distance();
   reload_whammy_bar_setting();
-  // 16.
   if (std::filesystem::exists(g.user_data_dir() / Recorder::LOOP_FILE))
     recorder_->fill_loop_player_stream();
-  // 18. One card at a time: the message, the latency note once it is acknowledged, then a take
-  // an earlier run left behind.
+  // One card at a time: the multitouch message (shown once in the app's life, its flag saved as
+  // it goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
   if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
     auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
     dialog->on_tree_exited = [this, latency_note] {
@@ -242,146 +241,14 @@ void Guitar::hold_by_key(HoldButton* b, bool down) {
   // A finger on the button holds it already; it is released when both have let go.
   const bool finger = b->is_pressed();
   if (down) {
-    if (!finger && b->on_pressed) b->on_pressed();
+    // No finger: the key's hold is its own press.
+    if (!finger && b->on_pressed)
+      b->on_pressed(input::TouchEvent{input::TouchEvent::Kind::Down, -1, {}});
     b->key_held = true;
   } else {
     b->key_held = false;
     if (!finger && b->on_released) b->on_released();
   }
-}
-
-void Guitar::_on_back_request() {
-  auto* presets = find<ui::Control>("neck_setup/preset_container");
-  auto* setup = find<ui::Control>("neck_setup/setup");
-  if (presets->visible()) {
-    presets->hide();
-    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
-    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
-    return;
-  }
-  if (setup->visible()) {
-    global().app_mode = Global::SOLO_MODE;
-    setting_mode = SET_NETRAL;
-    setup->hide();
-    setting_option_button_off();
-    return;
-  }
-  if (exit_dialog_is_added || !tree()) return;
-  exit_dialog_is_added = true;  // also for a second request within this frame
-  tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
-}
-
-void Guitar::setting_option_button_off() {
-  for (const char* p : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/setup/btn_fret_range",
-                        "neck_setup/setup/btn_camera_zoom", "neck_setup/setup/btn_camera_posx"})
-    if (auto* t = find<ui::ToggleButton>(p)) t->set_pressed(false);
-}
-
-namespace {
-bool save_popup_visible(const Guitar& screen) {
-  auto* popup = screen.find<ui::Control>("record_popup/popup");
-  return popup && popup->visible();
-}
-}  // namespace
-
-void Guitar::_on_btn_neck_setup_toggled(bool on) {
-  auto* toggle = find<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup");
-  if (save_popup_visible(*this)) {
-    toggle->set_pressed_no_signal(false);
-    return;
-  }
-  Global& g = global();
-  auto* setup = find<ui::Control>("neck_setup/setup");
-  if (on && recorder_->is_recording) {
-    recorder_->stop_branch();
-    return;
-  }
-  if (on) {
-    find<ui::Control>("record_popup/popup")->hide();
-    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
-    find<ui::Control>("neck_setup/preset_container")->hide();
-    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
-    g.app_mode = Global::NECK_SETUP_MODE;
-    setup->show();
-    fade_in(setup);
-  } else {
-    g.app_mode = Global::SOLO_MODE;
-    setting_mode = SET_NETRAL;
-    setup->hide();
-    setting_option_button_off();
-  }
-}
-
-void Guitar::_on_btn_preset_toggled(bool on) {
-  auto* toggle = find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset");
-  if (save_popup_visible(*this)) {
-    toggle->set_pressed_no_signal(false);
-    return;
-  }
-  Global& g = global();
-  auto* presets = find<ui::Control>("neck_setup/preset_container");
-  auto* prepare = find<ui::Control>("neck_setup/btn_prepare_preset");
-  auto* edit = find<ui::ToggleButton>("neck_setup/preset_option/btn_preset_edit");
-  if (on) {
-    auto* setup = find<ui::Control>("neck_setup/setup");
-    if (setup->visible()) {
-      setting_mode = SET_NETRAL;
-      setup->hide();
-      setting_option_button_off();
-    }
-    fill_preset_list();
-    presets->show();
-    prepare->show();
-    edit->show();
-    for (ui::Control* c : {presets, prepare, static_cast<ui::Control*>(edit)}) fade_in(c);
-    g.app_mode = Global::FREEZE_MODE;
-  } else {
-    g.app_mode = Global::SOLO_MODE;
-    presets->hide();
-    prepare->hide();
-    edit->set_pressed(false);
-    edit->hide();
-  }
-}
-
-void Guitar::_on_btn_preset_edit_toggled(bool on) {
-  find<ui::Control>("neck_setup/preset_option/available_preset")->set_visible(on);
-}
-
-void Guitar::open_screen(const char* path) {
-  // A screen that is not built yet: the press shows nothing and changes nothing.
-  if (tree() && tree()->has_screen(path)) tree()->change_scene(path);
-}
-
-void Guitar::_on_btn_preset_new_pressed() {
-  if (!tree() || !tree()->has_screen("scenes/preset_editor")) return;
-  global().app_mode = Global::PRESET_NEW_MODE;
-  tree()->change_scene("scenes/preset_editor");
-}
-
-void Guitar::_on_bt_privacy_policy_pressed() {
-  os::open_url(global().privacy_policy_link);
-}
-
-void Guitar::show_latency_note() {
-  auto* note = find<ui::Control>("latency_note");
-  if (!note || note->visible()) return;
-  note->show();
-  if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
-}
-
-void Guitar::_on_latency_note_ok_pressed() {
-  find<ui::Control>("latency_note")->hide();
-  global().app_mode = Global::SOLO_MODE;
-  recorder_->offer_left_over_take();
-}
-
-void Guitar::_on_latency_note_dont_show_pressed() {
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["flags"]["show_latency_note"] = false;
-  g.save_appdata();
-  _on_latency_note_ok_pressed();
 }
 
 std::unique_ptr<scene::Node> make_guitar_screen() {

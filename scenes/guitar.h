@@ -52,7 +52,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   ~Guitar() override;
   std::string_view type_name() const override { return "Guitar"; }
 
-  // ---- fields ----
+  // The neck-setup drag in progress, the layout's neck values, and the bar's states.
   int setting_mode = SET_NETRAL;
   bool is_pressed = false;
   Vec2 current_touch_pos;
@@ -66,7 +66,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   std::string current_fretpos_key = "button_0";
   bool expanded = false;
 
-  // ---- operations other screens and the effect chain call ----
+  // What other screens and the effect chain call.
   void prepare_app_type(bool dest = false);
   void stop_all_sound();
   void reload_whammy_bar_setting();
@@ -80,15 +80,15 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void load_neck_setting();
   double bar_height() const;
 
-  // ---- gestures ----
+  // Touch gestures (guitar_gestures.cpp).
   void bending_and_slide(int ev_index, double pos_x, double pos_y, double relative_y);
   void whammy_bar(double pos_accelerometer_y);
 
-  // ---- performance controls ----
+  // The fast preset switch and the preset panel's choice (guitar_play_controls.cpp).
   void fast_presset_switch();
   void apply_preset_from_panel(const std::string& name);
 
-  // ---- handlers ----
+  // Handlers of the bar's controls, panels and notes.
   void _on_op_pressed(int n);
   void _on_op_released(int n);
   void _on_perc_pressed(int n);
@@ -121,15 +121,13 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void setting_option_button_off();
   void _on_guitar_tree_exited();
 
-  // ---- recorder and looper (is_recording, looper_is_playing, ... live there) ----
+  // The recorder and looper (is_recording, looper_is_playing, ... live there).
   Recorder& recorder() const { return *recorder_; }
   void save_loop_sound() { recorder_->save_loop_sound(); }
 
-  // ---- EffectHooks ----
   void guitar_prepare_app_type(bool distortion) override { prepare_app_type(distortion); }
   void grips_prepare_app_type() override;
 
-  // ---- elements ----
   Grip* grip(int nomor_senar, int nomor_grip) const;
   ui::Camera* camera() const { return camera_; }
   Senar* open_string_player(int n) const { return open_players_[size_t(n - 1)]; }

@@ -5,7 +5,7 @@
 
 #include "scenes/global.h"
 #include "scenes/guitar.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 
@@ -14,7 +14,7 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
   Global& g = global();
   switch (e.kind) {
     case K::Down:
-      // Seen before the cell under the finger registers the touch.
+      // The latest touch-down; the cell under the finger registers its own touch's point.
       g.current_finger_pos = camera_->screen_to_neck(e.position);
       current_touch_pos = e.position;
       current_fret_range_slider_value = fret_range_->value();
@@ -46,7 +46,7 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
             break;
           case SET_CAMERA_POS_Y:
             camera_posy_->set_value(current_camera_pos_y_slider_value - 2 * d.x);
-            if (tree()) get_current_fret_distance(*tree());
+            g.get_current_fret_distance();
             break;
           default:
             break;

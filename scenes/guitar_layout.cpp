@@ -10,7 +10,7 @@
 #include "scenes/fast_settings.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 
@@ -136,7 +136,7 @@ void Guitar::build_bar() {
     Vec2 slot = OPEN_STRING_SLOTS[size_t(n - 1)];
     auto* b =
         open_string->add<HoldButton>("op_" + std::to_string(n), "", Rect{slot.x, slot.y, 109, 96});
-    b->on_pressed = [this, n] { _on_op_pressed(n); };
+    b->on_pressed = [this, n](const input::TouchEvent&) { _on_op_pressed(n); };
     b->on_released = [this, n] { _on_op_released(n); };
     op_buttons_[size_t(n - 1)] = b;
   }
@@ -172,7 +172,7 @@ void Guitar::build_bar() {
     auto* b = additional->add<HoldButton>(h.name, h.text, Rect{0, 0, 96, 96});
     b->find<ui::Label>("Label")->font_size = 22;
     // Held by its key as well, the button acts on the first hold and the last release.
-    b->on_pressed = [this, b, f = h.pressed] {
+    b->on_pressed = [this, b, f = h.pressed](const input::TouchEvent&) {
       if (!b->key_held) (this->*f)();
     };
     b->on_released = [this, b, f = h.released] {
@@ -184,7 +184,7 @@ void Guitar::build_bar() {
   for (int n = 1; n <= 4; ++n) {
     auto* b = percussion->add<HoldButton>("perc_" + std::to_string(n), "", Rect{0, 0, 84, 96});
     b->face = render::Color::hex(0x33302A);
-    b->on_pressed = [this, n] { _on_perc_pressed(n); };
+    b->on_pressed = [this, n](const input::TouchEvent&) { _on_perc_pressed(n); };
     perc_buttons_[size_t(n - 1)] = b;
   }
 }

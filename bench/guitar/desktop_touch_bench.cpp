@@ -198,6 +198,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   app::Global& g = app::create_global({dir, "bench-device"});
   a.global = true;
   g.mixer = &mixer;
+  g.scene_tree = &tree;
   g.enter_tree();
   g.appdata["flags"]["show_latency_note"] = false;
   g.appdata["flags"]["show_multitouch_note"] = false;

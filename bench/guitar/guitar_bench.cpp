@@ -34,7 +34,8 @@ struct App {
 
   App() {
     setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
-    dir = std::filesystem::temp_directory_path() / ("tavrin_bench_guitar_" + std::to_string(getpid()));
+    dir = std::filesystem::temp_directory_path() /
+          ("tavrin_bench_guitar_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     app::create_global({dir, "bench-device"});
     mixer = std::make_unique<audio::Mixer>();
@@ -46,6 +47,7 @@ struct App {
     app::global().save_appdata();
     os::install_services(os::make_headless_services([] {}));
     tree = std::make_unique<scene::SceneTree>();
+    app::global().scene_tree = tree.get();
     app::install_shell_objects(*tree);
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
@@ -96,8 +98,8 @@ void BM_TouchToSound(benchmark::State& state) {
     handled_us += std::chrono::duration<double, std::micro>(t1 - t0).count();
     // Waiting for the next block's start, then the frames before the sound in it.
     const double block_ms = 1000.0 * audio::MAX_BLOCK_FRAMES / audio::SAMPLE_RATE;
-    const double latency_ms = std::chrono::duration<double, std::milli>(t1 - t0).count() + block_ms +
-                              1000.0 * first / audio::SAMPLE_RATE +
+    const double latency_ms = std::chrono::duration<double, std::milli>(t1 - t0).count() +
+                              block_ms + 1000.0 * first / audio::SAMPLE_RATE +
                               std::chrono::duration<double, std::milli>(t2 - t1).count();
     worst_ms = std::max(worst_ms, latency_ms);
     a.tree->handle_input(input::TouchEvent{K::Up, 0, p});

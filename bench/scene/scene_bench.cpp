@@ -37,7 +37,7 @@ std::unique_ptr<scene::Node> busy_screen() {
     for (int c = 0; c < 8; ++c) {
       auto* cell = row->add<ui::TouchArea>(std::to_string(c), render::Rect{0, c * 192.0, 120, 192});
       auto* btn = cell->add<ui::TouchButton>("TouchButton", render::Rect{0, 0, 120, 166});
-      btn->on_pressed = [] {};
+      btn->on_pressed = [](const input::TouchEvent&) {};
       cell->add<ui::Label>("note_name", "C#", render::Rect{0, 60, 120, 40})->align =
           render::Align::Center;
       elements += 3;

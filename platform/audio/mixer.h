@@ -73,6 +73,17 @@ class Mixer {
   // effect at one block boundary. Batches nest.
   void begin_batch();
   void end_batch();
+  // Main thread. A batch that lasts for a scope, however the scope is left.
+  class Batch {
+   public:
+    explicit Batch(Mixer& mixer) : mixer_(mixer) { mixer_.begin_batch(); }
+    ~Batch() { mixer_.end_batch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Mixer& mixer_;
+  };
 
   // Main thread. The recording tap: appends a capture effect (switched on, not recording) and
   // returns its position, or -1.

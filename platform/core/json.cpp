@@ -108,7 +108,15 @@ void write_indent(std::string& out, int depth) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
 }
 
-void write_value(std::string& out, const Value& v, int depth) {
+// Whether a container goes one item to a line: always in the plain layout; in a table layout only
+// dictionaries above its depth and lists of dictionaries.
+bool breaks_lines(const Value& v, int depth, const JsonTableLayout* table) {
+  if (!table) return true;
+  if (v.is_list()) return !v.as_list().empty() && v.as_list().front().is_dict();
+  return depth < table->broken_dict_depth;
+}
+
+void write_value(std::string& out, const Value& v, int depth, const JsonTableLayout* table) {
   switch (v.type()) {
     case Value::Type::Null:
       out += "null";
@@ -127,14 +135,15 @@ void write_value(std::string& out, const Value& v, int depth) {
       break;
     case Value::Type::Vec2: {
       const Vec2 p = v.as_vec2();
-      out += "{\n";
-      write_indent(out, depth + 1);
+      const bool broken = breaks_lines(v, depth, table);
+      out += broken ? "{\n" : "{";
+      if (broken) write_indent(out, depth + 1);
       out += "\"vec2\": [";
       write_real(out, p.x);
       out += ", ";
       write_real(out, p.y);
-      out += "]\n";
-      write_indent(out, depth);
+      out += broken ? "]\n" : "]";
+      if (broken) write_indent(out, depth);
       out += '}';
       break;
     }
@@ -144,13 +153,17 @@ void write_value(std::string& out, const Value& v, int depth) {
         out += "[]";
         break;
       }
-      out += "[\n";
+      const bool broken = breaks_lines(v, depth, table);
+      out += broken ? "[\n" : "[";
       for (size_t i = 0; i < list.size(); ++i) {
-        write_indent(out, depth + 1);
-        write_value(out, list[i], depth + 1);
-        out += i + 1 < list.size() ? ",\n" : "\n";
+        if (broken) write_indent(out, depth + 1);
+        write_value(out, list[i], depth + 1, table);
+        if (i + 1 < list.size()) out += broken ? ",\n" : ", ";
       }
-      write_indent(out, depth);
+      if (broken) {
+        out += '\n';
+        write_indent(out, depth);
+      }
       out += ']';
       break;
     }
@@ -160,16 +173,20 @@ void write_value(std::string& out, const Value& v, int depth) {
         out += "{}";
         break;
       }
-      out += "{\n";
+      const bool broken = breaks_lines(v, depth, table);
+      out += broken ? "{\n" : "{";
       size_t i = 0;
       for (const auto& [key, item] : dict) {
-        write_indent(out, depth + 1);
+        if (broken) write_indent(out, depth + 1);
         write_string(out, key);
         out += ": ";
-        write_value(out, item, depth + 1);
-        out += ++i < dict.size() ? ",\n" : "\n";
+        write_value(out, item, depth + 1, table);
+        if (++i < dict.size()) out += broken ? ",\n" : ", ";
       }
-      write_indent(out, depth);
+      if (broken) {
+        out += '\n';
+        write_indent(out, depth);
+      }
       out += '}';
       break;
     }
@@ -522,13 +539,15 @@ class Parser {
 
 }  // namespace
 
-void append_json_text(std::string& out, std::string_view text) {
-  write_string(out, text);
-}
-
 std::string to_json(const Value& value) {
   std::string out;
-  write_value(out, value, 0);
+  write_value(out, value, 0, nullptr);
+  return out;
+}
+
+std::string to_json(const Value& value, const JsonTableLayout& layout) {
+  std::string out;
+  write_value(out, value, 0, &layout);
   return out;
 }
 

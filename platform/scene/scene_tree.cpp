@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/scene/local_canvas.h"
+#include "platform/scene/tree_layers.h"
 
 namespace tavrin::scene {
 
@@ -23,13 +24,6 @@ std::string_view last_part(std::string_view path) {
 }
 }  // namespace
 
-struct SceneTree::Finger {
-  bool down = false;
-  Vec2 position;
-  std::vector<NodeHandle<Node>> followers;
-  std::vector<NodeHandle<Node>> under;
-};
-
 struct SceneTree::Deferred {
   NodeHandle<Node> target;  // the parent, or the owner of a call
   bool has_target = false;
@@ -48,8 +42,6 @@ SceneTree::~SceneTree() {
   if (root_->tree_) root_->exit();
   root_.reset();
 }
-
-// ---- screens --------------------------------------------------------------------------------
 
 void SceneTree::register_screen(std::string path, std::function<std::unique_ptr<Node>()> factory) {
   screens_[std::move(path)] = std::move(factory);
@@ -82,8 +74,6 @@ void SceneTree::switch_scene() {
   current_ = root_->add_child(std::move(screen));
   if (on_screen_changed) on_screen_changed(current_path_);
 }
-
-// ---- deferred work --------------------------------------------------------------------------
 
 void SceneTree::add_child_deferred(Node* parent, std::unique_ptr<Node> child) {
   if (!parent || !child) return;
@@ -132,21 +122,7 @@ void SceneTree::run_end_of_frame() {
   }
 }
 
-// ---- nodes ----------------------------------------------------------------------------------
-
 void SceneTree::node_entered(Node*) {}
-
-void SceneTree::node_exiting(Node* n) {
-  if (focus_.is(n)) {
-    focus_.reset();
-    n->_focus_exited();
-  }
-  for (auto& f : fingers_) {
-    if (!f) continue;
-    std::erase_if(f->followers, [&](const NodeHandle<Node>& h) { return h.is(n); });
-    std::erase_if(f->under, [&](const NodeHandle<Node>& h) { return h.is(n); });
-  }
-}
 
 void SceneTree::collect(Node* n, std::vector<NodeHandle<Node>>& out) {
   out.emplace_back(n);
@@ -160,17 +136,6 @@ void SceneTree::refresh_order() {
   collect(root_.get(), *fresh);
   order_ = std::move(fresh);
   order_stale_ = false;
-}
-
-template <class F>
-void SceneTree::each_node(F&& fn) {
-  refresh_order();
-  // Nodes that join during the walk wait for the next one; those that leave are skipped.
-  const auto nodes = order_;
-  for (const auto& h : *nodes) {
-    Node* n = h.get();
-    if (n && n->tree_ == this) fn(n);
-  }
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
@@ -214,8 +179,6 @@ Node* SceneTree::resolve(std::string_view path) {
   }
   return found;
 }
-
-// ---- clock ----------------------------------------------------------------------------------
 
 void SceneTree::add_clocked(Clocked* c) {
   if (std::find(clocked_.begin(), clocked_.end(), c) == clocked_.end()) clocked_.push_back(c);
@@ -308,37 +271,7 @@ void SceneTree::pass_idle(double seconds) {
   run_end_of_frame();
 }
 
-// ---- drawing --------------------------------------------------------------------------------
-
 namespace {
-
-struct LayerEntry {
-  int layer;
-  Node* node;
-};
-
-void find_layers(Node* n, std::vector<LayerEntry>& out) {
-  for (const auto& c : n->children()) {
-    if (!c->visible()) continue;
-    if (auto layer = c->canvas_layer()) out.push_back({*layer, c.get()});
-    find_layers(c.get(), out);
-  }
-}
-
-// The layers in drawing order: the main layer (index 0, the root) among the others, stable.
-std::vector<LayerEntry> layers_of(Node* root) {
-  std::vector<LayerEntry> layers{{0, root}};
-  find_layers(root, layers);
-  std::stable_sort(layers.begin(), layers.end(),
-                   [](const LayerEntry& a, const LayerEntry& b) { return a.layer < b.layer; });
-  return layers;
-}
-
-Transform2 children_space(const Node* n, const Transform2& own) {
-  Transform2 inner = n->children_transform();
-  if (Node* view = n->children_view()) inner = inner * view->view_transform();
-  return own * inner;
-}
 
 void draw_subtree(Node* n, const Transform2& own, render::Canvas& base) {
   LocalCanvas local(base, own);
@@ -355,196 +288,12 @@ void draw_subtree(Node* n, const Transform2& own, render::Canvas& base) {
   if (clip) base.pop_clip();
 }
 
-void hit_subtree(Node* n, const Transform2& own, Vec2 p, std::vector<Node*>& out) {
-  // Scaled flat on an axis: nothing of it or below it has any area to touch.
-  if (own.scale.x == 0 || own.scale.y == 0) return;
-  if (n->touch_filter() != TouchFilter::Ignore && n->touch_hits(own.inverse(p))) out.push_back(n);
-  if (n->children().empty()) return;
-  if (auto clip = n->children_clip()) {
-    if (!clip->contains(own.inverse(p))) return;
-  }
-  Transform2 inside = children_space(n, own);
-  for (const auto& c : n->children()) {
-    if (!c->visible() || c->canvas_layer()) continue;
-    hit_subtree(c.get(), inside * c->local_transform(), p, out);
-  }
-}
-
 }  // namespace
 
 void SceneTree::draw(render::Canvas& canvas) {
   canvas.clear(STAGE);
-  for (const LayerEntry& l : layers_of(root_.get())) {
-    Transform2 own = l.node == root_.get() ? root_->local_transform() : l.node->global_transform();
-    draw_subtree(l.node, own, canvas);
-  }
-}
-
-std::vector<NodeHandle<Node>> SceneTree::receivers_at(Vec2 p) {
-  std::vector<NodeHandle<Node>> out;
-  auto layers = layers_of(root_.get());
-  std::vector<Node*> hits;
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    hits.clear();
-    Transform2 own =
-        it->node == root_.get() ? root_->local_transform() : it->node->global_transform();
-    hit_subtree(it->node, own, p, hits);
-    for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
-      out.emplace_back(*h);
-      if ((*h)->touch_filter() == TouchFilter::Stop) return out;
-    }
-  }
-  return out;
-}
-
-// ---- input ----------------------------------------------------------------------------------
-
-SceneTree::Finger& SceneTree::finger(int index) {
-  if (index < 0) index = 0;
-  if (size_t(index) >= fingers_.size()) fingers_.resize(size_t(index) + 1);
-  if (!fingers_[size_t(index)]) fingers_[size_t(index)] = std::make_unique<Finger>();
-  return *fingers_[size_t(index)];
-}
-
-bool SceneTree::finger_down(int index) const {
-  return index >= 0 && size_t(index) < fingers_.size() && fingers_[size_t(index)] &&
-         fingers_[size_t(index)]->down;
-}
-
-void SceneTree::cancel_touch(int index, const Node* keep) {
-  if (!finger_down(index)) return;
-  Finger& f = finger(index);
-  auto followers = std::exchange(f.followers, {});
-  for (auto& h : followers) {
-    if (h.is(keep)) {
-      f.followers.push_back(h);
-      continue;
-    }
-    if (Node* n = h.get()) n->_touch_cancelled(index);
-  }
-}
-
-void SceneTree::set_focus(Node* node) {
-  if (focus_.is(node)) return;
-  Node* old = focus_.get();
-  focus_ = node;
-  if (old) old->_focus_exited();
-}
-
-void SceneTree::release_focus(const Node* node) {
-  if (!focus_.is(node)) return;
-  Node* old = focus_.get();
-  focus_.reset();
-  old->_focus_exited();
-}
-
-void SceneTree::dispatch_input(const input::InputEvent& e) {
-  input_handled_ = false;
-  each_node([&](Node* n) {
-    if (!input_handled_) n->_input(e);
-  });
-}
-
-void SceneTree::handle_input(const input::InputEvent& e) {
-  request_redraw();
-  if (auto* touch = std::get_if<input::TouchEvent>(&e)) {
-    // A finger that lands twice without lifting lifts first, so nothing stays pressed.
-    if (touch->kind == input::TouchEvent::Kind::Down && finger_down(touch->finger)) {
-      handle_input(input::TouchEvent{input::TouchEvent::Kind::Up, touch->finger,
-                                     finger(touch->finger).position});
-    }
-    if (touch->kind != input::TouchEvent::Kind::Down && !finger_down(touch->finger)) return;
-    dispatch_input(e);
-    bool blocked = input_handled_ && touch->kind == input::TouchEvent::Kind::Down;
-    input_handled_ = false;
-    if (!blocked) {
-      route_touch(*touch);
-    } else {
-      finger(touch->finger).down = true;  // its lift still comes
-      finger(touch->finger).position = touch->position;
-    }
-    return;
-  }
-  if (auto* key = std::get_if<input::KeyEvent>(&e)) {
-    handle_key(*key);
-    return;
-  }
-  if (auto* text = std::get_if<input::TextEvent>(&e)) {
-    if (Node* f = focus_.get(); f && f->_focused_text(*text)) return;
-    dispatch_input(e);
-    return;
-  }
-  dispatch_input(e);
-}
-
-void SceneTree::handle_key(const input::KeyEvent& e) {
-  if (Node* f = focus_.get(); f && f->_focused_key(e)) return;
-  if (tilt_keys_enabled_ && !e.repeat) tilt_keys_.key(e.key, e.pressed);
-  dispatch_input(e);
-  bool handled = input_handled_;
-  input_handled_ = false;
-  if (!handled && e.pressed && !e.repeat &&
-      (e.key == input::Key::Escape || e.key == input::Key::Backspace))
-    dispatch_input(input::BackRequest{});
-}
-
-void SceneTree::route_touch(const input::TouchEvent& e) {
-  using Kind = input::TouchEvent::Kind;
-  Finger& f = finger(e.finger);
-  f.position = e.position;
-  switch (e.kind) {
-    case Kind::Down: {
-      f.down = true;
-      f.followers.clear();
-      f.under = receivers_at(e.position);
-      if (Node* focused = focus_.get()) {
-        bool keep = false;
-        for (auto& h : f.under)
-          for (Node* n = h.get(); n && !keep; n = n->parent_)
-            keep = n == focused || n->keeps_focus();
-        if (!keep) release_focus(focused);
-      }
-      auto under = f.under;
-      for (auto& h : under) {
-        Node* n = h.get();
-        if (!n || n->tree_ != this) continue;
-        if (n->_touch_began(e)) finger(e.finger).followers.push_back(h);
-      }
-      break;
-    }
-    case Kind::Move: {
-      auto followers = f.followers;
-      for (auto& h : followers)
-        if (Node* n = h.get()) n->_touch_followed(e);
-      Finger& g = finger(e.finger);
-      if (!g.down) break;
-      auto now = receivers_at(e.position);
-      auto before = std::exchange(g.under, now);
-      auto contains = [](const std::vector<NodeHandle<Node>>& v, const NodeHandle<Node>& h) {
-        return std::any_of(v.begin(), v.end(), [&](const auto& x) { return x.get() == h.get(); });
-      };
-      for (auto& h : before)
-        if (Node* n = h.get(); n && !contains(now, h)) n->_touch_exited(e);
-      for (auto& h : now)
-        if (Node* n = h.get(); n && n->tree_ == this && !contains(before, h)) n->_touch_entered(e);
-      break;
-    }
-    case Kind::Up: {
-      f.down = false;
-      auto followers = std::exchange(f.followers, {});
-      auto under = std::exchange(f.under, {});
-      for (auto& h : followers)
-        if (Node* n = h.get()) n->_touch_followed(e);
-      // Nodes the finger slid onto learn that it is gone.
-      for (auto& h : under) {
-        Node* n = h.get();
-        bool followed = std::any_of(followers.begin(), followers.end(),
-                                    [&](const NodeHandle<Node>& x) { return x.get() == n; });
-        if (n && !followed) n->_touch_exited(e);
-      }
-      break;
-    }
-  }
+  for (const LayerEntry& l : layers_of(root_.get()))
+    draw_subtree(l.node, layer_space(root_.get(), l), canvas);
 }
 
 }  // namespace tavrin::scene

@@ -130,7 +130,12 @@ class SceneTree {
 
  private:
   friend class Node;
-  struct Finger;
+  struct Finger {
+    bool down = false;
+    Vec2 position;
+    std::vector<NodeHandle<Node>> followers;
+    std::vector<NodeHandle<Node>> under;
+  };
   struct Deferred;
 
   void node_entered(Node* n);
@@ -141,7 +146,7 @@ class SceneTree {
     redraw_ = true;
   }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
-  // Every node in the tree, in tree order (defined beside its callers).
+  // Calls fn on every node in the tree, in tree order.
   template <class F>
   void each_node(F&& fn);
   void refresh_order();
@@ -183,6 +188,17 @@ class SceneTree {
   bool quit_requested_ = false;
   bool redraw_ = true;
 };
+
+template <class F>
+void SceneTree::each_node(F&& fn) {
+  refresh_order();
+  // Nodes that join during the walk wait for the next one; those that leave are skipped.
+  const auto nodes = order_;
+  for (const auto& h : *nodes) {
+    Node* n = h.get();
+    if (n && n->tree_ == this) fn(n);
+  }
+}
 
 // A node driven by the tree's clock, after every node's _process of the frame.
 class Clocked {

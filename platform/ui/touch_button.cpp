@@ -11,7 +11,7 @@ TouchButton::TouchButton(std::string name, render::Rect r) : Control(std::move(n
 bool TouchButton::_touch_began(const input::TouchEvent& e) {
   if (disabled() || finger_ >= 0) return false;
   finger_ = e.finger;
-  if (on_pressed) on_pressed();
+  if (on_pressed) on_pressed(e);
   return true;
 }
 

@@ -24,7 +24,8 @@ class TouchButton : public Control {
   render::ImagePtr normal;
   render::ImagePtr pressed;
 
-  std::function<void()> on_pressed;
+  // With the touch-down that pressed it: the finger that now holds it and where it landed.
+  std::function<void(const input::TouchEvent&)> on_pressed;
   std::function<void()> on_released;
 
   bool shows_pressed() const override { return is_pressed(); }

@@ -59,58 +59,6 @@ int position_count() {
   return static_cast<int>(chord_data::position_table().size());
 }
 
-std::string indent(int depth) {
-  return std::string(static_cast<size_t>(depth) * 2, ' ');
-}
-
-// JSON text: the outer two levels of dictionaries and every list of dictionaries break into
-// lines, the rest stays on one line, so each position reads as one line.
-void append_json(std::string& out, const Value& v, int depth) {
-  switch (v.type()) {
-    case Value::Type::Bool:
-      out += v.as_bool() ? "true" : "false";
-      break;
-    case Value::Type::Int:
-      out += std::to_string(v.as_int());
-      break;
-    case Value::Type::Text:
-      append_json_text(out, v.as_text());
-      break;
-    case Value::Type::List: {
-      const List& list = v.as_list();
-      const bool broken = !list.empty() && list.front().is_dict();
-      out += '[';
-      for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += broken ? "," : ", ";
-        if (broken) out += "\n" + indent(depth + 1);
-        append_json(out, list[i], depth + 1);
-      }
-      if (broken) out += "\n" + indent(depth);
-      out += ']';
-      break;
-    }
-    case Value::Type::Dict: {
-      const bool broken = depth < 2;
-      out += '{';
-      bool first = true;
-      for (const auto& [key, value] : v.as_dict()) {
-        if (!first) out += ",";
-        out += broken ? "\n" + indent(depth + 1) : (first ? "" : " ");
-        first = false;
-        append_json(out, Value(key), depth + 1);
-        out += ": ";
-        append_json(out, value, depth + 1);
-      }
-      if (broken && !first) out += "\n" + indent(depth);
-      out += '}';
-      break;
-    }
-    default:
-      out += "null";
-      break;
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> chord_lib_keys() {
@@ -185,10 +133,8 @@ Value chord_lib_value() {
 }
 
 std::string chord_lib_json() {
-  std::string out;
-  append_json(out, chord_lib_value(), 0);
-  out += '\n';
-  return out;
+  // The header and the two outer levels break into lines, and each position reads as one line.
+  return to_json(chord_lib_value(), JsonTableLayout{.broken_dict_depth = 2}) + '\n';
 }
 
 Value chord_record(std::string_view key, std::string_view suffix, const ChordPosition& position) {

@@ -208,10 +208,11 @@ TEST(MixerEffects, ABatchOfChangesLandsInOneBlock) {
   });
   for (int i = 0; i < 20000; ++i) {
     double g = 1.0 + (i % 7) * 0.3;
-    mixer.begin_batch();
-    mixer.set_bus_effect_param(0, a, "gain", g);
-    mixer.set_bus_effect_param(0, b, "gain", 1.0 / g);
-    mixer.end_batch();
+    {
+      Mixer::Batch batch(mixer);
+      mixer.set_bus_effect_param(0, a, "gain", g);
+      mixer.set_bus_effect_param(0, b, "gain", 1.0 / g);
+    }
     if (i % 64 == 0) mixer.process_main_thread();
   }
   running.store(false);

@@ -54,6 +54,34 @@ TEST(JsonWriter, PrettyPrintsInStoredKeyOrderWithVec2AsItsOwnObject) {
             "}");
 }
 
+TEST(JsonWriter, TableLayoutPutsEachRecordOnOneLineAndReadsBackTheSame) {
+  Value doc;
+  doc["head"] = Dict{{"name", "guitar"}, {"count", 2}};
+  doc["rows"] = Dict{{"C", List{Dict{{"frets", List{-1, 3}}, {"pos", Vec2(1, 2)}},
+                                Dict{{"frets", List{}}, {"none", Value()}}}},
+                     {"names", List{"C", "D"}}};
+  doc["empty"] = Dict{};
+  const std::string text = to_json(doc, JsonTableLayout{.broken_dict_depth = 2});
+  EXPECT_EQ(text,
+            "{\n"
+            "  \"head\": {\n"
+            "    \"name\": \"guitar\",\n"
+            "    \"count\": 2\n"
+            "  },\n"
+            "  \"rows\": {\n"
+            "    \"C\": [\n"
+            "      {\"frets\": [-1, 3], \"pos\": {\"vec2\": [1.0, 2.0]}},\n"
+            "      {\"frets\": [], \"none\": null}\n"
+            "    ],\n"
+            "    \"names\": [\"C\", \"D\"]\n"
+            "  },\n"
+            "  \"empty\": {}\n"
+            "}");
+  std::optional<Value> back = parse_json(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, doc);
+}
+
 TEST(JsonWriter, EscapesTextAndKeepsItValidForAnyBytes) {
   EXPECT_EQ(to_json(Value("a\"b\\c\n\t\x01")), "\"a\\\"b\\\\c\\n\\t\\u0001\"");
   EXPECT_EQ(to_json(Value("Überton ♪")), "\"Überton ♪\"");

@@ -39,7 +39,7 @@ struct Cell {
 Cell add_cell(scene::Node* parent, const std::string& name, render::Rect r, Log* log) {
   auto* area = parent->add<TouchArea>(name, r);
   auto* button = area->add<TouchButton>("TouchButton", render::Rect{0, 0, r.w, r.h});
-  button->on_pressed = [log, name] { log->push_back(name + " pressed"); };
+  button->on_pressed = [log, name](const input::TouchEvent&) { log->push_back(name + " pressed"); };
   button->on_released = [log, name] { log->push_back(name + " released"); };
   area->on_input_event = [log, name](const input::TouchEvent& e) {
     log->push_back(name + " touched " + std::to_string(e.finger));
@@ -57,6 +57,24 @@ TEST(TouchRouting, ScreenSeesTheDownFirstThenTheButtonThenTheArea) {
   add_cell(screen, "cell", {100, 100, 120, 192}, &log);
   down(tree, 0, {150, 150});
   EXPECT_EQ(log, (Log{"screen down 0", "cell pressed", "cell touched 0"}));
+}
+
+TEST(TouchRouting, ATouchButtonHandsOverTheTouchDownThatPressedIt) {
+  scene::SceneTree tree;
+  std::vector<input::TouchEvent> presses;
+  for (float y : {0.0f, 200.0f}) {
+    auto* b =
+        tree.root()->add<TouchButton>("b" + std::to_string(int(y)), render::Rect{0, y, 100, 100});
+    b->on_pressed = [&presses](const input::TouchEvent& e) { presses.push_back(e); };
+  }
+  down(tree, 3, {40, 230});
+  down(tree, 1, {60, 20});
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].finger, 3);
+  EXPECT_EQ(presses[0].position, Vec2(40, 230));
+  EXPECT_EQ(presses[1].finger, 1);
+  EXPECT_EQ(presses[1].position, Vec2(60, 20));
+  EXPECT_EQ(presses[1].kind, Kind::Down);
 }
 
 TEST(TouchRouting, TouchButtonsFollowTheirOwnFingers) {
@@ -108,7 +126,7 @@ TEST(TouchRouting, ATouchButtonScaledToNothingTakesNoTouches) {
   scene::SceneTree tree;
   Cell cell = add_cell(tree.root(), "cell", {0, 0, 120, 192}, &log);
   auto* harm = cell.area->add<TouchButton>("harmButton", render::Rect{0, 166, 120, 26});
-  harm->on_pressed = [&] { log.push_back("harm pressed"); };
+  harm->on_pressed = [&](const input::TouchEvent&) { log.push_back("harm pressed"); };
   // The last visible cell: its button reaches down to the bar, the harmonic area is gone.
   cell.button->scale = {1, 0.5};
   harm->scale = {1, 0};

@@ -24,10 +24,11 @@ TEST(FretDistance, IsTheSecondWireOffsetAndTheSlideStepFourteenFrets) {
   test::TempDir dir;
   Global& g = create_global({dir.path(), "device"});
   scene::SceneTree tree;
+  g.scene_tree = &tree;
   tree.register_screen("scenes/guitar", [] { return neck_with_frets(90); });
   ASSERT_TRUE(tree.change_scene("scenes/guitar"));
   tree.frame(1.0 / 60);
-  g.get_current_fret_distance(&tree);
+  g.get_current_fret_distance();
   EXPECT_DOUBLE_EQ(g.current_fret_distance, 90);
   EXPECT_DOUBLE_EQ(g.current_slide_step_by_fret_distance, 14 * 90);
 
@@ -35,7 +36,7 @@ TEST(FretDistance, IsTheSecondWireOffsetAndTheSlideStepFourteenFrets) {
   tree.register_screen("scenes/other", [] { return std::make_unique<scene::Node>("other"); });
   ASSERT_TRUE(tree.change_scene("scenes/other"));
   tree.frame(1.0 / 60);
-  g.get_current_fret_distance(&tree);
+  g.get_current_fret_distance();
   EXPECT_DOUBLE_EQ(g.current_fret_distance, 90);
   destroy_global();
 }

@@ -52,6 +52,24 @@ TEST_F(GuitarTest, TwoFingersOnOneStringSoundTwoNotesAndLiftingOneStopsOnlyItsOw
   EXPECT_NE(g().current_senar_nodes.find("1"), nullptr);
 }
 
+TEST_F(GuitarTest, ASecondFingerOnAHeldCellNeitherRestrikesNorRegistersAndLeavesNothingBehind) {
+  app::Guitar* guitar = open();
+  const Vec2 p = cell_point(3, 2);
+  down(0, p);
+  listen(0.1);
+  const Vec2 first_pos = g().current_senar_nodes.find("0")->finger_pos;
+  down(1, p + Vec2{20, 10});
+  EXPECT_EQ(g().current_senar_nodes.size(), 1u);
+  EXPECT_EQ(g().current_senar_nodes.find("1"), nullptr);
+  EXPECT_EQ(g().current_senar_nodes.find("0")->finger_pos, first_pos);
+  EXPECT_GT(heard_rms_db(), -40.0) << "the note rings on, not restarted";
+  up(1);
+  EXPECT_TRUE(guitar->grip(3, 2)->senar->is_playing());
+  up(0);
+  EXPECT_FALSE(guitar->grip(3, 2)->senar->is_playing());
+  EXPECT_TRUE(g().current_senar_nodes.empty());
+}
+
 TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
   struct Case {
     const char* what;

@@ -43,6 +43,7 @@ class GuitarTest : public ::testing::Test {
     g().enter_tree();
     os::install_services(os::make_headless_services([] {}));
     tree = std::make_unique<scene::SceneTree>();
+    g().scene_tree = tree.get();
     app::install_shell_objects(*tree);
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
@@ -95,7 +96,7 @@ class GuitarTest : public ::testing::Test {
     return dynamic_cast<T*>(tree->resolve(path));
   }
 
-  // ---- fingers ----
+  // Fingers on the frame.
   using K = input::TouchEvent::Kind;
   void down(int finger, Vec2 p) { tree->handle_input(input::TouchEvent{K::Down, finger, p}); }
   void move(int finger, Vec2 p) { tree->handle_input(input::TouchEvent{K::Move, finger, p}); }
@@ -122,7 +123,7 @@ class GuitarTest : public ::testing::Test {
     frames();
   }
 
-  // ---- sound ----
+  // What the mixer plays.
   // Renders `seconds` of the mixer's output; the left channel.
   std::vector<float> listen(double seconds) {
     const int total = int(seconds * audio::SAMPLE_RATE);

@@ -3,7 +3,7 @@
 
 #include "scenes/global.h"
 #include "scenes/guitar.h"
-#include "scenes/guitar_neck.h"
+#include "scenes/guitar_geometry.h"
 
 namespace tavrin::app {
 

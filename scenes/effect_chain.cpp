@@ -1,11 +1,10 @@
+#include "scenes/effect_chain.h"
+
 #include <cmath>
 #include <string>
 
-#include "platform/audio/capture.h"
 #include "platform/audio/effects/effect_factory.h"
 #include "platform/audio/mixer.h"
-#include "scenes/effect_chain.h"
-#include "scenes/effect_hooks.h"
 #include "scenes/global.h"
 #include "scenes/preset_keys.h"
 
@@ -22,22 +21,10 @@ bool is_chain_effect(std::string_view name) {
   return false;
 }
 
-// Batches nest, so a caller may wrap several of these steps into one.
-class Batch {
- public:
-  explicit Batch(audio::Mixer& mixer) : mixer_(mixer) { mixer_.begin_batch(); }
-  ~Batch() { mixer_.end_batch(); }
-  Batch(const Batch&) = delete;
-  Batch& operator=(const Batch&) = delete;
-
- private:
-  audio::Mixer& mixer_;
-};
-
 }  // namespace
 
 void setup_audio_buses(audio::Mixer& mixer) {
-  Batch batch(mixer);
+  audio::Mixer::Batch batch(mixer);
   mixer.set_bus_count(5);
   mixer.set_bus_name(Global::MASTER_BUS, "Master");
   mixer.set_bus_name(Global::PRESET_BUS, "Preset");
@@ -55,7 +42,7 @@ void setup_audio_buses(audio::Mixer& mixer) {
 }
 
 void reset_bus_effects(audio::Mixer& mixer, int bus) {
-  Batch batch(mixer);
+  audio::Mixer::Batch batch(mixer);
   mixer.clear_bus_effects(bus);
   // New instances every time: no bus shares state with another, and none carries a tail.
   for (std::string_view kind : audio::EFFECT_KINDS) {
@@ -89,7 +76,7 @@ PresetOutcome apply_preset_to_bus(audio::Mixer& mixer, int bus, const Value& pre
   PresetOutcome outcome;
   outcome.problems = preset_problems(preset);
   if (!preset.is_dict()) return outcome;
-  Batch batch(mixer);
+  audio::Mixer::Batch batch(mixer);
   const int count = mixer.get_bus_effect_count(bus);
   for (const auto& [effect, params] : preset.as_dict()) {
     if (effect == DISTORTION) {
@@ -112,57 +99,6 @@ PresetOutcome apply_preset_to_bus(audio::Mixer& mixer, int bus, const Value& pre
     }
   }
   return outcome;
-}
-
-void reset_and_apply_preset(Global& g, int bus, std::string_view preset_name) {
-  if (!g.mixer) return;
-  Batch batch(*g.mixer);
-  g.reset_audio_bus_effect(bus);
-  g.set_audio_effect(bus, preset_name);
-}
-
-void Global::reset_audio_bus_effect(int bus) {
-  if (bus == GUITAR_BUS && effect_hooks) {
-    // Dropping a distortion sound left by an earlier preset.
-    effect_hooks->guitar_prepare_app_type(false);
-    effect_hooks->grips_prepare_app_type();
-  }
-  if (mixer) reset_bus_effects(*mixer, bus);
-}
-
-void Global::set_audio_effect(int bus, std::string_view preset_name) {
-  if (!mixer) return;
-  load_appdata();
-  const Value* presets = appdata.is_dict() ? appdata.as_dict().find("presets") : nullptr;
-  const Value* preset =
-      presets && presets->is_dict() ? presets->as_dict().find(preset_name) : nullptr;
-  // A name the document lacks applies nothing: the bus stays reset.
-  if (!preset) return;
-  const PresetOutcome outcome = apply_preset_to_bus(*mixer, bus, *preset);
-  if (outcome.has_distortion && bus == GUITAR_BUS && effect_hooks) {
-    effect_hooks->guitar_prepare_app_type(true);
-    effect_hooks->grips_prepare_app_type();
-  }
-}
-
-void Global::start_recording() {
-  if (!mixer) return;
-  Batch batch(*mixer);
-  mixer->set_bus_send(GUITAR_BUS, "Recording");
-  mixer->set_bus_send(LOOPER_BUS, "Recording");
-  if (record_effect_in_bus) record_effect_in_bus->set_recording_active(true);
-}
-
-void Global::stop_recording() {
-  if (!mixer) return;
-  Batch batch(*mixer);
-  mixer->set_bus_send(GUITAR_BUS, "Master");
-  mixer->set_bus_send(LOOPER_BUS, "Master");
-  if (record_effect_in_bus) record_effect_in_bus->set_recording_active(false);
-}
-
-void Global::take_record_tap() {
-  record_effect_in_bus = mixer ? mixer->get_bus_capture(RECORDING_BUS, 0) : nullptr;
 }
 
 }  // namespace tavrin::app

@@ -1,0 +1,13 @@
+#pragma once
+
+// The geometry of the neck and the bar that the screen, its cells and the gestures rely on.
+
+namespace tavrin::app {
+
+// The bottom bar covers this much of the 1280-unit frame, expanded or compact.
+inline constexpr double EXPANDED_BAR_HEIGHT = 240;
+inline constexpr double COMPACT_BAR_HEIGHT = 114;
+inline constexpr int CELLS_PER_STRING = 25;
+inline constexpr int FRET_WIRES = 25;  // wires 1..25 below the nut "0"
+
+}  // namespace tavrin::app
