@@ -22,6 +22,7 @@
 #include "scenes/global.h"
 #include "scenes/guitar.h"
 #include "scenes/record_playlist.h"
+#include "scenes/setting.h"
 #include "scenes/start_screen.h"
 
 namespace tavrin::app {
@@ -104,6 +105,7 @@ int run_app(const shell::CommandLine& cl) {
     register_shell_screens(tree);
     register_guitar_screens(tree);
     register_record_playlist_screen(tree);
+    register_setting_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));
