@@ -20,6 +20,7 @@
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
+#include "scenes/guide_setting.h"
 #include "scenes/guitar.h"
 #include "scenes/record_playlist.h"
 #include "scenes/setting.h"
@@ -106,6 +107,7 @@ int run_app(const shell::CommandLine& cl) {
     register_guitar_screens(tree);
     register_record_playlist_screen(tree);
     register_setting_screen(tree);
+    register_guide_setting_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));

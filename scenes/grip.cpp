@@ -6,6 +6,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
 #include "scenes/guitar_neck.h"
+#include "scenes/scale_colours.h"
 
 namespace tavrin::app {
 
@@ -20,11 +21,6 @@ int name_number(const std::string& name) {
   return n;
 }
 
-// Scale-guide colours: the root, the blue note and the other notes of the scale.
-constexpr Color ROOT_COLOUR = Color::hex(0xE5484D);
-constexpr Color BLUE_COLOUR = Color::hex(0x3E8EDE);
-constexpr Color SCALE_COLOUR = Color::hex(0x46A758);
-
 }  // namespace
 
 std::string TonePath::sample(std::string_view set, int nomor_senar) {
@@ -32,8 +28,7 @@ std::string TonePath::sample(std::string_view set, int nomor_senar) {
 }
 
 Grip::Grip(int number)
-    : TouchArea(std::to_string(number),
-                {0, number * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT}) {
+    : TouchArea(std::to_string(number), {0, number * CELL_HEIGHT, CELL_WIDTH, CELL_HEIGHT}) {
   nomor_grip = number;
   filter = scene::TouchFilter::Pass;
   add_to_group("grips");
@@ -47,12 +42,11 @@ Grip::Grip(int number)
   strum_player_node = senar;
 
   const double cx = CELL_WIDTH / 2, cy = TOUCH_BUTTON_HEIGHT / 2;
-  cover_ = add<Cover>("cover", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_COLOUR);
-  cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, ROOT_COLOUR);
-  cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, BLUE_COLOUR);
+  cover_ = add<Cover>("cover", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_NOTE_COLOUR);
+  cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_ROOT_COLOUR);
+  cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_BLUE_COLOUR);
   senar_glow_ = add<Glow>("senar_glow", render::Rect{cx - 56, cy - 56, 112, 112}, th::ACCENT);
-  senar_harm_glow_ = add<Glow>("senar_harm_glow",
-                               render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
+  senar_harm_glow_ = add<Glow>("senar_harm_glow", render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
                                Color::hex(0xFFFFFF));
   note_name_ = add<ui::Label>("note_name", "", render::Rect{0, cy - 20, CELL_WIDTH, 40});
   note_name_pressed_ =
@@ -67,10 +61,10 @@ Grip::Grip(int number)
   }
   note_name_pressed_->color = Color::hex(0x121417);
   label_->color = th::ACCENT;
-  for (ui::Control* c : {static_cast<ui::Control*>(cover_), static_cast<ui::Control*>(cover_root_),
-                         static_cast<ui::Control*>(cover_blue_),
-                         static_cast<ui::Control*>(senar_glow_),
-                         static_cast<ui::Control*>(senar_harm_glow_)})
+  for (ui::Control* c :
+       {static_cast<ui::Control*>(cover_), static_cast<ui::Control*>(cover_root_),
+        static_cast<ui::Control*>(cover_blue_), static_cast<ui::Control*>(senar_glow_),
+        static_cast<ui::Control*>(senar_harm_glow_)})
     c->hide();
 
   touch_button_ =
@@ -250,7 +244,9 @@ double Grip::row_scale_y() const {
   return row ? row->scale.y : 1.0;
 }
 
-double Grip::neck_top() const { return position.y * row_scale_y(); }
+double Grip::neck_top() const {
+  return position.y * row_scale_y();
+}
 
 double Grip::touch_button_neck_top() const {
   return (position.y + touch_button_->position.y * scale.y) * row_scale_y();

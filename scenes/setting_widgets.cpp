@@ -23,6 +23,17 @@ void CheckIcon::draw(render::Canvas& canvas) {
   canvas.line({s * 0.44, s * 0.68}, {s * 0.74, s * 0.34}, 4, th::faded(th::ACCENT, o));
 }
 
+DrawnMark::DrawnMark(std::string name, const ui::Control& owner, Paint paint)
+    : Control(std::move(name), Rect{0, 0, owner.size.x, owner.size.y}), paint_(paint) {}
+
+void DrawnMark::draw(render::Canvas& canvas) {
+  auto* owner = dynamic_cast<ui::ToggleButton*>(parent());
+  const bool lit = owner && owner->pressed();
+  const double side = std::max(0.0, std::min(size.x, size.y) - 2 * th::PADDING - 12);
+  paint_(canvas, {(size.x - side) / 2, (size.y - side) / 2, side, side},
+         th::faded(lit ? th::STAGE : th::TEXT, effective_opacity()));
+}
+
 ui::Button* add_screen_header(ui::Control* screen, const std::string& title,
                               std::function<void()> on_exit) {
   auto* exit = screen->add<ui::Button>("exit", "", Rect{24, 16, 96, 96});

@@ -26,6 +26,18 @@ class CheckIcon : public ui::Control {
   void draw(render::Canvas& canvas) override;
 };
 
+// A drawn mark filling its owner's face (a play or stop sign on a toggle), in the owner's ink.
+class DrawnMark : public ui::Control {
+ public:
+  using Paint = void (*)(render::Canvas&, const render::Rect&, render::Color);
+  DrawnMark(std::string name, const ui::Control& owner, Paint paint);
+  std::string_view type_name() const override { return "DrawnMark"; }
+  void draw(render::Canvas& canvas) override;
+
+ private:
+  Paint paint_;
+};
+
 // The exit button (`exit`, a back arrow at the top left) and the title beside it.
 ui::Button* add_screen_header(ui::Control* screen, const std::string& title,
                               std::function<void()> on_exit);
