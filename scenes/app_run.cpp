@@ -22,6 +22,7 @@
 #include "scenes/global.h"
 #include "scenes/guide_setting.h"
 #include "scenes/guitar.h"
+#include "scenes/percussion_setting.h"
 #include "scenes/record_playlist.h"
 #include "scenes/setting.h"
 #include "scenes/start_screen.h"
@@ -108,6 +109,7 @@ int run_app(const shell::CommandLine& cl) {
     register_record_playlist_screen(tree);
     register_setting_screen(tree);
     register_guide_setting_screen(tree);
+    register_percussion_setting_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));
