@@ -22,6 +22,7 @@
 #include "scenes/global.h"
 #include "scenes/guide_setting.h"
 #include "scenes/guitar.h"
+#include "scenes/help.h"
 #include "scenes/percussion_setting.h"
 #include "scenes/record_playlist.h"
 #include "scenes/setting.h"
@@ -110,6 +111,7 @@ int run_app(const shell::CommandLine& cl) {
     register_setting_screen(tree);
     register_guide_setting_screen(tree);
     register_percussion_setting_screen(tree);
+    register_help_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));
