@@ -27,6 +27,7 @@
 #include "scenes/record_playlist.h"
 #include "scenes/setting.h"
 #include "scenes/start_screen.h"
+#include "scenes/volume_control.h"
 
 namespace tavrin::app {
 
@@ -104,6 +105,7 @@ int run_app(const shell::CommandLine& cl) {
     Global& g = create_global(GlobalOptions{user_data.path(), {}});
     g.mixer = &mixer;
     g.enter_tree();
+    apply_stored_volume(g);
 
     register_shell_screens(tree);
     register_guitar_screens(tree);
