@@ -93,6 +93,7 @@ void PercussionSetting::_ready() {
     const std::string sound = stored[pad_name(n)].as_text();
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
     player(n)->set_sample(sample_of(sound));
+    items(n)->select(-1);  // a sound the library lacks shows none
     for (int i = 0; i < items(n)->item_count(); ++i)
       if (items(n)->item_text(i) == sound) items(n)->select(i);
   }

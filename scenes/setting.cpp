@@ -251,6 +251,7 @@ void Setting::tune(int n, int step) {
   play_row(n, t);
   g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
   g.save_appdata();
+  show_limits(n);
   timer(n)->start();
 }
 
@@ -273,6 +274,15 @@ void Setting::show_tuning_label(int n) {
   tuning_labels_[size_t(n - 1)]->set_text(
       g.all_pitch_data[senar_key(n)][std::to_string(t)]["name"].as_text());
   offset_labels_[size_t(n - 1)]->set_text(offset_text(t));
+  show_limits(n);
+}
+
+// At an octave down or up the way on is dimmed: a press there would do nothing.
+void Setting::show_limits(int n) {
+  const int t = global().tuning_index(n);
+  const std::string num = std::to_string(n);
+  find<ui::Button>("senar/" + num + "up")->set_disabled(t >= Global::MAX_TUNING_INDEX);
+  find<ui::Button>("senar/" + num + "down")->set_disabled(t <= Global::MIN_TUNING_INDEX);
 }
 
 void Setting::show_all_tuning_labels() {

@@ -62,6 +62,7 @@ class Setting : public ui::Control {
   void play_row(int n, int row);
   void show_tuning_label(int n);
   void show_all_tuning_labels();
+  void show_limits(int n);
   // Toggled on: the group's other buttons released and unmarked, this one marked. Off: nothing.
   bool choose_in_group(ui::ToggleButton* chosen, bool on);
   void choose_hand(bool on, const char* hand);

@@ -6,7 +6,7 @@
 namespace tavrin::app {
 
 namespace {
-constexpr double MARGIN = 14;
+constexpr double MARGIN = 14;  // as far apart as the recorder's buttons
 }
 
 void add_thumb_controls(ui::Control& bar, std::function<bool()> looper_playing,
@@ -19,12 +19,17 @@ void place_thumb_controls(ui::Control& bar, bool right_hand, double bar_top) {
   auto* pedal = bar.find<EffectPedal>("btn_current_preset");
   auto* volume = bar.find<VolumeButton>("btn_volume");
   if (!pedal || !volume) return;
-  const double x = right_hand ? MARGIN : 720 - MARGIN - EffectPedal::SIDE;
-  const double bottom = bar_top - MARGIN;
-  pedal->position = {x, bottom - EffectPedal::SIDE};
-  volume->position = {x, bottom - EffectPedal::SIDE - MARGIN - VolumeButton::SIDE};
+  // On top of the recorder's column: the record button's top, wherever it sits.
+  double top = bar_top - MARGIN;
+  double x = right_hand ? 720 - MARGIN - EffectPedal::SIDE : MARGIN;
+  if (auto* record = bar.find<ui::Control>("btn_record")) {
+    top = record->position.y - MARGIN;
+    x = record->position.x;
+  }
+  pedal->position = {x, top - EffectPedal::SIDE};
+  volume->position = {x, top - EffectPedal::SIDE - MARGIN - VolumeButton::SIDE};
   // The level card opens toward the middle of the screen.
-  volume->place_level(!right_hand);
+  volume->place_level(right_hand);
 }
 
 void thumb_controls_bus_changed(ui::Control& bar) {

@@ -116,6 +116,7 @@ void VolumeButton::_touch_cancelled(int finger) {
 void VolumeButton::finish() {
   finger_ = -1;
   level_->hide();
+  if (db_ == start_db_) return;  // a touch without a change stores nothing
   Global& g = global();
   g.load_appdata();
   g.appdata["settings"]["volume"][key_] = db_;

@@ -169,15 +169,15 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
       a.insert(a.end(), b.begin(), b.end());
       return a;
     };
-    // Record and looper float just above the bar, at the sixth string's edge, apart; the volume
-    // and the pedal at the first string's edge.
+    // Record and looper float just above the bar, at the sixth string's edge, apart; the pedal
+    // and the volume on top of them.
     const bool right = std::string(c.hand) == "right";
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
                                      {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
                                      with(in_bar, {"btn_volume", "btn_current_preset"})),
               2u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
-                                     {right ? 0.0 : 600.0, bar_top - 240, 120, 240}, 96,
+                                     {right ? 600.0 : 0.0, bar_top - 450, 120, 216}, 96,
                                      with(in_bar, {"btn_record", "looper"})),
               2u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, 0, 720, 1280}, 84),
