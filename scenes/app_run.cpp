@@ -28,11 +28,16 @@
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/grip.h"
+#include "scenes/guide_setting.h"
 #include "scenes/guitar.h"
+#include "scenes/help.h"
+#include "scenes/percussion_setting.h"
 #include "scenes/popup.h"
 #include "scenes/record_playlist.h"
 #include "scenes/senar.h"
+#include "scenes/setting.h"
 #include "scenes/start_screen.h"
+#include "scenes/volume_control.h"
 
 namespace tavrin::app {
 
@@ -151,10 +156,15 @@ int run_app(const shell::CommandLine& cl) {
     g.mixer = &mixer;
     g.scene_tree = &tree;
     g.enter_tree();
+    apply_stored_volume(g);
 
     register_shell_screens(tree);
     register_guitar_screens(tree);
     register_record_playlist_screen(tree);
+    register_setting_screen(tree);
+    register_guide_setting_screen(tree);
+    register_percussion_setting_screen(tree);
+    register_help_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     // The fretboard picture, decoded while the screen is built.

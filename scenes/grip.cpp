@@ -7,6 +7,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
 #include "scenes/guitar_geometry.h"
+#include "scenes/scale_colours.h"
 
 namespace tavrin::app {
 
@@ -20,11 +21,6 @@ int name_number(const std::string& name) {
   std::from_chars(name.data(), name.data() + name.size(), n);
   return n;
 }
-
-// Scale-guide colours: the root, the blue note and the other notes of the scale.
-constexpr Color ROOT_COLOUR = Color::hex(0xE5484D);
-constexpr Color BLUE_COLOUR = Color::hex(0x3E8EDE);
-constexpr Color SCALE_COLOUR = Color::hex(0x46A758);
 
 // The harmonic zone, marked by a faint white outline where the string crosses the wire (a
 // harmonic press glows white).
@@ -73,9 +69,9 @@ Grip::Grip(int number)
   strum_player_node = senar;
 
   const double cx = CELL_WIDTH / 2, cy = TOUCH_BUTTON_HEIGHT / 2;
-  cover_ = add<Cover>("cover", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_COLOUR);
-  cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, ROOT_COLOUR);
-  cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, BLUE_COLOUR);
+  cover_ = add<Cover>("cover", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_NOTE_COLOUR);
+  cover_root_ = add<Cover>("cover_root", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_ROOT_COLOUR);
+  cover_blue_ = add<Cover>("cover_blue", render::Rect{cx - 30, cy - 30, 60, 60}, SCALE_BLUE_COLOUR);
   senar_glow_ = add<Glow>("senar_glow", render::Rect{cx - 56, cy - 56, 112, 112}, th::ACCENT);
   senar_harm_glow_ = add<Glow>("senar_harm_glow", render::Rect{cx - 56, CELL_HEIGHT - 56, 112, 112},
                                Color::hex(0xFFFFFF));

@@ -27,6 +27,7 @@
 #include "scenes/playing_screen.h"
 #include "scenes/recorder.h"
 #include "scenes/senar.h"
+#include "scenes/thumb_controls.h"
 
 namespace tavrin::app {
 
@@ -125,7 +126,10 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   Recorder& recorder() const { return *recorder_; }
   void save_loop_sound() { recorder_->save_loop_sound(); }
 
-  void guitar_prepare_app_type(bool distortion) override { prepare_app_type(distortion); }
+  void guitar_prepare_app_type(bool distortion) override {
+    thumb_controls_bus_changed(*find<ui::Control>("neck_setup/buttons/gui"));
+    prepare_app_type(distortion);
+  }
   void grips_prepare_app_type() override;
 
   Grip* grip(int nomor_senar, int nomor_grip) const;

@@ -11,6 +11,7 @@
 #include "scenes/global.h"
 #include "scenes/guitar.h"
 #include "scenes/guitar_geometry.h"
+#include "scenes/thumb_controls.h"
 
 namespace tavrin::app {
 
@@ -155,6 +156,9 @@ void Guitar::build_bar() {
   stop->draw_icon = draw_stop_icon;
   stop->press_on_down = true;
   stop->on_pressed = [this] { _on_stop_all_sound_pressed(); };
+  add_thumb_controls(
+      *gui, [this] { return recorder_ && recorder_->looper_is_playing; },
+      [this](bool distortion) { prepare_app_type(distortion); });
 
   auto* additional = buttons->add<ui::Control>("additional", Rect{0, 0, 720, 1280});
   struct Hold {
@@ -215,6 +219,9 @@ void Guitar::layout_bar_buttons() {
     if (auto* l = row[i]->find<ui::Label>("Label")) l->size = {w, 96};
   }
   place_recorder_buttons();
+  place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"),
+                       global().appdata["settings"]["hand_mode"]["current"].as_text() == "right",
+                       1280 - bar_height());
 }
 
 void Guitar::build_settings_panel() {

@@ -158,16 +158,30 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
     // expanded.
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
-    const std::vector<std::string> recorder{"gui/btn_record", "gui/looper"};
+    const std::vector<std::string> floating{"gui/btn_record", "gui/looper", "gui/btn_volume",
+                                            "gui/btn_current_preset"};
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
-                                     recorder),
+                                     floating),
               4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
-    // Record and looper float just above the bar, at the sixth string's edge, apart.
+    const std::vector<std::string> in_bar{"btn_neck_setup", "btn_preset", "switch_presset",
+                                          "stop_all_sound"};
+    auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    // Record and looper float just above the bar, at the sixth string's edge, apart; the pedal
+    // and the volume on top of them.
     const bool right = std::string(c.hand) == "right";
-    EXPECT_EQ(expect_whole_and_apart(
-                  neck, ui + "buttons/gui/", {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
-                  {"btn_neck_setup", "btn_preset", "switch_presset", "stop_all_sound"}),
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
+                                     {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
+                                     with(in_bar, {"btn_volume", "btn_current_preset"})),
               2u);
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
+                                     {right ? 600.0 : 0.0, bar_top - 450, 120, 216}, 96,
+                                     with(in_bar, {"btn_record", "looper"})),
+              2u);
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, 0, 720, 1280}, 84),
+              8u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
 
     // Each panel above the bar, its controls inside it.
     const auto settings = read_tree(dir.path() / "settings.tsv");
