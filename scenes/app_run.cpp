@@ -21,6 +21,7 @@
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
+#include "scenes/prepare_preset.h"
 #include "scenes/record_playlist.h"
 #include "scenes/start_screen.h"
 
@@ -104,6 +105,7 @@ int run_app(const shell::CommandLine& cl) {
     register_shell_screens(tree);
     register_guitar_screens(tree);
     register_record_playlist_screen(tree);
+    register_preset_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     tree.change_scene(first_screen(tree));
