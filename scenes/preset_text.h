@@ -19,9 +19,12 @@ std::string preset_send_link(std::string_view text);
 
 inline constexpr std::string_view PRESET_TEXT_COPIED =
     "The preset text is copied to the clipboard.";
+// The system takes the link without telling whether an app answers it (a desktop without
+// WhatsApp): the notice says what is sure.
 inline constexpr std::string_view PRESET_TEXT_SENT =
-    "Opening WhatsApp; the preset text is also copied to the clipboard.";
-inline constexpr std::string_view PRESET_TEXT_OPENED = "Opening WhatsApp with the preset text.";
+    "The preset text is copied to the clipboard and handed to WhatsApp where it is installed.";
+inline constexpr std::string_view PRESET_TEXT_OPENED =
+    "The preset text is handed to WhatsApp where it is installed.";
 inline constexpr std::string_view PRESET_TEXT_NOT_SHARED = "The preset text could not be shared.";
 
 // Puts the text on the clipboard, opens the send link where the system has a handler for it,

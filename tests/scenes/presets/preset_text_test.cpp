@@ -2,6 +2,7 @@
 
 #include "scenes/preset_text.h"
 #include "platform/os/system_services.h"
+#include "tests/platform/os/recording_services.h"
 #include "tests/scenes/presets/presets_fixture.h"
 
 namespace tavrin::test {
@@ -55,6 +56,17 @@ TEST_F(ShareTest, EditModeCopiesTheStoredPresetNewModeSharesNothing) {
   EXPECT_EQ(os::clipboard_text(), "\"Panner\":{\"panner_pan\":-0.5}\n");
   // Headless, no handler opens the link.
   EXPECT_EQ(notice(), app::PRESET_TEXT_COPIED);
+
+  // Where the system takes the link, it gets the text percent-encoded.
+  auto desktop = std::make_unique<RecordingServices>(/*has_handler=*/true);
+  RecordingServices* system = desktop.get();
+  os::install_services(std::move(desktop));
+  tap("share_text");
+  EXPECT_EQ(system->clipboard, "\"Panner\":{\"panner_pan\":-0.5}\n");
+  EXPECT_EQ(system->opened,
+            (std::vector<std::string>{
+                "whatsapp://send?text=%22Panner%22%3A%7B%22panner_pan%22%3A-0.5%7D%0A"}));
+  EXPECT_EQ(notice(), app::PRESET_TEXT_SENT);
 }
 
 }  // namespace
