@@ -317,5 +317,20 @@ TEST_F(EditorTest, TheTestStringsOnThePresetBusFollowTheAmplifyKnob) {
   EXPECT_NEAR(strike_and_measure() - at_0db, 6, 0.3);
 }
 
+TEST_F(EditorTest, AKnobEventIsHeardFromTheNextAudioBlock) {
+  PresetEditor* e = open_new();
+  switch_on({"Amplify"});
+  e->play_current_senar(1, true);
+  frames();
+  listen(0.3);
+  const double block = double(audio::MAX_BLOCK_FRAMES) / audio::SAMPLE_RATE;
+  const double before = rms_dbfs(listen(block));
+  // One drag event, the finger far below: from 0 dB (230.77 degrees) to -12 dB (196.15).
+  drag_knob(e->slider("amplify_volume_db")->knob(), {{(230.769231 - 196.153846) * 160, 1}});
+  ASSERT_DOUBLE_EQ(e->slider("amplify_volume_db")->value(), -12);
+  listen(block);  // the gain glides over this block
+  EXPECT_NEAR(rms_dbfs(listen(block)) - before, -12, 0.5);
+}
+
 }  // namespace
 }  // namespace tavrin::test
