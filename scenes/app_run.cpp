@@ -33,6 +33,7 @@
 #include "scenes/help.h"
 #include "scenes/percussion_setting.h"
 #include "scenes/popup.h"
+#include "scenes/prepare_preset.h"
 #include "scenes/record_playlist.h"
 #include "scenes/senar.h"
 #include "scenes/setting.h"
@@ -165,6 +166,7 @@ int run_app(const shell::CommandLine& cl) {
     register_guide_setting_screen(tree);
     register_percussion_setting_screen(tree);
     register_help_screen(tree);
+    register_preset_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     // The fretboard picture, decoded while the screen is built.

@@ -106,4 +106,18 @@ void ConfirmDialog::_on_btn_delete_pressed() {
   }
 }
 
+ConfirmDialog* open_confirm_dialog(const scene::Node& screen) {
+  for (const auto& c : screen.children())
+    if (auto* d = dynamic_cast<ConfirmDialog*>(c.get()); d && !d->is_queued_for_deletion())
+      return d;
+  return nullptr;
+}
+
+bool cancel_open_question(const scene::Node& screen) {
+  ConfirmDialog* d = open_confirm_dialog(screen);
+  if (!d || d->state() != ConfirmDialog::State::Asking) return false;
+  d->_on_btn_cancel_pressed();
+  return true;
+}
+
 }  // namespace tavrin::app

@@ -67,4 +67,9 @@ class ConfirmDialog : public ui::ColorRect {
   State state_ = State::Asking;
 };
 
+// The confirmation dialog among the screen's children that is not on its way out, or null.
+ConfirmDialog* open_confirm_dialog(const scene::Node& screen);
+// The phone's back button closes an open question first: true when it cancelled one.
+bool cancel_open_question(const scene::Node& screen);
+
 }  // namespace tavrin::app

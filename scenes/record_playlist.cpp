@@ -235,15 +235,8 @@ void RecordPlaylist::_process(double) {
     slide_bar_->set_value(player_->get_playback_position());
 }
 
-ConfirmDialog* RecordPlaylist::open_dialog() const {
-  for (const auto& c : children())
-    if (auto* d = dynamic_cast<ConfirmDialog*>(c.get()); d && !d->is_queued_for_deletion())
-      return d;
-  return nullptr;
-}
-
 void RecordPlaylist::_on_btn_delete_pressed() {
-  if (current_file_path.empty() || open_dialog() || !tree()) return;
+  if (current_file_path.empty() || open_confirm_dialog(*this) || !tree()) return;
   global().dialog_delete_request = "rec_file";
   auto dialog = std::make_unique<ConfirmDialog>();
   dialog->node = this;
@@ -281,11 +274,7 @@ void RecordPlaylist::_on_btn_exit_pressed() {
 
 void RecordPlaylist::_input(const input::InputEvent& e) {
   if (!std::holds_alternative<input::BackRequest>(e)) return;
-  // The phone's back button closes an open question first.
-  if (ConfirmDialog* d = open_dialog(); d && d->state() == ConfirmDialog::State::Asking) {
-    d->_on_btn_cancel_pressed();
-    return;
-  }
+  if (cancel_open_question(*this)) return;
   _on_btn_exit_pressed();
 }
 

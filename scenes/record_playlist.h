@@ -69,7 +69,6 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   // Loads the selected take and plays it from the start point; false, with a notice, when the
   // file cannot be played.
   bool play_recorded_sound_from_file();
-  ConfirmDialog* open_dialog() const;
 
   TakePlayer* player_;
   ui::ScrollContainer* scroll_;

@@ -7,12 +7,17 @@
 namespace tavrin::app {
 
 VolumePanel::VolumePanel(render::Rect rect) : Control("volume_panel", rect) {
+  keeps_drag = true;  // a vertical drag turns the dial, also inside a scrolled list
   on_gui_input = [this](const input::TouchEvent& e) { _on_volume_panel_gui_input(e); };
 }
 
-ui::Slider* VolumePanel::bar() const { return dynamic_cast<ui::Slider*>(parent()); }
+ui::Slider* VolumePanel::bar() const {
+  return dynamic_cast<ui::Slider*>(parent());
+}
 
-void VolumePanel::_ready() { change_panel_value(); }
+void VolumePanel::_ready() {
+  change_panel_value();
+}
 
 double VolumePanel::bar_value_to_panel(double value) const {
   ui::Slider* b = bar();
@@ -62,6 +67,12 @@ void VolumePanel::_on_volume_panel_gui_input(const input::TouchEvent& e) {
       motion_value(e.position - start_touch_pos);
     }
   }
+}
+
+void VolumePanel::_touch_cancelled(int finger) {
+  if (finger != finger_) return;
+  start_motion = false;
+  finger_ = -1;
 }
 
 void VolumePanel::draw(render::Canvas& canvas) {

@@ -34,6 +34,7 @@ class VolumePanel : public ui::Control {
 
  protected:
   void _ready() override;
+  void _touch_cancelled(int finger) override;
 
  private:
   ui::Slider* bar() const;

@@ -1,5 +1,6 @@
 #include "platform/os/share_plugin.h"
 
+#include "platform/os/percent_encode.h"
 #include "platform/os/system_services.h"
 
 namespace tavrin::os {
@@ -59,20 +60,7 @@ std::string file_url(const std::filesystem::path& path) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
   std::string raw = (ec ? path : absolute).generic_string();
-  std::string out = "file://";
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  for (unsigned char ch : raw) {
-    bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                 ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/';
-    if (plain) {
-      out += char(ch);
-    } else {
-      out += '%';
-      out += HEX[ch >> 4];
-      out += HEX[ch & 15];
-    }
-  }
-  return out;
+  return "file://" + percent_encode(raw, "/");
 }
 
 }  // namespace tavrin::os

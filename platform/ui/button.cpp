@@ -82,7 +82,12 @@ void Button::draw_face(render::Canvas& canvas, bool lit) {
   if (!text_.empty()) {
     double left = icon_side > 0 ? theme::PADDING + icon_side : 0.0;
     double cx = left + (size.x - left) / 2;
-    canvas.text(text_, {cx, (size.y - font_size) / 2}, font_size, ink, render::Align::Center);
+    // A caption wider than its button is drawn smaller rather than over the edges.
+    double fs = font_size;
+    const double room = size.x - left - theme::PADDING;
+    const double wide = canvas.measure_text(text_, fs).x;
+    if (wide > room && room > 0) fs *= room / wide;
+    canvas.text(text_, {cx, (size.y - fs) / 2}, fs, ink, render::Align::Center);
   }
 }
 

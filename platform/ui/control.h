@@ -28,6 +28,9 @@ class Control : public scene::Node {
   // touched) above lower layers wherever it sits in the tree: a dialog over a screen whose bars
   // are layers too.
   std::optional<int> layer;
+  // Drags that begin on this control are its own (a dial turned by dragging): a scrolled list
+  // under it does not take the finger.
+  bool keeps_drag = false;
 
   render::Rect rect() const { return {position.x, position.y, size.x, size.y}; }
   void set_rect(const render::Rect& r) {

@@ -54,7 +54,9 @@ void ScrollContainer::_input(const input::InputEvent& e) {
     bool ours = false;
     for (auto& h : tree()->touch_receivers_at(t->position)) {
       scene::Node* n = h.get();
-      if (n && (n == this || is_ancestor_of(n))) ours = true;
+      if (!n || (n != this && !is_ancestor_of(n))) continue;
+      if (auto* c = dynamic_cast<const Control*>(n); c && c != this && c->keeps_drag) return;
+      ours = true;
     }
     if (!ours) return;
     finger_ = t->finger;

@@ -25,6 +25,9 @@ double Slider::snapped(double v) const {
   v = std::clamp(v, min_, max_);
   if (step_ > 0) {
     v = min_ + std::round((v - min_) / step_) * step_;
+    // A value on a step is the decimal the step names (6, not 5.999999999999999), as it is shown
+    // and stored.
+    v = std::round(v * 1e9) / 1e9;
     v = std::clamp(v, min_, max_);
   }
   return v;

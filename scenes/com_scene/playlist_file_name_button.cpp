@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/theme.h"
+#include "scenes/com_scene/fitted_label.h"
 #include "scenes/record_playlist.h"
 
 namespace tavrin::app {
@@ -14,49 +15,6 @@ namespace {
 
 constexpr double BADGE = 60;
 constexpr double SIDE_W = 150;
-constexpr double ELLIPSIS_GAP = 8;
-
-// A one-line label that ends a text too long for its width with "…"; the tree dump keeps the
-// whole text.
-class FittedLabel final : public ui::Label {
- public:
-  using ui::Label::Label;
-  void draw(render::Canvas& canvas) override {
-    if (text().empty()) return;
-    if (fitted_for_ != text() || fitted_width_ != size.x) {
-      fitted_ = fit(canvas);
-      fitted_for_ = text();
-      fitted_width_ = size.x;
-    }
-    canvas.text(fitted_, {0, (size.y - font_size) / 2}, font_size,
-                th::faded(color, effective_opacity()));
-  }
-
- private:
-  std::string fit(render::Canvas& canvas) const {
-    const std::string& t = text();
-    if (canvas.measure_text(t, font_size).x <= size.x) return t;
-    const double room = size.x - canvas.measure_text("…", font_size).x - ELLIPSIS_GAP;
-    // The longest prefix that fits, cut at a character boundary.
-    size_t lo = 0, hi = t.size();
-    auto boundary = [&t](size_t n) {
-      while (n > 0 && n < t.size() && (uint8_t(t[n]) & 0xC0) == 0x80) --n;
-      return n;
-    };
-    while (lo < hi) {
-      const size_t mid = boundary((lo + hi + 1) / 2);
-      if (mid <= lo) break;
-      if (canvas.measure_text(std::string_view(t).substr(0, mid), font_size).x <= room)
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    return t.substr(0, boundary(lo)) + "…";
-  }
-
-  std::string fitted_, fitted_for_;
-  double fitted_width_ = -1;
-};
 
 }  // namespace
 

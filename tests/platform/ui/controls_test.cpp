@@ -107,6 +107,16 @@ TEST(Slider, TouchSetsTheSnappedValueAndOnlyChangesAreReported) {
   EXPECT_EQ(s->value(), -12);
 }
 
+TEST(Slider, AValueOnAStepIsTheDecimalTheStepNames) {
+  scene::SceneTree tree;
+  auto* s = tree.root()->add<Slider>("volume", render::Rect{0, 0, 500, 96}, -80, 24, 0.1);
+  // -80 + 803 steps of 0.1 is 0.30000000000001137 in plain floating point.
+  for (double v : {6.0, 0.3, -11.4, 23.9}) {
+    s->set_value(v + 0.02);
+    EXPECT_EQ(s->value(), v);
+  }
+}
+
 TEST(OptionButton, TappingOpensTheListAndTappingAnItemSelectsIt) {
   scene::SceneTree tree;
   auto* op = tree.root()->add<OptionButton>("scale", render::Rect{100, 200, 400, 96});
@@ -243,6 +253,26 @@ TEST(ScrollContainer, DraggingScrollsTheListAndTheButtonUnderTheFingerLetsGo) {
   EXPECT_EQ(list->scroll().y, 600);
   tap(tree, {360, 550});
   EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST(ScrollContainer, ADragThatBeginsOnADialStaysTheDials) {
+  scene::SceneTree tree;
+  auto* list = tree.root()->add<ScrollContainer>("list", render::Rect{0, 100, 720, 400});
+  list->add<Control>("tall", render::Rect{0, 0, 720, 1200});
+  auto* dial = list->add<Control>("dial", render::Rect{20, 20, 96, 96});
+  dial->keeps_drag = true;
+  std::vector<double> seen;
+  dial->on_gui_input = [&](const input::TouchEvent& e) { seen.push_back(e.position.y); };
+  down(tree, 0, {68, 168});
+  move(tree, 0, {68, 400});
+  up(tree, 0, {68, 400});
+  EXPECT_EQ(list->scroll().y, 0);
+  EXPECT_EQ(seen, (std::vector<double>{48, 280, 280}));
+  // Beside the dial the same drag scrolls.
+  down(tree, 0, {400, 400});
+  move(tree, 0, {400, 168});
+  up(tree, 0, {400, 168});
+  EXPECT_EQ(list->scroll().y, 232);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The preset text and how it is handed on.
+
+#include "scenes/preset_text.h"
+#include "platform/os/system_services.h"
+#include "tests/platform/os/recording_services.h"
+#include "tests/scenes/presets/presets_fixture.h"
+
+namespace tavrin::test {
+namespace {
+
+using app::Global;
+
+const char* const CLEAN_TEXT =
+    "\"Chorus\":{\"chorus_dry\":1, \"chorus_voice_count\":2, \"chorus_wet\":0.25}\n"
+    "\"EQ\":{\"eq_10000hz\":0, \"eq_1000hz\":0, \"eq_100hz\":6, \"eq_3200hz\":0, \"eq_320hz\":0, "
+    "\"eq_32hz\":6.1}\n";
+
+TEST(PresetText, CleanIsWrittenLineByLineWithItsKeysInCodePointOrder) {
+  EXPECT_EQ(app::preset_data_to_string(Global::default_appdata()["presets"]["Clean"]), CLEAN_TEXT);
+  // Groups stay in stored order; an empty group is written empty.
+  const Value p = Value(Dict{{"Reverb", Dict{{"reverb_wet", 0.5}, {"reverb_dry", -0.125}}},
+                             {"Distortion", Dict{}},
+                             {"Amplify", Dict{{"amplify_volume_db", 1e-7}}}});
+  EXPECT_EQ(app::preset_data_to_string(p),
+            "\"Reverb\":{\"reverb_dry\":-0.125, \"reverb_wet\":0.5}\n"
+            "\"Distortion\":{}\n"
+            "\"Amplify\":{\"amplify_volume_db\":0}\n");
+}
+
+TEST(PresetText, TheSendLinkCarriesTheTextPercentEncoded) {
+  EXPECT_EQ(
+      app::preset_send_link(CLEAN_TEXT),
+      "whatsapp://send?text="
+      "%22Chorus%22%3A%7B%22chorus_dry%22%3A1%2C%20%22chorus_voice_count%22%3A2%2C%20%22chorus_"
+      "wet%22%3A0.25%7D%0A"
+      "%22EQ%22%3A%7B%22eq_10000hz%22%3A0%2C%20%22eq_1000hz%22%3A0%2C%20%22eq_100hz%22%3A6%2C%"
+      "20%22eq_3200hz%22%3A0%2C%20%22eq_320hz%22%3A0%2C%20%22eq_32hz%22%3A6.1%7D%0A");
+  EXPECT_EQ(app::preset_send_link("a&b=c#d+é"), "whatsapp://send?text=a%26b%3Dc%23d%2B%C3%A9");
+}
+
+class ShareTest : public PresetsTest {};
+
+TEST_F(ShareTest, EditModeCopiesTheStoredPresetNewModeSharesNothing) {
+  store([](Value& d) {
+    d["presets"].dict().set("Mine", Value(Dict{{"Panner", Dict{{"panner_pan", -0.5}}}}));
+  });
+  os::set_clipboard_text("before");
+  open_editor(Global::PRESET_NEW_MODE);
+  editor()->share_preset();
+  EXPECT_EQ(os::clipboard_text(), "before");
+
+  open_editor(Global::PRESET_EDIT_MODE, "Mine");
+  // Unsaved changes on screen are not what is shared.
+  editor()->toggle("Amplify")->set_pressed(true);
+  tap("share_text");
+  EXPECT_EQ(os::clipboard_text(), "\"Panner\":{\"panner_pan\":-0.5}\n");
+  // Headless, no handler opens the link.
+  EXPECT_EQ(notice(), app::PRESET_TEXT_COPIED);
+
+  // Where the system takes the link, it gets the text percent-encoded.
+  auto desktop = std::make_unique<RecordingServices>(/*has_handler=*/true);
+  RecordingServices* system = desktop.get();
+  os::install_services(std::move(desktop));
+  tap("share_text");
+  EXPECT_EQ(system->clipboard, "\"Panner\":{\"panner_pan\":-0.5}\n");
+  EXPECT_EQ(system->opened,
+            (std::vector<std::string>{
+                "whatsapp://send?text=%22Panner%22%3A%7B%22panner_pan%22%3A-0.5%7D%0A"}));
+  EXPECT_EQ(notice(), app::PRESET_TEXT_SENT);
+}
+
+}  // namespace
+}  // namespace tavrin::test
