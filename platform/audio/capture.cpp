@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/format/wav_writer.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_impl.h"

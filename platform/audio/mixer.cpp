@@ -2,34 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/mixer_impl.h"
 #include "platform/audio/sample_player.h"
-#include "platform/audio/sinc_tables.h"
 
 namespace tavrin::audio {
 namespace {
-
-// Decaying tails (reverb, feedback, filters) would otherwise sink into denormal numbers, which
-// some processors handle a hundred times slower. Restored when rendering returns.
-class DenormalsOff {
- public:
-#if defined(__SSE__)
-  DenormalsOff() : saved_(_mm_getcsr()) {
-    _mm_setcsr(saved_ | 0x8040);
-  }  // FTZ | DAZ
-  ~DenormalsOff() {
-    _mm_setcsr(saved_);
-  }
-
- private:
-  unsigned saved_;
-#endif
-};
 
 double db_to_gain(double db) {
   return db <= -200.0 ? 0.0 : std::pow(10.0, db / 20.0);
@@ -38,7 +17,6 @@ double db_to_gain(double db) {
 }  // namespace
 
 MixerImpl::MixerImpl() {
-  sinc_tables();  // built here, never on the audio thread
   buses.push_back(BusEntry{"Master", "", 0.0, 0, {}});
   players.assign(MAX_PLAYERS, nullptr);
   generations.assign(MAX_PLAYERS, 0);
@@ -54,14 +32,14 @@ void MixerImpl::send(const Command& command) {
     batch.push_back(command);
     return;
   }
-  if (overflow.empty() && commands.try_push(command)) return;
+  if (overflow.empty() && engine.try_send({&command, 1})) return;
   // The audio thread is behind: keep the order, never block.
   if (overflow.empty() || overflow.back().size() >= 4096) overflow.emplace_back();
   overflow.back().push_back(command);
 }
 
 void MixerImpl::flush_overflow() {
-  while (!overflow.empty() && commands.try_push_all(overflow.front())) overflow.pop_front();
+  while (!overflow.empty() && engine.try_send(overflow.front())) overflow.pop_front();
 }
 
 void MixerImpl::retire(Retired item) {
@@ -70,7 +48,7 @@ void MixerImpl::retire(Retired item) {
 }
 
 void MixerImpl::free_retired() {
-  uint64_t done = applied.load(std::memory_order_acquire);
+  uint64_t done = engine.released_commands();
   while (!retired.empty() && retired.front().after <= done) {
     if (retired.front().free_slot >= 0) free_slots.push_back(retired.front().free_slot);
     retired.pop_front();
@@ -133,24 +111,6 @@ void MixerImpl::watch(int slot) {
   if (is_watched[slot]) return;
   is_watched[slot] = 1;
   watched.push_back(slot);
-}
-
-void MixerImpl::render(float* out, int frames) {
-  DenormalsOff denormals_off;
-  while (frames > 0) {
-    int n = std::min(frames, MAX_BLOCK_FRAMES);
-    Command command;
-    while (commands.try_pop(command)) graph.apply(command, ++audio_applied);
-    graph.render_block(out, n);
-    // What a fade still reads stays unreleased until the fade is over.
-    uint64_t fading = graph.oldest_fading_command();
-    uint64_t done = fading == UINT64_MAX ? audio_applied : std::min(audio_applied, fading - 1);
-    if (done != applied.load(std::memory_order_relaxed))
-      applied.store(done, std::memory_order_release);
-    rendered.fetch_add(uint64_t(n), std::memory_order_relaxed);
-    out += 2 * n;
-    frames -= n;
-  }
 }
 
 Mixer::Mixer() : impl_(std::make_unique<MixerImpl>()) {}
@@ -312,11 +272,11 @@ void Mixer::end_batch() {
   auto& m = *impl_;
   if (m.batch_depth == 0 || --m.batch_depth > 0) return;
   if (m.batch.empty()) return;
-  if (m.overflow.empty() && m.commands.try_push_all(m.batch)) {
+  if (m.overflow.empty() && m.engine.try_send(m.batch)) {
     m.batch.clear();
     return;
   }
-  if (m.batch.size() > MixerImpl::COMMAND_QUEUE_SIZE / 2) {
+  if (m.batch.size() > AudioEngine::QUEUE_SIZE / 2) {
     // Too large to ever fit at once: it goes in order, over a few blocks.
     for (size_t i = 0; i < m.batch.size(); i += 4096)
       m.overflow.emplace_back(m.batch.begin() + i,
@@ -363,7 +323,7 @@ void Mixer::process_main_thread() {
   for (int slot : m.watch_scratch) {
     SamplePlayer* player = m.players[slot];
     if (!player || !player->playing_) continue;
-    uint32_t finished = m.graph.report(slot).finished_generation.load(std::memory_order_acquire);
+    uint32_t finished = m.engine.report(slot).finished_generation.load(std::memory_order_acquire);
     if (finished == m.generations[slot]) {
       player->finished_by_audio();
     } else {
@@ -375,7 +335,7 @@ void Mixer::process_main_thread() {
 }
 
 void Mixer::render(float* interleaved_stereo, int frames) {
-  impl_->render(interleaved_stereo, frames);
+  impl_->engine.render(interleaved_stereo, frames);
 }
 
 void Mixer::set_trace(std::function<void(const std::string&)> trace) {
@@ -383,7 +343,7 @@ void Mixer::set_trace(std::function<void(const std::string&)> trace) {
 }
 
 uint64_t Mixer::get_rendered_frames() const {
-  return impl_->rendered.load(std::memory_order_relaxed);
+  return impl_->engine.rendered_frames();
 }
 
 }  // namespace tavrin::audio

@@ -1,9 +1,9 @@
 #pragma once
 
-// The main thread's side of the mixer: what the app set (the mirror it reads back), the command
-// queue to the audio thread, and what waits to be freed until the audio thread lets go of it.
+// The main thread's side of the mixer (main thread only): what the app set (the mirror it reads
+// back), the command queue to the audio thread, and what waits to be freed until the audio thread
+// lets go of it.
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/audio/audio_command.h"
-#include "platform/audio/audio_graph.h"
 #include "platform/audio/capture.h"
 #include "platform/audio/effect.h"
-#include "platform/audio/spsc_queue.h"
+#include "platform/audio/engine/audio_engine.h"
 #include "platform/audio/stream.h"
 
 namespace tavrin::audio {
@@ -22,9 +21,6 @@ namespace tavrin::audio {
 class SamplePlayer;
 
 struct MixerImpl {
-  // Room for several frames of the largest bursts (a bus reset re-binds about 900 players).
-  static constexpr size_t COMMAND_QUEUE_SIZE = 1 << 16;
-
   struct EffectEntry {
     std::unique_ptr<Effect> effect;
     std::string name;
@@ -66,18 +62,11 @@ struct MixerImpl {
     if (trace) trace(line);
   }
 
-  // Audio thread.
-  void render(float* out, int frames);
-
-  AudioGraph graph;
-  SpscQueue<Command> commands{COMMAND_QUEUE_SIZE};
+  AudioEngine engine;
   std::deque<std::vector<Command>> overflow;  // groups that did not fit yet, in order
   std::vector<Command> batch;
   int batch_depth = 0;
-  uint64_t sent = 0;                  // commands sent so far (main thread)
-  std::atomic<uint64_t> applied{0};   // commands the audio thread no longer depends on
-  uint64_t audio_applied = 0;         // commands applied so far (audio thread only)
-  std::atomic<uint64_t> rendered{0};  // frames rendered so far
+  uint64_t sent = 0;  // commands sent so far
   std::deque<Retired> retired;
 
   std::vector<BusEntry> buses;

@@ -101,7 +101,7 @@ void SamplePlayer::set_paused(bool paused) {
 
 double SamplePlayer::get_playback_position() const {
   if (slot_ < 0 || !playing_) return 0.0;
-  const SlotReport& report = mixer_.impl_->graph.report(slot_);
+  const SlotReport& report = mixer_.impl_->engine.report(slot_);
   // Until the audio thread has started this play, the position is where it will start.
   if (report.applied_generation.load(std::memory_order_acquire) != generation_)
     return from_seconds_;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/one_pole_scan.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/one_pole_scan.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

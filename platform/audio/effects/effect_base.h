@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/audio/effect.h"
-#include "platform/audio/effects/smoother.h"
+#include "platform/audio/effects/dsp/smoother.h"
 
 namespace tavrin::audio {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

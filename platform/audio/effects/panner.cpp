@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
 
 namespace tavrin::audio {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

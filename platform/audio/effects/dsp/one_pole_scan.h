@@ -4,7 +4,7 @@
 // eight frames at a time as a prefix sum (three shift-and-add steps) instead of frame by frame,
 // so the only chain from frame to frame is one step per eight frames.
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

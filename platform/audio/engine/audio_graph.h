@@ -9,8 +9,8 @@
 
 #include "platform/audio/audio_command.h"
 #include "platform/audio/effect.h"
+#include "platform/audio/engine/safety_limiter.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/safety_limiter.h"
 
 namespace tavrin::audio {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/safety_limiter.h"
+#include "platform/audio/engine/safety_limiter.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "platform/audio/audio_graph.h"
+#include "platform/audio/engine/audio_graph.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/audio/capture_effect.h"
-#include "platform/audio/sinc_tables.h"
+#include "platform/audio/engine/capture_effect.h"
+#include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/engine/voice_render.h"
 #include "platform/audio/stream.h"
-#include "platform/audio/voice_render.h"
 
 namespace tavrin::audio {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
