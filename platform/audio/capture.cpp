@@ -39,12 +39,11 @@ void Capture::set_recording_active(bool on) {
     ++generation_;
     active_ = true;
     process_main_thread();  // chunks first, so the writer has room from its first block
-    m.send(Command{CommandType::capture_switch, 0, 0, 1, generation_, 0.0f, double(frame_limit_),
-                   0.0, effect_});
+    m.send(SwitchCapture{effect_, generation_, true, frame_limit_});
   } else if (active_) {
     stopped_frames_ = frames_now();
     active_ = false;
-    m.send(Command{CommandType::capture_switch, 0, 0, 0, generation_, 0.0f, 0.0, 0.0, effect_});
+    m.send(SwitchCapture{effect_, generation_, false, 0});
   }
 }
 

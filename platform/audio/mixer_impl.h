@@ -1,11 +1,10 @@
 #pragma once
 
 // The main thread's side of the mixer (main thread only): what the app set (the mirror it reads
-// back), the command queue to the audio thread, and what waits to be freed until the audio thread
-// lets go of it.
+// back), the commands on their way to the audio thread, and what waits to be freed until the audio
+// thread lets go of it.
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +14,9 @@
 #include "platform/audio/effect.h"
 #include "platform/audio/engine/audio_engine.h"
 #include "platform/audio/stream.h"
+#include "platform/audio/voices.h"
 
 namespace tavrin::audio {
-
-class SamplePlayer;
 
 struct MixerImpl {
   struct EffectEntry {
@@ -46,7 +44,6 @@ struct MixerImpl {
 
   MixerImpl();
 
-  // Main thread.
   void send(const Command& command);
   void flush_overflow();
   void retire(Retired item);
@@ -54,12 +51,6 @@ struct MixerImpl {
   void update_routing();
   bool valid_effect(int bus, int pos) const {
     return bus >= 0 && bus < int(buses.size()) && pos >= 0 && pos < int(buses[bus].effects.size());
-  }
-  int acquire_slot(SamplePlayer* player);
-  void release_slot(int slot);
-  void watch(int slot);
-  void trace_line(const std::string& line) const {
-    if (trace) trace(line);
   }
 
   AudioEngine engine;
@@ -72,16 +63,7 @@ struct MixerImpl {
   std::vector<BusEntry> buses;
   std::vector<std::unique_ptr<Capture>> captures;
   std::vector<std::unique_ptr<Effect>> kept_effects;  // capture effects taken off their bus
-
-  std::vector<SamplePlayer*> players;    // by slot
-  std::vector<uint32_t> generations;     // by slot: last play sent
-  std::vector<StreamPtr> audio_streams;  // by slot: what the audio thread may be reading
-  std::vector<int> free_slots;
-  std::vector<int> watched;  // slots that may finish
-  std::vector<uint8_t> is_watched;
-  std::vector<int> watch_scratch;
-
-  std::function<void(const std::string&)> trace;
+  Voices voices{*this};
 };
 
 }  // namespace tavrin::audio

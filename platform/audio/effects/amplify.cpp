@@ -1,6 +1,6 @@
 #include "platform/audio/effects/amplify.h"
 
-#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/decibels.h"
 
 namespace tavrin::audio {
 

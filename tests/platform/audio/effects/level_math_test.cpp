@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/decibels.h"
 #include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
