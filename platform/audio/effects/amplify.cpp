@@ -1,5 +1,7 @@
 #include "platform/audio/effects/amplify.h"
 
+#include <iterator>
+
 #include "platform/audio/effects/dsp/decibels.h"
 
 namespace tavrin::audio {
@@ -7,6 +9,8 @@ namespace tavrin::audio {
 namespace {
 constexpr ParamInfo PARAMS[] = {{"volume_db", -80.0f, 24.0f, 0.0f}};
 }
+
+static_assert(std::size(PARAMS) == Amplify::PARAM_COUNT);
 
 Amplify::Amplify() : EffectBase("Amplify", PARAMS) {}
 

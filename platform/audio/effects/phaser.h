@@ -12,7 +12,7 @@ namespace tavrin::audio {
 // scaled by 1 / (1 + depth) so switching the phaser on does not jump in level.
 class Phaser final : public EffectBase {
  public:
-  enum Param { RANGE_MIN_HZ, RANGE_MAX_HZ, RATE_HZ, FEEDBACK, DEPTH };
+  enum Param { RANGE_MIN_HZ, RANGE_MAX_HZ, RATE_HZ, FEEDBACK, DEPTH, PARAM_COUNT };
   static constexpr int STAGES = 6;
   Phaser();
 

@@ -13,7 +13,7 @@ namespace tavrin::audio {
 // (-3 dB at the cutoff); resonance raises the Q of one section. Output times gain.
 class ResonantLowpass final : public EffectBase {
  public:
-  enum Param { CUTOFF_HZ, RESONANCE, GAIN, SLOPE };
+  enum Param { CUTOFF_HZ, RESONANCE, GAIN, SLOPE, PARAM_COUNT };
   ResonantLowpass();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/audio/effects/dsp/delay_line.h"
 #include "platform/audio/effects/dsp/dsp_math.h"
@@ -31,6 +32,8 @@ size_t power_of_two_above(int n) {
   return size;
 }
 }  // namespace
+
+static_assert(std::size(PARAMS) == Reverb::PARAM_COUNT);
 
 Reverb::Reverb() : EffectBase("Reverb", PARAMS) {}
 

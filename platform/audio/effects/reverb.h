@@ -16,7 +16,7 @@ namespace tavrin::audio {
 // all-pass over the whole chunk.
 class Reverb final : public EffectBase {
  public:
-  enum Param { ROOM_SIZE, DAMPING, SPREAD, HI_PASS, DRY, WET };
+  enum Param { ROOM_SIZE, DAMPING, SPREAD, HI_PASS, DRY, WET, PARAM_COUNT };
   static constexpr int COMBS = 8;
   static constexpr int ALLPASSES = 4;
   Reverb();
