@@ -280,6 +280,7 @@ void Mixer::process_main_thread() {
   m.free_retired();
 }
 
+// The audio thread's one call; everything it runs lives in engine/.
 void Mixer::render(float* interleaved_stereo, int frames) {
   impl_->engine.render(interleaved_stereo, frames);
 }

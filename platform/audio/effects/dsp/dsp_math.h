@@ -1,6 +1,6 @@
 #pragma once
 
-// Small numeric helpers shared by the effects.
+// Small numeric helpers shared by the effects. Any thread: they keep no state.
 
 #include <cmath>
 #include <numbers>

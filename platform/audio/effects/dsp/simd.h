@@ -1,9 +1,9 @@
 #pragma once
 
-// Small vectors of floats for the effects' inner loops, in the compiler's portable vector types:
-// they become SSE, AVX or NEON registers, whatever the target has. Helpers take vectors by
-// reference and are always inlined, so no call ever passes one in a register whose convention
-// differs between instruction sets.
+// Small vectors of floats for the inner loops of the effects and the voice renderer, in the
+// compiler's portable vector types: they become SSE, AVX or NEON registers, whatever the target
+// has. Helpers take vectors by reference and are always inlined, so no call ever passes one in a
+// register whose convention differs between instruction sets. Any thread.
 
 #include <bit>
 #include <cstdint>
