@@ -9,7 +9,7 @@
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/sinc_tables.h"
+#include "platform/audio/engine/sinc_tables.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/image.h"
