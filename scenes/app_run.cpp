@@ -8,8 +8,8 @@
 #include "platform/audio/backends/null_audio_device.h"
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
-#include "platform/audio/mixer.h"
 #include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/image.h"
@@ -21,6 +21,7 @@
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
+#include "scenes/chord_parts/chord_screens.h"
 #include "scenes/commands.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
@@ -125,6 +126,7 @@ int run_app(const shell::CommandLine& cl) {
     register_shell_screens(tree);
     register_guitar_screens(tree);
     register_record_playlist_screen(tree);
+    register_chord_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     // The fretboard picture, decoded while the screen is built.
