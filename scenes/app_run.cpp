@@ -129,10 +129,11 @@ int run_app(const shell::CommandLine& cl) {
     register_chord_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
+    // A replay of a screen deep in the app can open on it.
+    const std::string start = cl.value("--start-screen").value_or(first_screen(tree));
     // The fretboard picture, decoded while the screen is built.
-    if (first_screen(tree) == std::string_view(Guitar::PATH))
-      render::preload_image(neck_background_image());
-    tree.change_scene(first_screen(tree));
+    if (start == Guitar::PATH) render::preload_image(neck_background_image());
+    const bool started = tree.change_scene(start);
     tree.flush();
     forget_unused_packaged_samples();
 
@@ -140,7 +141,10 @@ int run_app(const shell::CommandLine& cl) {
       mixer.process_main_thread();
       show_queued_document_notice();  // a file set aside at start, said once the screen is up
     };
-    if (headless) {
+    if (!started) {
+      result.status = 2;
+      result.error = "--start-screen: no screen " + start;
+    } else if (headless) {
       shell::HeadlessHooks hooks;
       hooks.after_frame = after_frame;
       hooks.render_audio = [&offline](int frames) { offline->render(frames); };
