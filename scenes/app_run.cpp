@@ -9,8 +9,8 @@
 #include "platform/audio/backends/null_audio_device.h"
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
+#include "platform/audio/engine/sinc_tables.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/sinc_tables.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/system_services.h"
@@ -23,6 +23,7 @@
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
+#include "scenes/chord_parts/chord_screens.h"
 #include "scenes/commands.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
@@ -167,12 +168,14 @@ int run_app(const shell::CommandLine& cl) {
     register_percussion_setting_screen(tree);
     register_help_screen(tree);
     register_preset_screens(tree);
+    register_chord_screens(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
+    // A replay of a screen deep in the app can open on it.
+    const std::string start = cl.value("--start-screen").value_or(first_screen(tree));
     // The fretboard picture, decoded while the screen is built.
-    if (first_screen(tree) == std::string_view(Guitar::PATH))
-      render::preload_image(neck_background_image());
-    tree.change_scene(first_screen(tree));
+    if (start == Guitar::PATH) render::preload_image(neck_background_image());
+    const bool started = tree.change_scene(start);
     tree.flush();
     forget_unused_packaged_samples();
     if (!sound_off.empty()) popup().show_popup("Sound is off (" + sound_off + ")");
@@ -181,7 +184,10 @@ int run_app(const shell::CommandLine& cl) {
       mixer.process_main_thread();
       show_queued_document_notice();  // a file set aside at start, said once the screen is up
     };
-    if (headless) {
+    if (!started) {
+      result.status = 2;
+      result.error = "--start-screen: no screen " + start;
+    } else if (headless) {
       shell::HeadlessHooks hooks;
       hooks.after_frame = after_frame;
       hooks.render_audio = [&offline](int frames) { offline->render(frames); };

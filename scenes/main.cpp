@@ -15,6 +15,7 @@ constexpr const char* USAGE =
     "                                           messages, and the frames run and drawn\n"
     "  tavrin --headless [--replay FILE] [--record-output OUT.wav] [--trace]\n"
     "  tavrin --replay FILE                     run a replay in the window\n"
+    "  tavrin --start-screen PATH ...           open PATH (scenes/...) instead of the guitar\n"
     "  tavrin --apply-preset (--preset NAME | --preset-file FILE.json) --in IN.wav --out OUT.wav\n"
     "  tavrin --dump-document FILE              print a document of this device as JSON\n"
     "  tavrin --dump-chord-library              print the chord library as JSON\n"
@@ -38,10 +39,11 @@ constexpr const char* USAGE =
 int run(int argc, char** argv) {
   using tavrin::shell::CommandLine;
   std::string error;
-  auto cl = CommandLine::parse(argc, argv,
-                               {"--user-data-dir", "--replay", "--record-output", "--preset",
-                                "--preset-file", "--in", "--out", "--dump-document"},
-                               &error);
+  auto cl =
+      CommandLine::parse(argc, argv,
+                         {"--user-data-dir", "--replay", "--record-output", "--preset",
+                          "--preset-file", "--in", "--out", "--dump-document", "--start-screen"},
+                         &error);
   if (!cl) {
     std::fprintf(stderr, "tavrin: %s\n%s", error.c_str(), USAGE);
     return 2;

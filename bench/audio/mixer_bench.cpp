@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,35 @@ void BM_VoicesOnly(benchmark::State& state) {
   report_rate(state, 735);
 }
 BENCHMARK(BM_VoicesOnly)->Arg(0)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What the main thread pays to start a voice (a touch-down's share of the mixer), with the
+// trace off (argument 0) and on (1): 256 players restart, then one short block drains the queue
+// outside the timing.
+void BM_VoiceStart(benchmark::State& state) {
+  Mixer mixer;
+  if (state.range(0) != 0)
+    mixer.set_trace([](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
+  StreamPtr sound = string_sound(110.0, 1);
+  std::vector<std::unique_ptr<SamplePlayer>> players;
+  for (int v = 0; v < 256; ++v) {
+    players.push_back(std::make_unique<SamplePlayer>(mixer));
+    players.back()->set_stream(sound);
+    players.back()->set_bus(3);
+    players.back()->set_volume_db(-40.0);
+    players.back()->set_pitch_scale(1.0 + 0.001 * v);
+  }
+  std::vector<float> buffer(2 * 64);
+  for (auto _ : state) {
+    for (auto& player : players) player->play();
+    state.PauseTiming();
+    mixer.render(buffer.data(), 64);
+    mixer.process_main_thread();
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_start"] = benchmark::Counter(
+      double(state.iterations()) * 256, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VoiceStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The interpolator alone: 64 voices at one pitch scale (arguments: scale x 100, channels of the
 // stream), no effects.

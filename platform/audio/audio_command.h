@@ -1,39 +1,96 @@
 #pragma once
 
-// What the main thread tells the audio thread. Plain data: pointers in a command stay valid
-// until the main thread has seen the audio thread apply it (see MixerImpl's retirement).
+// What the main thread tells the audio thread: one small struct per kind, copied whole through
+// the queue. Pointers in a command stay valid until the main thread has seen the audio thread
+// let go of it (see MixerImpl's retirement).
 
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 namespace tavrin::audio {
 
-enum class CommandType : uint8_t {
-  bus_count,       // a = count
-  bus_send,        // a = bus, b = target bus
-  bus_volume,      // a = bus, x = linear gain
-  effect_add,      // a = bus, b = position, p = Effect*
-  effects_clear,   // a = bus
-  effect_enable,   // a = bus, b = position, c = on
-  effect_param,    // a = bus, b = position, c = parameter index, x = value
-  voice_play,      // a = slot, b = bus, gen, p = Stream*, x = position (frames), y = rate, z = gain
-  voice_stop,      // a = slot
-  voice_pause,     // a = slot, c = paused
-  voice_rate,      // a = slot, y = rate
-  voice_gain,      // a = slot, z = gain
-  voice_bus,       // a = slot, b = bus
-  capture_switch,  // p = CaptureEffect*, c = on, gen, x = frame limit
+class CaptureEffect;
+class Effect;
+class Stream;
+
+struct SetBusCount {
+  int count = 1;
+};
+struct SetBusSend {
+  int bus = 0;
+  int target = 0;
+};
+struct SetBusVolume {
+  int bus = 0;
+  float gain = 1.0f;  // linear
 };
 
-struct Command {
-  CommandType type{};
-  int32_t a = 0;
-  int32_t b = 0;
-  int32_t c = 0;
-  uint32_t gen = 0;
-  float z = 0.0f;
-  double x = 0.0;
-  double y = 0.0;
-  const void* p = nullptr;
+struct AddEffect {
+  int bus = 0;
+  int position = 0;
+  Effect* effect = nullptr;
+  bool enabled = false;
 };
+struct ClearEffects {
+  int bus = 0;
+};
+struct EnableEffect {
+  int bus = 0;
+  int position = 0;
+  bool on = false;
+};
+struct SetEffectParam {
+  int bus = 0;
+  int position = 0;
+  int index = 0;
+  float value = 0.0f;
+};
+
+// A restart of a playing slot fades its old sound out under the new one.
+struct StartVoice {
+  int slot = 0;
+  int bus = 0;
+  uint32_t generation = 0;  // the play's number on its slot, reported back
+  float gain = 1.0f;        // linear
+  double position = 0.0;    // frames into the stream
+  double rate = 1.0;        // pitch scale
+  const Stream* stream = nullptr;
+  // Frames after the start of the block that applies the command: the voice's first frame
+  // lands exactly there.
+  int start_offset = 0;
+};
+struct StopVoice {
+  int slot = 0;
+};
+struct PauseVoice {
+  int slot = 0;
+  bool paused = false;
+};
+struct SetVoiceRate {
+  int slot = 0;
+  double rate = 1.0;
+};
+struct SetVoiceGain {
+  int slot = 0;
+  float gain = 1.0f;  // linear
+};
+struct SetVoiceBus {
+  int slot = 0;
+  int bus = 0;
+};
+
+// Starts (on) or ends capture number `generation` of a tap.
+struct SwitchCapture {
+  CaptureEffect* capture = nullptr;
+  uint32_t generation = 0;
+  bool on = false;
+  uint64_t frame_limit = 0;
+};
+
+using Command = std::variant<SetBusCount, SetBusSend, SetBusVolume, AddEffect, ClearEffects,
+                             EnableEffect, SetEffectParam, StartVoice, StopVoice, PauseVoice,
+                             SetVoiceRate, SetVoiceGain, SetVoiceBus, SwitchCapture>;
+static_assert(std::is_trivially_copyable_v<Command>);
 
 }  // namespace tavrin::audio

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/format/wav_writer.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_impl.h"
@@ -40,12 +40,11 @@ void Capture::set_recording_active(bool on) {
     ++generation_;
     active_ = true;
     process_main_thread();  // chunks first, so the writer has room from its first block
-    m.send(Command{CommandType::capture_switch, 0, 0, 1, generation_, 0.0f, double(frame_limit_),
-                   0.0, effect_});
+    m.send(SwitchCapture{effect_, generation_, true, frame_limit_});
   } else if (active_) {
     stopped_frames_ = frames_now();
     active_ = false;
-    m.send(Command{CommandType::capture_switch, 0, 0, 0, generation_, 0.0f, 0.0, 0.0, effect_});
+    m.send(SwitchCapture{effect_, generation_, false, 0});
     flush_spill();
   }
 }

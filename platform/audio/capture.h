@@ -29,6 +29,7 @@ class Capture {
   // The most a WAV file can hold (about 6.7 hours).
   static constexpr uint64_t WAV_LIMIT_FRAMES = WAV_MAX_DATA_BYTES / 4;
 
+  // Main thread, by the mixer.
   Capture(Mixer& mixer, CaptureEffect* effect);
   ~Capture();
   Capture(const Capture&) = delete;

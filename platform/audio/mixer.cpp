@@ -2,50 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/mixer_impl.h"
-#include "platform/audio/sample_player.h"
-#include "platform/audio/sinc_tables.h"
 
 namespace tavrin::audio {
-namespace {
-
-// Decaying tails (reverb, feedback, filters) would otherwise sink into denormal numbers, which
-// some processors handle a hundred times slower. Restored when rendering returns.
-class DenormalsOff {
- public:
-#if defined(__SSE__)
-  DenormalsOff() : saved_(_mm_getcsr()) {
-    _mm_setcsr(saved_ | 0x8040);
-  }  // FTZ | DAZ
-  ~DenormalsOff() {
-    _mm_setcsr(saved_);
-  }
-
- private:
-  unsigned saved_;
-#endif
-};
-
-double db_to_gain(double db) {
-  return db <= -200.0 ? 0.0 : std::pow(10.0, db / 20.0);
-}
-
-}  // namespace
 
 MixerImpl::MixerImpl() {
-  sinc_tables();  // built here, never on the audio thread
   buses.push_back(BusEntry{"Master", "", 0.0, 0, {}});
-  players.assign(MAX_PLAYERS, nullptr);
-  generations.assign(MAX_PLAYERS, 0);
-  audio_streams.resize(MAX_PLAYERS);
-  is_watched.assign(MAX_PLAYERS, 0);
-  free_slots.reserve(MAX_PLAYERS);
-  for (int s = MAX_PLAYERS - 1; s >= 0; --s) free_slots.push_back(s);
 }
 
 void MixerImpl::send(const Command& command) {
@@ -54,14 +19,14 @@ void MixerImpl::send(const Command& command) {
     batch.push_back(command);
     return;
   }
-  if (overflow.empty() && commands.try_push(command)) return;
+  if (overflow.empty() && engine.try_send({&command, 1})) return;
   // The audio thread is behind: keep the order, never block.
   if (overflow.empty() || overflow.back().size() >= 4096) overflow.emplace_back();
   overflow.back().push_back(command);
 }
 
 void MixerImpl::flush_overflow() {
-  while (!overflow.empty() && commands.try_push_all(overflow.front())) overflow.pop_front();
+  while (!overflow.empty() && engine.try_send(overflow.front())) overflow.pop_front();
 }
 
 void MixerImpl::retire(Retired item) {
@@ -70,9 +35,9 @@ void MixerImpl::retire(Retired item) {
 }
 
 void MixerImpl::free_retired() {
-  uint64_t done = applied.load(std::memory_order_acquire);
+  uint64_t done = engine.released_commands();
   while (!retired.empty() && retired.front().after <= done) {
-    if (retired.front().free_slot >= 0) free_slots.push_back(retired.front().free_slot);
+    if (retired.front().free_slot >= 0) voices.free_slot(retired.front().free_slot);
     retired.pop_front();
   }
 }
@@ -107,59 +72,13 @@ void MixerImpl::update_routing() {
   for (int b = 1; b < count; ++b) {
     if (buses[b].target == target[b]) continue;
     buses[b].target = target[b];
-    send(Command{CommandType::bus_send, b, target[b]});
-  }
-}
-
-int MixerImpl::acquire_slot(SamplePlayer* player) {
-  free_retired();
-  if (free_slots.empty()) return -1;
-  int slot = free_slots.back();
-  free_slots.pop_back();
-  players[slot] = player;
-  return slot;
-}
-
-void MixerImpl::release_slot(int slot) {
-  send(Command{CommandType::voice_stop, slot});
-  players[slot] = nullptr;
-  Retired item;
-  item.stream = std::move(audio_streams[slot]);
-  item.free_slot = slot;
-  retire(std::move(item));
-}
-
-void MixerImpl::watch(int slot) {
-  if (is_watched[slot]) return;
-  is_watched[slot] = 1;
-  watched.push_back(slot);
-}
-
-void MixerImpl::render(float* out, int frames) {
-  DenormalsOff denormals_off;
-  while (frames > 0) {
-    int n = std::min(frames, MAX_BLOCK_FRAMES);
-    Command command;
-    while (commands.try_pop(command)) graph.apply(command, ++audio_applied);
-    graph.render_block(out, n);
-    // What a fade still reads stays unreleased until the fade is over.
-    uint64_t fading = graph.oldest_fading_command();
-    uint64_t done = fading == UINT64_MAX ? audio_applied : std::min(audio_applied, fading - 1);
-    if (done != applied.load(std::memory_order_relaxed))
-      applied.store(done, std::memory_order_release);
-    rendered.fetch_add(uint64_t(n), std::memory_order_relaxed);
-    out += 2 * n;
-    frames -= n;
+    send(SetBusSend{b, target[b]});
   }
 }
 
 Mixer::Mixer() : impl_(std::make_unique<MixerImpl>()) {}
 
-Mixer::~Mixer() {
-  // Players and captures that outlive the mixer must not reach back into it.
-  for (SamplePlayer*& player : impl_->players)
-    if (player) player->slot_ = -1;
-}
+Mixer::~Mixer() = default;
 
 void Mixer::set_bus_count(int count) {
   count = std::clamp(count, 1, MAX_BUSES);
@@ -172,10 +91,10 @@ void Mixer::set_bus_count(int count) {
   while (int(m.buses.size()) < count) {
     int b = int(m.buses.size());
     m.buses.push_back(MixerImpl::BusEntry{"Bus " + std::to_string(b), "Master", 0.0, 0, {}});
-    m.send(Command{CommandType::bus_volume, b, 0, 0, 0, 0.0f, 1.0});
-    m.send(Command{CommandType::bus_send, b, 0});
+    m.send(SetBusVolume{b, 1.0f});
+    m.send(SetBusSend{b, 0});
   }
-  m.send(Command{CommandType::bus_count, count});
+  m.send(SetBusCount{count});
   m.update_routing();
   end_batch();
 }
@@ -218,7 +137,7 @@ void Mixer::set_bus_volume_db(int bus, double db) {
   if (bus < 0 || bus >= get_bus_count() || std::isnan(db)) return;
   db = std::min(db, 24.0);
   impl_->buses[bus].volume_db = db;
-  impl_->send(Command{CommandType::bus_volume, bus, 0, 0, 0, 0.0f, db_to_gain(db)});
+  impl_->send(SetBusVolume{bus, volume_db_to_gain(db)});
 }
 
 double Mixer::get_bus_volume_db(int bus) const {
@@ -229,7 +148,7 @@ void Mixer::clear_bus_effects(int bus) {
   if (bus < 0 || bus >= get_bus_count()) return;
   auto& m = *impl_;
   auto& effects = m.buses[bus].effects;
-  m.send(Command{CommandType::effects_clear, bus});
+  m.send(ClearEffects{bus});
   for (auto& entry : effects) {
     if (entry.capture) {  // the handle stays valid for the mixer's life, so its effect does too
       m.kept_effects.push_back(std::move(entry.effect));
@@ -254,7 +173,7 @@ int Mixer::add_bus_effect(int bus, std::unique_ptr<Effect> effect, std::string n
   entry.effect = std::move(effect);
   int pos = int(effects.size());
   effects.push_back(std::move(entry));
-  impl_->send(Command{CommandType::effect_add, bus, pos, 0, 0, 0.0f, 0.0, 0.0, raw});
+  impl_->send(AddEffect{bus, pos, raw, false});
   return pos;
 }
 
@@ -274,7 +193,7 @@ std::string_view Mixer::get_bus_effect_kind(int bus, int pos) const {
 void Mixer::set_bus_effect_enabled(int bus, int pos, bool on) {
   if (!impl_->valid_effect(bus, pos)) return;
   impl_->buses[bus].effects[pos].enabled = on;
-  impl_->send(Command{CommandType::effect_enable, bus, pos, on ? 1 : 0});
+  impl_->send(EnableEffect{bus, pos, on});
 }
 
 bool Mixer::is_bus_effect_enabled(int bus, int pos) const {
@@ -289,7 +208,7 @@ bool Mixer::set_bus_effect_param(int bus, int pos, std::string_view param, doubl
     if (infos[i].name != param) continue;
     double clamped = std::clamp(value, double(infos[i].min), double(infos[i].max));
     entry.params[i] = clamped;
-    impl_->send(Command{CommandType::effect_param, bus, pos, int(i), 0, 0.0f, clamped});
+    impl_->send(SetEffectParam{bus, pos, int(i), float(clamped)});
     return true;
   }
   return false;
@@ -312,11 +231,11 @@ void Mixer::end_batch() {
   auto& m = *impl_;
   if (m.batch_depth == 0 || --m.batch_depth > 0) return;
   if (m.batch.empty()) return;
-  if (m.overflow.empty() && m.commands.try_push_all(m.batch)) {
+  if (m.overflow.empty() && m.engine.try_send(m.batch)) {
     m.batch.clear();
     return;
   }
-  if (m.batch.size() > MixerImpl::COMMAND_QUEUE_SIZE / 2) {
+  if (m.batch.size() > AudioEngine::QUEUE_SIZE / 2) {
     // Too large to ever fit at once: it goes in order, over a few blocks.
     for (size_t i = 0; i < m.batch.size(); i += 4096)
       m.overflow.emplace_back(m.batch.begin() + i,
@@ -345,7 +264,7 @@ int Mixer::add_bus_capture(int bus) {
   entry.effect = std::move(effect);
   int pos = int(effects.size());
   effects.push_back(std::move(entry));
-  impl_->send(Command{CommandType::effect_add, bus, pos, 1, 0, 0.0f, 0.0, 0.0, raw});
+  impl_->send(AddEffect{bus, pos, raw, true});
   return pos;
 }
 
@@ -356,41 +275,32 @@ Capture* Mixer::get_bus_capture(int bus, int pos) {
 void Mixer::process_main_thread() {
   auto& m = *impl_;
   m.flush_overflow();
-  // Finished players; a call-back may start, stop or delete players, so work on a copy.
-  m.watch_scratch.clear();
-  m.watch_scratch.swap(m.watched);
-  for (int slot : m.watch_scratch) m.is_watched[slot] = 0;
-  for (int slot : m.watch_scratch) {
-    SamplePlayer* player = m.players[slot];
-    if (!player || !player->playing_) continue;
-    uint32_t finished = m.graph.report(slot).finished_generation.load(std::memory_order_acquire);
-    if (finished == m.generations[slot]) {
-      player->finished_by_audio();
-    } else {
-      m.watch(slot);
-    }
-  }
+  m.voices.deliver_finished();
   for (auto& capture : m.captures) capture->process_main_thread();
   m.free_retired();
 }
 
 bool Mixer::awaits_reports() const {
   const auto& m = *impl_;
-  if (!m.watched.empty() || !m.overflow.empty() || !m.retired.empty()) return true;
+  if (m.voices.any_watched() || !m.overflow.empty() || !m.retired.empty()) return true;
   return std::any_of(m.captures.begin(), m.captures.end(),
                      [](const auto& c) { return c->is_recording_active(); });
 }
 
 void Mixer::render(float* interleaved_stereo, int frames) {
-  impl_->render(interleaved_stereo, frames);
+  impl_->engine.render(interleaved_stereo, frames);
 }
 
 void Mixer::set_trace(std::function<void(const std::string&)> trace) {
-  impl_->trace = std::move(trace);
+  impl_->voices.set_trace(std::move(trace));
 }
 
 uint64_t Mixer::get_rendered_frames() const {
-  return impl_->rendered.load(std::memory_order_relaxed);
+  return impl_->engine.rendered_frames();
+}
+
+Voices& Mixer::voices() {
+  return impl_->voices;
 }
 
 }  // namespace tavrin::audio

@@ -27,6 +27,7 @@ constexpr int MAX_PLAYERS = 16384;
 
 class Capture;
 class SamplePlayer;
+class Voices;
 struct MixerImpl;
 
 class Mixer {
@@ -113,6 +114,8 @@ class Mixer {
  private:
   friend class SamplePlayer;
   friend class Capture;
+  // Main thread: what a SamplePlayer asks of the mixer.
+  Voices& voices();
   std::unique_ptr<MixerImpl> impl_;
 };
 

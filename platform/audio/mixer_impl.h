@@ -1,30 +1,24 @@
 #pragma once
 
-// The main thread's side of the mixer: what the app set (the mirror it reads back), the command
-// queue to the audio thread, and what waits to be freed until the audio thread lets go of it.
+// The main thread's side of the mixer (main thread only): what the app set (the mirror it reads
+// back), the commands on their way to the audio thread, and what waits to be freed until the audio
+// thread lets go of it.
 
-#include <atomic>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_command.h"
-#include "platform/audio/audio_graph.h"
 #include "platform/audio/capture.h"
 #include "platform/audio/effect.h"
-#include "platform/audio/spsc_queue.h"
+#include "platform/audio/engine/audio_engine.h"
 #include "platform/audio/stream.h"
+#include "platform/audio/voices.h"
 
 namespace tavrin::audio {
 
-class SamplePlayer;
-
 struct MixerImpl {
-  // Room for several frames of the largest bursts (a bus reset re-binds about 900 players).
-  static constexpr size_t COMMAND_QUEUE_SIZE = 1 << 16;
-
   struct EffectEntry {
     std::unique_ptr<Effect> effect;
     std::string name;
@@ -50,7 +44,6 @@ struct MixerImpl {
 
   MixerImpl();
 
-  // Main thread.
   void send(const Command& command);
   void flush_overflow();
   void retire(Retired item);
@@ -59,40 +52,18 @@ struct MixerImpl {
   bool valid_effect(int bus, int pos) const {
     return bus >= 0 && bus < int(buses.size()) && pos >= 0 && pos < int(buses[bus].effects.size());
   }
-  int acquire_slot(SamplePlayer* player);
-  void release_slot(int slot);
-  void watch(int slot);
-  void trace_line(const std::string& line) const {
-    if (trace) trace(line);
-  }
 
-  // Audio thread.
-  void render(float* out, int frames);
-
-  AudioGraph graph;
-  SpscQueue<Command> commands{COMMAND_QUEUE_SIZE};
+  AudioEngine engine;
   std::deque<std::vector<Command>> overflow;  // groups that did not fit yet, in order
   std::vector<Command> batch;
   int batch_depth = 0;
-  uint64_t sent = 0;                  // commands sent so far (main thread)
-  std::atomic<uint64_t> applied{0};   // commands the audio thread no longer depends on
-  uint64_t audio_applied = 0;         // commands applied so far (audio thread only)
-  std::atomic<uint64_t> rendered{0};  // frames rendered so far
+  uint64_t sent = 0;  // commands sent so far
   std::deque<Retired> retired;
 
   std::vector<BusEntry> buses;
   std::vector<std::unique_ptr<Capture>> captures;
   std::vector<std::unique_ptr<Effect>> kept_effects;  // capture effects taken off their bus
-
-  std::vector<SamplePlayer*> players;    // by slot
-  std::vector<uint32_t> generations;     // by slot: last play sent
-  std::vector<StreamPtr> audio_streams;  // by slot: what the audio thread may be reading
-  std::vector<int> free_slots;
-  std::vector<int> watched;  // slots that may finish
-  std::vector<uint8_t> is_watched;
-  std::vector<int> watch_scratch;
-
-  std::function<void(const std::string&)> trace;
+  Voices voices{*this};
 };
 
 }  // namespace tavrin::audio

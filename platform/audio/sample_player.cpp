@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/effects/dsp/decibels.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/mixer_impl.h"
+#include "platform/audio/voices.h"
 #include "platform/core/number_text.h"
 
 namespace tavrin::audio {
@@ -13,23 +14,22 @@ namespace {
 constexpr double MIN_PITCH_SCALE = 1.0 / 64.0;
 constexpr double MAX_PITCH_SCALE = 32.0;
 
-float db_to_gain(double db) {
-  return db <= -200.0 ? 0.0f : float(std::pow(10.0, db / 20.0));
-}
-
 }  // namespace
 
-SamplePlayer::SamplePlayer(Mixer& mixer) : mixer_(mixer) {
-  slot_ = mixer_.impl_->acquire_slot(this);
+SamplePlayer::SamplePlayer(Mixer& mixer) : voices_(mixer.voices()) {
+  slot_ = voices_.acquire(this);
 }
 
 SamplePlayer::~SamplePlayer() {
   if (slot_ < 0) return;
-  if (playing_)
-    mixer_.impl_->trace_line("sample stop " +
-                             (stream_ ? stream_->path().generic_string() : std::string()) +
-                             " bus " + std::to_string(bus_));
-  mixer_.impl_->release_slot(slot_);
+  if (playing_) trace_stop();
+  voices_.release(slot_);
+}
+
+void SamplePlayer::trace_stop() const {
+  if (!voices_.tracing()) return;
+  voices_.trace("sample stop " + (stream_ ? stream_->path().generic_string() : std::string()) +
+                " bus " + std::to_string(bus_));
 }
 
 void SamplePlayer::set_stream(StreamPtr stream) {
@@ -40,7 +40,7 @@ void SamplePlayer::set_stream(StreamPtr stream) {
 
 void SamplePlayer::set_bus(int bus) {
   bus_ = std::max(bus, 0);
-  if (slot_ >= 0 && playing_) mixer_.impl_->send(Command{CommandType::voice_bus, slot_, bus_});
+  if (slot_ >= 0 && playing_) voices_.set_bus(slot_, bus_);
 }
 
 void SamplePlayer::set_pitch_scale(double scale) {
@@ -48,60 +48,51 @@ void SamplePlayer::set_pitch_scale(double scale) {
   pitch_scale_ = std::clamp(scale, MIN_PITCH_SCALE, MAX_PITCH_SCALE);
   if (slot_ < 0 || !playing_) return;
   if (stream_) stream_->ensure_levels_for(pitch_scale_);
-  mixer_.impl_->send(Command{CommandType::voice_rate, slot_, 0, 0, 0, 0.0f, 0.0, pitch_scale_});
+  voices_.set_rate(slot_, pitch_scale_);
 }
 
 void SamplePlayer::set_volume_db(double db) {
   if (std::isnan(db)) return;
   volume_db_ = std::min(db, 24.0);
-  if (slot_ >= 0 && playing_)
-    mixer_.impl_->send(Command{CommandType::voice_gain, slot_, 0, 0, 0, db_to_gain(volume_db_)});
+  if (slot_ >= 0 && playing_) voices_.set_gain(slot_, volume_db_to_gain(volume_db_));
 }
 
-void SamplePlayer::play(double from_seconds) {
+void SamplePlayer::play(double from_seconds, int start_offset_frames) {
   if (slot_ < 0 || !stream_) return;
-  auto& m = *mixer_.impl_;
   if (!std::isfinite(from_seconds) || from_seconds < 0.0) from_seconds = 0.0;
   stream_->ensure_levels_for(pitch_scale_);
-  if (m.audio_streams[slot_] != stream_) {
-    MixerImpl::Retired old;
-    old.stream = std::move(m.audio_streams[slot_]);
-    m.audio_streams[slot_] = stream_;
-    m.send(Command{CommandType::voice_play, slot_, bus_, 0, generation_ = ++m.generations[slot_],
-                   db_to_gain(volume_db_), std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
-                   pitch_scale_, stream_.get()});
-    m.retire(std::move(old));
-  } else {
-    m.send(Command{CommandType::voice_play, slot_, bus_, 0, generation_ = ++m.generations[slot_],
-                   db_to_gain(volume_db_), std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
-                   pitch_scale_, stream_.get()});
-  }
+  generation_ =
+      voices_.start(slot_, stream_,
+                    {.bus = bus_,
+                     .gain = volume_db_to_gain(volume_db_),
+                     .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
+                     .rate = pitch_scale_,
+                     .start_offset = std::clamp(start_offset_frames, 0, MAX_BLOCK_FRAMES - 1)});
   playing_ = true;
   paused_ = false;
   from_seconds_ = from_seconds;
-  m.watch(slot_);
-  m.trace_line("sample start " + stream_->path().generic_string() + " pitch " +
-               number_text(pitch_scale_) + " bus " + std::to_string(bus_));
+  if (voices_.tracing())
+    voices_.trace("sample start " + stream_->path().generic_string() + " pitch " +
+                  number_text(pitch_scale_) + " bus " + std::to_string(bus_));
 }
 
 void SamplePlayer::stop() {
   if (slot_ < 0 || !playing_) return;
   playing_ = false;
   paused_ = false;
-  mixer_.impl_->send(Command{CommandType::voice_stop, slot_});
-  mixer_.impl_->trace_line("sample stop " + stream_->path().generic_string() + " bus " +
-                           std::to_string(bus_));
+  voices_.stop(slot_);
+  trace_stop();
 }
 
 void SamplePlayer::set_paused(bool paused) {
   if (slot_ < 0 || !playing_ || paused == paused_) return;
   paused_ = paused;
-  mixer_.impl_->send(Command{CommandType::voice_pause, slot_, 0, paused ? 1 : 0});
+  voices_.set_paused(slot_, paused);
 }
 
 double SamplePlayer::get_playback_position() const {
   if (slot_ < 0 || !playing_) return 0.0;
-  const SlotReport& report = mixer_.impl_->graph.report(slot_);
+  const SlotReport& report = voices_.report(slot_);
   // Until the audio thread has started this play, the position is where it will start.
   if (report.applied_generation.load(std::memory_order_acquire) != generation_)
     return from_seconds_;
@@ -111,9 +102,7 @@ double SamplePlayer::get_playback_position() const {
 void SamplePlayer::finished_by_audio() {
   playing_ = false;
   paused_ = false;
-  mixer_.impl_->trace_line("sample stop " +
-                           (stream_ ? stream_->path().generic_string() : std::string()) + " bus " +
-                           std::to_string(bus_));
+  trace_stop();
   if (on_finished) on_finished();
 }
 

@@ -10,6 +10,7 @@
 namespace tavrin::audio {
 
 class Mixer;
+class Voices;
 
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
@@ -34,8 +35,10 @@ class SamplePlayer {
   double get_volume_db() const { return volume_db_; }
 
   // Plays from `from_seconds` (restarts when already playing: the old sound fades out under
-  // the new one); clears a pause.
-  void play(double from_seconds = 0.0);
+  // the new one); clears a pause. The first frame sounds `start_offset_frames` frames into the
+  // next block the audio thread renders (0 .. MAX_BLOCK_FRAMES - 1), so timed notes land on the
+  // exact sample.
+  void play(double from_seconds = 0.0, int start_offset_frames = 0);
   // Ends the sound with a fade of about 3 ms, so stopping never clicks.
   void stop();
   // A paused player holds its position and still counts as playing.
@@ -49,11 +52,11 @@ class SamplePlayer {
   std::function<void()> on_finished;
 
  private:
-  friend class Mixer;
-  friend struct MixerImpl;
+  friend class Voices;
   void finished_by_audio();
+  void trace_stop() const;
 
-  Mixer& mixer_;
+  Voices& voices_;
   int slot_ = -1;
   StreamPtr stream_;
   int bus_ = 0;

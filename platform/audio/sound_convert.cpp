@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/kaiser.h"
+#include "platform/audio/engine/kaiser.h"
 #include "platform/audio/mixer.h"
 
 namespace tavrin::audio {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/engine/kaiser.h"
 #include "platform/audio/format/wav.h"
-#include "platform/audio/kaiser.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
 

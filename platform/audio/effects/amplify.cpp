@@ -1,12 +1,16 @@
 #include "platform/audio/effects/amplify.h"
 
-#include "platform/audio/effects/dsp_math.h"
+#include <iterator>
+
+#include "platform/audio/effects/dsp/decibels.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {{"volume_db", -80.0f, 24.0f, 0.0f}};
 }
+
+static_assert(std::size(PARAMS) == Amplify::PARAM_COUNT);
 
 Amplify::Amplify() : EffectBase("Amplify", PARAMS) {}
 

@@ -7,7 +7,7 @@ namespace tavrin::audio {
 // Gain stage: y = x * 10^(volume_db / 20).
 class Amplify final : public EffectBase {
  public:
-  enum Param { VOLUME_DB };
+  enum Param { VOLUME_DB, PARAM_COUNT };
   Amplify();
 
  private:

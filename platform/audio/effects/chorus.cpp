@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/one_pole_scan.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/one_pole_scan.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -26,7 +27,12 @@ constexpr bool voices_move_slowly() {
 static_assert(voices_move_slowly());
 }  // namespace
 
-Chorus::Chorus() : EffectBase("Chorus", PARAMS) {}
+static_assert(std::size(PARAMS) == Chorus::PARAM_COUNT);
+
+Chorus::Chorus() : EffectBase("Chorus", PARAMS) {
+  static_assert(MAX_VOICES == 4);
+  derive_smoothers(voice_gain_[0], voice_gain_[1], voice_gain_[2], voice_gain_[3]);
+}
 
 void Chorus::allocate() {
   float longest_ms = 0.0f;
@@ -59,16 +65,10 @@ void Chorus::clear_state() {
   }
 }
 
-void Chorus::update_voice_targets() {
+void Chorus::update_derived() {
   const int count = static_cast<int>(std::lround(param(VOICE_COUNT).target()));
   for (int v = 0; v < MAX_VOICES; ++v)
     voice_gain_[static_cast<size_t>(v)].set_target(v < count ? 1.0f : 0.0f);
-}
-
-void Chorus::on_snap() {
-  for (Smoother& g : voice_gain_) g.set_ramp_frames(ramp_frames());
-  update_voice_targets();
-  for (Smoother& g : voice_gain_) g.snap();
 }
 
 void Chorus::render(float* left, float* right, int frames) {
@@ -78,7 +78,7 @@ void Chorus::render(float* left, float* right, int frames) {
 TAVRIN_WIDE_KERNEL void Chorus::render_block(float* left, float* right, int frames) {
   using simd::F8;
   using simd::I8;
-  update_voice_targets();
+  update_derived();
   const float ms = 1e-3f * sample_rate_;
   // Every voice reads further back than a chunk, so a whole chunk is written to the line first
   // and then each voice runs over it on its own, eight frames at a time.

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio/effects/delay_line.h"
+#include "platform/audio/effects/dsp/delay_line.h"
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -12,7 +12,7 @@ namespace tavrin::audio {
 // darkened by a one-pole low-pass and panned; out = dry x + wet sum(voice * pan).
 class Chorus final : public EffectBase {
  public:
-  enum Param { VOICE_COUNT, DRY, WET };
+  enum Param { VOICE_COUNT, DRY, WET, PARAM_COUNT };
   static constexpr int MAX_VOICES = 4;
   Chorus();
 
@@ -27,10 +27,9 @@ class Chorus final : public EffectBase {
  private:
   void allocate() override;
   void clear_state() override;
-  void on_snap() override;
+  void update_derived() override;
   void render(float* left, float* right, int frames) override;
   TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
-  void update_voice_targets();
 
   static constexpr std::array<Voice, MAX_VOICES> VOICES = {{
       {15.0f, 0.8f, 2.0f, -0.5f},

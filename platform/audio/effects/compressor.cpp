@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -15,6 +17,8 @@ constexpr ParamInfo PARAMS[] = {
     {"release_ms", 20.0f, 2000.0f, 250.0f}, {"mix", 0.0f, 1.0f, 1.0f},
 };
 }
+
+static_assert(std::size(PARAMS) == Compressor::PARAM_COUNT);
 
 Compressor::Compressor() : EffectBase("Compressor", PARAMS) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -10,7 +10,7 @@ namespace tavrin::audio {
 // gain, and a mix of compressed and dry sound.
 class Compressor final : public EffectBase {
  public:
-  enum Param { THRESHOLD_DB, RATIO, GAIN_DB, ATTACK_US, RELEASE_MS, MIX };
+  enum Param { THRESHOLD_DB, RATIO, GAIN_DB, ATTACK_US, RELEASE_MS, MIX, PARAM_COUNT };
   Compressor();
 
  private:

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/one_pole_scan.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/one_pole_scan.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -32,7 +34,11 @@ bool is_delay_time(int index) {
 }
 }  // namespace
 
-Delay::Delay() : EffectBase("Delay", PARAMS) {}
+static_assert(std::size(PARAMS) == Delay::PARAM_COUNT);
+
+Delay::Delay() : EffectBase("Delay", PARAMS) {
+  derive_smoothers(tap_left_[0], tap_left_[1], tap_right_[0], tap_right_[1], feedback_gain_);
+}
 
 float Delay::to_internal(int index, float value) const {
   // Delay times glide in frames (a tape-like pitch bend while they move).
@@ -53,7 +59,7 @@ void Delay::clear_state() {
   feedback_lowpass_ = 0.0f;
 }
 
-void Delay::update_targets() {
+void Delay::update_derived() {
   constexpr int ACTIVE[] = {TAP1_ACTIVE, TAP2_ACTIVE};
   constexpr int LEVEL[] = {TAP1_LEVEL_DB, TAP2_LEVEL_DB};
   constexpr int PAN[] = {TAP1_PAN, TAP2_PAN};
@@ -68,23 +74,12 @@ void Delay::update_targets() {
   feedback_gain_.set_target(feedback_on * db_to_gain(param(FEEDBACK_LEVEL_DB).target()));
 }
 
-void Delay::on_snap() {
-  for (Smoother* s :
-       {&tap_left_[0], &tap_left_[1], &tap_right_[0], &tap_right_[1], &feedback_gain_}) {
-    s->set_ramp_frames(ramp_frames());
-  }
-  update_targets();
-  for (Smoother* s :
-       {&tap_left_[0], &tap_left_[1], &tap_right_[0], &tap_right_[1], &feedback_gain_})
-    s->snap();
-}
-
 void Delay::render(float* left, float* right, int frames) {
   render_block(left, right, frames);
 }
 
 TAVRIN_WIDE_KERNEL void Delay::render_block(float* left, float* right, int frames) {
-  update_targets();
+  update_derived();
   const float lowpass =
       one_pole_coefficient(param(FEEDBACK_LOWPASS_HZ).advance(frames), sample_rate_);
   BlockSmoother dry(param(DRY));

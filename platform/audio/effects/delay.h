@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio/effects/delay_line.h"
+#include "platform/audio/effects/dsp/delay_line.h"
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -27,6 +27,7 @@ class Delay final : public EffectBase {
     FEEDBACK_DELAY_MS,
     FEEDBACK_LEVEL_DB,
     FEEDBACK_LOWPASS_HZ,
+    PARAM_COUNT,
   };
   static constexpr float MAX_DELAY_MS = 1500.0f;
   Delay();
@@ -35,10 +36,9 @@ class Delay final : public EffectBase {
   float to_internal(int index, float value) const override;
   void allocate() override;
   void clear_state() override;
-  void on_snap() override;
+  void update_derived() override;
   void render(float* left, float* right, int frames) override;
   TAVRIN_WIDE_KERNEL void render_block(float* left, float* right, int frames);
-  void update_targets();
 
   static constexpr int MAX_CHUNK = 256;
   static constexpr float SHORT_LOOP_FRAMES = 32.0f;  // feedback loops shorter run frame by frame

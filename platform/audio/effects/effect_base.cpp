@@ -1,6 +1,6 @@
 #include "platform/audio/effects/effect_base.h"
 
-#include "platform/audio/effects/denormal_guard.h"
+#include "platform/audio/effects/dsp/denormal_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@ void EffectBase::prepare(float sample_rate, int max_block_frames) {
   max_block_ = std::max(1, max_block_frames);
   ramp_frames_ = std::max(1, static_cast<int>(std::lround(PARAM_RAMP_SECONDS * sample_rate_)));
   for (auto& s : smoothers_) s.set_ramp_frames(ramp_frames_);
+  for (size_t i = 0; i < derived_count_; ++i) derived_[i]->set_ramp_frames(ramp_frames_);
   allocate();
   reset();
 }
@@ -30,6 +31,12 @@ void EffectBase::reset() {
 void EffectBase::snap_all() {
   for (size_t i = 0; i < info_.size(); ++i)
     smoothers_[i].snap_to(to_internal(static_cast<int>(i), raw_[i]));
+  snap_derived();
+}
+
+void EffectBase::snap_derived() {
+  update_derived();
+  for (size_t i = 0; i < derived_count_; ++i) derived_[i]->snap();
   on_snap();
 }
 
@@ -42,7 +49,7 @@ void EffectBase::set_param(int index, float value) {
   // Nothing has been heard since the reset, so there is nothing to glide from.
   if (fresh_) {
     s.snap_to(to_internal(index, value));
-    on_snap();
+    snap_derived();
   } else {
     s.set_target(to_internal(index, value));
   }

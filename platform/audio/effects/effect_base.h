@@ -4,11 +4,12 @@
 // a freshly reset effect starts at its parameters' targets instead of ramping towards them.
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "platform/audio/effect.h"
-#include "platform/audio/effects/smoother.h"
+#include "platform/audio/effects/dsp/smoother.h"
 
 namespace tavrin::audio {
 
@@ -24,9 +25,15 @@ class EffectBase : public Effect {
 
  protected:
   static constexpr int MAX_PARAMS = 16;
+  static constexpr int MAX_DERIVED = 8;
   static constexpr int SUB_BLOCK = 16;  // frames between coefficient refreshes while gliding
 
   EffectBase(std::string_view kind, std::span<const ParamInfo> info);
+  template <size_t N>
+  EffectBase(std::string_view kind, const ParamInfo (&info)[N])
+      : EffectBase(kind, std::span<const ParamInfo>(info)) {
+    static_assert(N <= MAX_PARAMS);
+  }
 
   // Maps a parameter to the quantity that is smoothed (a linear gain for a dB level, say).
   virtual float to_internal(int /*index*/, float value) const { return value; }
@@ -34,7 +41,16 @@ class EffectBase : public Effect {
   virtual void allocate() {}
   // Clears delay lines, filter states and envelopes.
   virtual void clear_state() = 0;
-  // Called after every parameter jumped to its target (derived smoothers follow).
+  // Smoothers an effect derives from its parameters (a tap's left gain from its level and pan,
+  // say), registered once by its constructor. They glide with the parameters' ramp; whenever the
+  // parameters jump to their targets, update_derived() sets their targets and they jump too.
+  template <typename... S>
+  void derive_smoothers(S&... smoothers) {
+    static_assert(sizeof...(S) <= MAX_DERIVED);
+    ((derived_[derived_count_++] = &smoothers), ...);
+  }
+  virtual void update_derived() {}
+  // Called after every parameter and derived smoother jumped to its target.
   virtual void on_snap() {}
   virtual void render(float* left, float* right, int frames) = 0;
 
@@ -47,11 +63,14 @@ class EffectBase : public Effect {
 
  private:
   void snap_all();
+  void snap_derived();
 
   std::string_view kind_;
   std::span<const ParamInfo> info_;
   std::array<Smoother, MAX_PARAMS> smoothers_{};
   std::array<float, MAX_PARAMS> raw_{};
+  std::array<Smoother*, MAX_DERIVED> derived_{};
+  size_t derived_count_ = 0;
   int ramp_frames_ = 1;
   bool fresh_ = true;
 };

@@ -1,8 +1,9 @@
 #include "platform/audio/effects/equalizer.h"
 
 #include <algorithm>
+#include <iterator>
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -13,6 +14,9 @@ constexpr ParamInfo PARAMS[] = {
     {"band_3200hz_db", -60.0f, 24.0f, 0.0f}, {"band_10000hz_db", -60.0f, 24.0f, 0.0f},
 };
 }
+
+// One parameter per band, in the bands' order.
+static_assert(std::size(PARAMS) == Equalizer::BAND_COUNT);
 
 Equalizer::Equalizer() : EffectBase("EQ", PARAMS) {}
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio/effects/biquad.h"
+#include "platform/audio/effects/dsp/biquad.h"
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 

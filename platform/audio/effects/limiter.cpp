@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -18,11 +19,15 @@ constexpr ParamInfo PARAMS[] = {
 
 }  // namespace
 
-Limiter::Limiter() : EffectBase("Limiter", PARAMS) {}
+static_assert(std::size(PARAMS) == Limiter::PARAM_COUNT);
 
-void Limiter::on_snap() {
-  makeup_.set_ramp_frames(ramp_frames());
-  makeup_.snap_to(db_to_gain(param(CEILING_DB).value() - param(THRESHOLD_DB).value()));
+Limiter::Limiter() : EffectBase("Limiter", PARAMS) {
+  derive_smoothers(makeup_);
+}
+
+// From where the levels stand, which is their targets once they jump.
+void Limiter::update_derived() {
+  makeup_.set_target(db_to_gain(param(CEILING_DB).value() - param(THRESHOLD_DB).value()));
 }
 
 void Limiter::render(float* left, float* right, int frames) {
@@ -32,10 +37,10 @@ void Limiter::render(float* left, float* right, int frames) {
 TAVRIN_WIDE_KERNEL void Limiter::shape_block(float* left, float* right, int frames) {
   using simd::F8;
   const float ceiling_db = param(CEILING_DB).advance(frames);
-  const float threshold_db = param(THRESHOLD_DB).advance(frames);
+  param(THRESHOLD_DB).advance(frames);
   const float knee_db = ceiling_db - param(SOFT_CLIP_DB).advance(frames);
   const float inverse_ratio = 1.0f / param(SOFT_CLIP_RATIO).advance(frames);
-  makeup_.set_target(db_to_gain(ceiling_db - threshold_db));
+  update_derived();  // the make-up follows the levels just reached
   const F8 knee_gain = simd::splat<F8>(db_to_gain(knee_db));
   const F8 ceiling = simd::splat<F8>(db_to_gain(ceiling_db));
   // Above the knee the level in dB rises 1/ratio as fast: out_db = knee + (in_db - knee) / R,

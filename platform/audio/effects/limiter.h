@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -10,12 +10,12 @@ namespace tavrin::audio {
 // clamp so the output never exceeds the ceiling. The curve is continuous.
 class Limiter final : public EffectBase {
  public:
-  enum Param { CEILING_DB, THRESHOLD_DB, SOFT_CLIP_DB, SOFT_CLIP_RATIO };
+  enum Param { CEILING_DB, THRESHOLD_DB, SOFT_CLIP_DB, SOFT_CLIP_RATIO, PARAM_COUNT };
   Limiter();
 
  private:
   void clear_state() override {}
-  void on_snap() override;
+  void update_derived() override;
   void render(float* left, float* right, int frames) override;
   TAVRIN_WIDE_KERNEL void shape_block(float* left, float* right, int frames);
 

@@ -1,8 +1,9 @@
 #include "platform/audio/effects/panner.h"
 
+#include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp_math.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
 
 namespace tavrin::audio {
 
@@ -10,12 +11,15 @@ namespace {
 constexpr ParamInfo PARAMS[] = {{"pan", -1.0f, 1.0f, 0.0f}};
 }
 
+static_assert(std::size(PARAMS) == Panner::PARAM_COUNT);
+
 Panner::Panner() : EffectBase("Panner", PARAMS) {
   gain_left_.snap_to(1.0f);
   gain_right_.snap_to(1.0f);
+  derive_smoothers(gain_left_, gain_right_);
 }
 
-void Panner::update_targets() {
+void Panner::update_derived() {
   const float pan = param(PAN).target();
   if (pan == 0.0f) {
     gain_left_.set_target(1.0f);
@@ -27,16 +31,8 @@ void Panner::update_targets() {
   gain_right_.set_target(std::numbers::sqrt2_v<float> * g.right);
 }
 
-void Panner::on_snap() {
-  gain_left_.set_ramp_frames(ramp_frames());
-  gain_right_.set_ramp_frames(ramp_frames());
-  update_targets();
-  gain_left_.snap();
-  gain_right_.snap();
-}
-
 void Panner::render(float* left, float* right, int frames) {
-  update_targets();
+  update_derived();
   if (!gain_left_.ramping() && !gain_right_.ramping() && gain_left_.value() == 1.0f &&
       gain_right_.value() == 1.0f)
     return;

@@ -8,14 +8,13 @@ namespace tavrin::audio {
 // sin(theta), so the centre leaves the sound unchanged and left^2 + right^2 stays constant.
 class Panner final : public EffectBase {
  public:
-  enum Param { PAN };
+  enum Param { PAN, PARAM_COUNT };
   Panner();
 
  private:
   void clear_state() override {}
-  void on_snap() override;
+  void update_derived() override;
   void render(float* left, float* right, int frames) override;
-  void update_targets();
 
   Smoother gain_left_, gain_right_;
 };

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -18,6 +19,8 @@ constexpr ParamInfo PARAMS[] = {
     {"depth", 0.1f, 4.0f, 1.0f},
 };
 }
+
+static_assert(std::size(PARAMS) == Phaser::PARAM_COUNT);
 
 Phaser::Phaser() : EffectBase("Phaser", PARAMS) {}
 

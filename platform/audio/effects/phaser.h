@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -12,7 +12,7 @@ namespace tavrin::audio {
 // scaled by 1 / (1 + depth) so switching the phaser on does not jump in level.
 class Phaser final : public EffectBase {
  public:
-  enum Param { RANGE_MIN_HZ, RANGE_MAX_HZ, RATE_HZ, FEEDBACK, DEPTH };
+  enum Param { RANGE_MIN_HZ, RANGE_MAX_HZ, RATE_HZ, FEEDBACK, DEPTH, PARAM_COUNT };
   static constexpr int STAGES = 6;
   Phaser();
 

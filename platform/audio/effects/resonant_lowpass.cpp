@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -24,6 +25,8 @@ constexpr double Q_24[] = {0.54119610, 1.30656296};
 // Full resonance multiplies the resonant section's Q by ten (about +20 dB at the cutoff).
 constexpr double RESONANCE_Q_SPAN = 10.0;
 }  // namespace
+
+static_assert(std::size(PARAMS) == ResonantLowpass::PARAM_COUNT);
 
 ResonantLowpass::ResonantLowpass() : EffectBase("Filter", PARAMS) {}
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio/effects/biquad.h"
+#include "platform/audio/effects/dsp/biquad.h"
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -13,7 +13,7 @@ namespace tavrin::audio {
 // (-3 dB at the cutoff); resonance raises the Q of one section. Output times gain.
 class ResonantLowpass final : public EffectBase {
  public:
-  enum Param { CUTOFF_HZ, RESONANCE, GAIN, SLOPE };
+  enum Param { CUTOFF_HZ, RESONANCE, GAIN, SLOPE, PARAM_COUNT };
   ResonantLowpass();
 
  private:

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/delay_line.h"
-#include "platform/audio/effects/dsp_math.h"
-#include "platform/audio/effects/one_pole_scan.h"
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/delay_line.h"
+#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/effects/dsp/one_pole_scan.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -31,6 +32,8 @@ size_t power_of_two_above(int n) {
   return size;
 }
 }  // namespace
+
+static_assert(std::size(PARAMS) == Reverb::PARAM_COUNT);
 
 Reverb::Reverb() : EffectBase("Reverb", PARAMS) {}
 

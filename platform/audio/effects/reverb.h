@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -16,7 +16,7 @@ namespace tavrin::audio {
 // all-pass over the whole chunk.
 class Reverb final : public EffectBase {
  public:
-  enum Param { ROOM_SIZE, DAMPING, SPREAD, HI_PASS, DRY, WET };
+  enum Param { ROOM_SIZE, DAMPING, SPREAD, HI_PASS, DRY, WET, PARAM_COUNT };
   static constexpr int COMBS = 8;
   static constexpr int ALLPASSES = 4;
   Reverb();

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 
@@ -14,6 +15,8 @@ constexpr ParamInfo PARAMS[] = {
     {"surround", 0.0f, 1.0f, 0.0f},
 };
 }
+
+static_assert(std::size(PARAMS) == StereoEnhance::PARAM_COUNT);
 
 StereoEnhance::StereoEnhance() : EffectBase("StereoEnhance", PARAMS) {}
 

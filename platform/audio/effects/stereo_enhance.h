@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/audio/effects/delay_line.h"
+#include "platform/audio/effects/dsp/delay_line.h"
+#include "platform/audio/effects/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
-#include "platform/audio/effects/wide_kernel.h"
 
 namespace tavrin::audio {
 
@@ -12,7 +12,7 @@ namespace tavrin::audio {
 // side by up to 50 ms (Haas effect); surround adds +-surround * M(n - t) to left and right.
 class StereoEnhance final : public EffectBase {
  public:
-  enum Param { PAN_PULL_OUT, TIME_PULL_OUT_MS, SURROUND };
+  enum Param { PAN_PULL_OUT, TIME_PULL_OUT_MS, SURROUND, PARAM_COUNT };
   static constexpr float MAX_TIME_MS = 50.0f;
   StereoEnhance();
 

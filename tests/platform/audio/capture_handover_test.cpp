@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/capture.h"
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "tests/platform/audio/audio_fixture.h"

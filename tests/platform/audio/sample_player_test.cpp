@@ -60,6 +60,66 @@ TEST(SamplePlayer, StartedBetweenTwoBlocksItIsHeardInTheVeryNextBlock) {
   }
 }
 
+TEST(SamplePlayer, AStartOffsetPlacesTheFirstFrameThatManyFramesIntoTheNextBlock) {
+  struct Case {
+    int offset;
+    int chunk;  // frames per render call: the audio thread's blocks are no longer than this
+    double scale;
+  };
+  // Offsets at both ends of a block, copied and interpolated, and offsets beyond a short block,
+  // which carry over into the blocks after it.
+  const Case cases[] = {{0, 256, 1.0},  {1, 256, 1.0},   {117, 256, 1.0}, {255, 256, 1.0},
+                        {37, 256, 1.5}, {200, 256, 0.7}, {200, 64, 1.0},  {255, 100, 1.3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "offset " << c.offset << " chunk " << c.chunk << " scale " << c.scale);
+    Mixer mixer;
+    SamplePlayer player(mixer);
+    StreamPtr sound = dc_stream(0.25, 44100);
+    player.set_stream(sound);
+    player.set_pitch_scale(c.scale);
+    render(mixer, 3 * 256, c.chunk);  // between two blocks
+    player.play(0.0, c.offset);
+    auto out = render(mixer, 1024, c.chunk);
+    EXPECT_EQ(first_sound(out.left, 0.0f), c.offset);
+    EXPECT_EQ(first_sound(out.right, 0.0f), c.offset);
+    if (c.scale == 1.0) {
+      EXPECT_EQ(out.left[size_t(c.offset)], sound->sample(0, 0));
+    }
+    EXPECT_NEAR(out.left[size_t(c.offset) + 300], 0.25, 1e-3);
+  }
+}
+
+TEST(SamplePlayer, NotesOfOneBatchKeepTheirOffsetsApartAndAStopBeforeTheStartSilencesOne) {
+  Mixer mixer;
+  std::vector<std::unique_ptr<SamplePlayer>> strings;
+  for (int s = 0; s < 3; ++s) {
+    strings.push_back(std::make_unique<SamplePlayer>(mixer));
+    strings.back()->set_stream(dc_stream(0.1 * (s + 1), 44100));
+  }
+  render(mixer, 256);
+  mixer.begin_batch();
+  for (int s = 0; s < 3; ++s) strings[size_t(s)]->play(0.0, 40 * s + 10);  // a strum
+  mixer.end_batch();
+  auto out = render(mixer, 256);
+  // Each string adds its own step where it starts.
+  for (int s = 0; s < 3; ++s) {
+    size_t at = size_t(40 * s + 10);
+    SCOPED_TRACE(s);
+    EXPECT_NEAR(out.left[at] - out.left[at - 1], 0.1 * (s + 1), 1e-4);
+  }
+  EXPECT_EQ(first_sound(out.left, 0.0f), 10);
+
+  // Blocks of 64 frames: a note at offset 200 has not sounded when it is stopped after one.
+  for (auto& string : strings) string->stop();
+  render(mixer, 512);
+  strings[0]->play(0.0, 200);
+  out = render(mixer, 64, 64);
+  strings[0]->stop();
+  out = render(mixer, 1024, 64);
+  EXPECT_EQ(first_sound(out.left, 0.0f), -1);
+}
+
 TEST(SamplePlayer, StoppingFadesOutWithinAFewMillisecondsInsteadOfClicking) {
   Mixer mixer;
   SamplePlayer player(mixer);
@@ -85,19 +145,26 @@ TEST(SamplePlayer, StoppingFadesOutWithinAFewMillisecondsInsteadOfClicking) {
   }
 }
 
-TEST(SamplePlayer, ARestartLetsTheOldSoundDieAwayUnderTheNewOne) {
-  Mixer mixer;
-  SamplePlayer player(mixer);
+TEST(SamplePlayer, ARestartLetsTheOldSoundDieAwayUnderTheNewOneFromWhereTheNewOneStarts) {
   // A rising ramp: restarting jumps from a high value back to zero.
   std::vector<int16_t> ramp(2 * 20000);
   for (int i = 0; i < 20000; ++i) ramp[2 * i] = ramp[2 * i + 1] = int16_t(i);
-  player.set_stream(std::make_shared<const Stream>(ramp, 2));
-  player.play();
-  render(mixer, 10000);
-  player.play();
-  auto out = render(mixer, 512);
-  EXPECT_LT(test::max_step(out.left), 0.01);
-  EXPECT_NEAR(out.left[300], 300.0 / 32768, 1e-6);  // only the new start once the fade is over
+  StreamPtr sound = std::make_shared<const Stream>(ramp, 2);
+  for (int offset : {0, 100}) {
+    SCOPED_TRACE(offset);
+    Mixer mixer;
+    SamplePlayer player(mixer);
+    player.set_stream(sound);
+    player.play();
+    render(mixer, 10000);
+    player.play(0.0, offset);
+    auto out = render(mixer, 512);
+    // Until the new start the old sound plays on untouched.
+    for (int i = 0; i < offset; ++i) ASSERT_EQ(out.left[size_t(i)], float(10000 + i) / 32768) << i;
+    EXPECT_LT(test::max_step(out.left), 0.01);
+    // Only the new start once the fade is over.
+    EXPECT_NEAR(out.left[size_t(offset) + 300], 300.0 / 32768, 1e-6);
+  }
 }
 
 TEST(SamplePlayer, PositionPauseStopAndFinishedEventFollowThePlayback) {

@@ -1,9 +1,9 @@
 #pragma once
 
-// Small vectors of floats for the effects' inner loops, in the compiler's portable vector types:
-// they become SSE, AVX or NEON registers, whatever the target has. Helpers take vectors by
-// reference and are always inlined, so no call ever passes one in a register whose convention
-// differs between instruction sets.
+// Small vectors of floats for the inner loops of the effects and the voice renderer, in the
+// compiler's portable vector types: they become SSE, AVX or NEON registers, whatever the target
+// has. Helpers take vectors by reference and are always inlined, so no call ever passes one in a
+// register whose convention differs between instruction sets. Any thread.
 
 #include <bit>
 #include <cstdint>
@@ -77,7 +77,7 @@ template <typename V>
                            (std::bit_cast<I8>(sign) & static_cast<int32_t>(0x80000000u)));
 }
 
-// The vector forms of fast_log2 and fast_exp2 in dsp_math.h, the same series term for term.
+// The vector forms of fast_log2 and fast_exp2 in decibels.h, the same series term for term.
 [[gnu::always_inline]] inline F8 log2(const F8& x) {
   const I8 bits = std::bit_cast<I8>(vmax(x, splat<F8>(1e-30f)));
   I8 e = ((bits >> 23) & 0xff) - 127;

@@ -1,4 +1,4 @@
-#include "platform/audio/effects/biquad.h"
+#include "platform/audio/effects/dsp/biquad.h"
 
 #include <algorithm>
 #include <cmath>

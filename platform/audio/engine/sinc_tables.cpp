@@ -1,9 +1,9 @@
-#include "platform/audio/sinc_tables.h"
+#include "platform/audio/engine/sinc_tables.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "platform/audio/kaiser.h"
+#include "platform/audio/engine/kaiser.h"
 
 namespace tavrin::audio {
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
 
 // Second-order sections (RBJ cookbook designs), transposed direct form II in double precision
-// so low bands near 32 Hz keep their accuracy.
+// so low bands near 32 Hz keep their accuracy. Coefficients are made on any thread; the states
+// run on the audio thread.
 
 #include <cmath>
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

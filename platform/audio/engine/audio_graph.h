@@ -9,20 +9,13 @@
 
 #include "platform/audio/audio_command.h"
 #include "platform/audio/effect.h"
+#include "platform/audio/engine/safety_limiter.h"
+#include "platform/audio/engine/slot_report.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/safety_limiter.h"
 
 namespace tavrin::audio {
 
 class Stream;
-
-// What the audio thread tells the main thread about one player slot.
-struct SlotReport {
-  std::atomic<uint32_t> applied_generation{0};   // the last play it has started
-  std::atomic<uint32_t> finished_generation{0};  // the last play that ran to its end
-  std::atomic<double> position{0.0};             // frames into the stream
-};
-static_assert(std::atomic<double>::is_always_lock_free);
 
 class AudioGraph {
  public:
@@ -35,7 +28,7 @@ class AudioGraph {
   static constexpr int MAX_FADES = 1024;
 
   // Audio thread. `number` counts commands from 1; a fade keeps what its command replaced
-  // readable, so the mixer must not report that command as applied while the fade sounds.
+  // readable, so the engine must not report that command as released while the fade sounds.
   void apply(const Command& command, uint64_t number);
   // Audio thread: the number of the oldest command whose fade still sounds, or UINT64_MAX.
   uint64_t oldest_fading_command() const;
@@ -52,6 +45,7 @@ class AudioGraph {
     float gain = 1.0f;
     float gain_target = 1.0f;
     int bus = 0;
+    int start_offset = 0;  // frames of the coming block before its first frame
     uint32_t generation = 0;
     bool playing = false;
     bool paused = false;
@@ -68,12 +62,27 @@ class AudioGraph {
 
   struct Fade {
     Voice voice;
+    int hold = 0;  // frames it plays on first, until the sound replacing it starts
     int frames_left = 0;
     uint64_t command = 0;
   };
 
+  void apply_one(const SetBusCount& command, uint64_t number);
+  void apply_one(const SetBusSend& command, uint64_t number);
+  void apply_one(const SetBusVolume& command, uint64_t number);
+  void apply_one(const AddEffect& command, uint64_t number);
+  void apply_one(const ClearEffects& command, uint64_t number);
+  void apply_one(const EnableEffect& command, uint64_t number);
+  void apply_one(const SetEffectParam& command, uint64_t number);
+  void apply_one(const StartVoice& command, uint64_t number);
+  void apply_one(const StopVoice& command, uint64_t number);
+  void apply_one(const PauseVoice& command, uint64_t number);
+  void apply_one(const SetVoiceRate& command, uint64_t number);
+  void apply_one(const SetVoiceGain& command, uint64_t number);
+  void apply_one(const SetVoiceBus& command, uint64_t number);
+  void apply_one(const SwitchCapture& command, uint64_t number);
   void list_voice(int slot);
-  void fade_out(const Voice& voice, uint64_t command);
+  void fade_out(const Voice& voice, uint64_t command, int hold = 0);
   void update_order();
   float* bus_left(int bus) { return buffers_.get() + size_t(bus) * 2 * MAX_BLOCK_FRAMES; }
   float* bus_right(int bus) { return bus_left(bus) + MAX_BLOCK_FRAMES; }

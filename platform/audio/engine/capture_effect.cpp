@@ -1,4 +1,4 @@
-#include "platform/audio/capture_effect.h"
+#include "platform/audio/engine/capture_effect.h"
 
 #include "platform/audio/capture.h"
 #include "platform/audio/format/wav.h"

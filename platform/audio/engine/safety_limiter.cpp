@@ -1,6 +1,8 @@
-#include "platform/audio/safety_limiter.h"
+#include "platform/audio/engine/safety_limiter.h"
 
 #include <cmath>
+
+#include "platform/audio/effects/dsp/decibels.h"
 
 namespace tavrin::audio {
 namespace {
@@ -11,9 +13,9 @@ constexpr float UNITY_SNAP = 1e-4f;
 }  // namespace
 
 SafetyLimiter::SafetyLimiter(float sample_rate)
-    : knee_(std::pow(10.0f, KNEE_DBFS / 20.0f)),
+    : knee_(db_to_gain(KNEE_DBFS)),
       // The 16-bit step at or below -0.3 dBFS, so rounding in a file cannot push a peak past it.
-      ceiling_(std::floor(std::pow(10.0f, CEILING_DBFS / 20.0f) * 32768.0f) / 32768.0f),
+      ceiling_(std::floor(db_to_gain(CEILING_DBFS) * 32768.0f) / 32768.0f),
       release_(1.0f - std::exp(-1.0f / (RELEASE_SECONDS * sample_rate))) {}
 
 void SafetyLimiter::process(float* left, float* right, int frames) {

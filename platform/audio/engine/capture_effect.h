@@ -18,7 +18,7 @@ class CaptureEffect final : public Effect {
     uint32_t generation = 0;
   };
 
-  CaptureEffect();
+  CaptureEffect();  // main thread, by the mixer
 
   std::string_view kind() const override { return "Capture"; }
   std::span<const ParamInfo> params() const override { return {}; }

@@ -2,9 +2,10 @@
 
 // A first-order recursion s[i] = u[i] + k s[i-1] over a block whose inputs are all known, worked
 // eight frames at a time as a prefix sum (three shift-and-add steps) instead of frame by frame,
-// so the only chain from frame to frame is one step per eight frames.
+// so the only chain from frame to frame is one step per eight frames. Any thread: no state of
+// its own.
 
-#include "platform/audio/effects/simd.h"
+#include "platform/audio/effects/dsp/simd.h"
 
 namespace tavrin::audio {
 

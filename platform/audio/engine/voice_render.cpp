@@ -1,49 +1,31 @@
-#include "platform/audio/voice_render.h"
+#include "platform/audio/engine/voice_render.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
-#include "platform/audio/sinc_tables.h"
-
-// The vector helpers below are internal and inlined, so their calling convention never matters.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/engine/sinc_tables.h"
 
 namespace tavrin::audio {
 namespace {
 
-// Eight and four floats: the compiler lowers these to whatever vectors the target has.
-typedef float Float8 __attribute__((vector_size(32)));
-typedef float Float4 __attribute__((vector_size(16)));
-
-[[gnu::always_inline]] inline Float8 load8(const float* p) {
-  Float8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-[[gnu::always_inline]] inline Float4 load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-[[gnu::always_inline]] inline void store4(float* p, Float4 v) {
-  std::memcpy(p, &v, sizeof v);
-}
+using simd::F4;
+using simd::F8;
 
 // Pairwise sums of neighbouring lanes of a and b, per half: {a0+a1, a2+a3, b0+b1, b2+b3, ...}.
-[[gnu::always_inline]] inline Float8 pair_sums(Float8 a, Float8 b) {
+[[gnu::always_inline]] inline F8 pair_sums(F8 a, F8 b) {
   return __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14) +
          __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
 }
 // Four frames' accumulators to their four lane sums, half-way: lane f and lane f + 4 hold the
 // two halves of frame f's sum.
-[[gnu::always_inline]] inline Float8 reduce4(const Float8* a) {
+[[gnu::always_inline]] inline F8 reduce4(const F8* a) {
   return pair_sums(pair_sums(a[0], a[1]), pair_sums(a[2], a[3]));
 }
-[[gnu::always_inline]] inline float lane_sum(Float8 a) {
-  Float8 x = a + __builtin_shufflevector(a, a, 4, 5, 6, 7, 0, 1, 2, 3);
+[[gnu::always_inline]] inline float lane_sum(F8 a) {
+  F8 x = a + __builtin_shufflevector(a, a, 4, 5, 6, 7, 0, 1, 2, 3);
   x += __builtin_shufflevector(x, x, 2, 3, 0, 1, 6, 7, 4, 5);
   x += __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6);
   return x[0];
@@ -72,19 +54,18 @@ struct KernelArgs {
 // One output frame's dot products: the kernel for its phase, interpolated between the two
 // nearest phases once and applied to both channels.
 template <int TAPS, bool STEREO>
-[[gnu::always_inline]] inline void dot(const KernelArgs& k, uint64_t pos, Float8& acc_l,
-                                       Float8& acc_r) {
+[[gnu::always_inline]] inline void dot(const KernelArgs& k, uint64_t pos, F8& acc_l, F8& acc_r) {
   const float* c = k.coeffs + size_t(pos >> BLEND_BITS & (SINC_PHASES - 1)) * 2 * TAPS;
   float blend = float(uint32_t(pos & BLEND_MASK)) * BLEND_SCALE;
   size_t first = size_t(pos >> FRACTION_BITS);
   const float* xl = k.in_left + first;
   const float* xr = k.in_right + first;
   // Two partial sums per channel halve the chain of dependent multiply-adds.
-  Float8 l[2] = {}, r[2] = {};
+  F8 l[2] = {}, r[2] = {};
   for (int j = 0; j < TAPS; j += 8) {
-    Float8 coef = load8(c + j) + blend * load8(c + TAPS + j);
-    l[j / 8 % 2] += coef * load8(xl + j);
-    if constexpr (STEREO) r[j / 8 % 2] += coef * load8(xr + j);
+    F8 coef = simd::load<F8>(c + j) + blend * simd::load<F8>(c + TAPS + j);
+    l[j / 8 % 2] += coef * simd::load<F8>(xl + j);
+    if constexpr (STEREO) r[j / 8 % 2] += coef * simd::load<F8>(xr + j);
   }
   acc_l = l[0] + l[1];
   acc_r = r[0] + r[1];
@@ -94,26 +75,26 @@ template <int TAPS, bool STEREO>
 template <int TAPS, bool STEREO>
 [[gnu::always_inline]] inline void kernel(const KernelArgs& k) {
   uint64_t pos = k.fraction;
-  const Float4 ramp = {1.0f, 2.0f, 3.0f, 4.0f};
+  const F4 ramp = {1.0f, 2.0f, 3.0f, 4.0f};
   int n = 0;
   for (; n + 4 <= k.frames; n += 4) {
-    Float8 acc_l[4], acc_r[4];
+    F8 acc_l[4], acc_r[4];
 #pragma GCC unroll 4
     for (int f = 0; f < 4; ++f, pos += k.step) dot<TAPS, STEREO>(k, pos, acc_l[f], acc_r[f]);
-    Float4 g = k.gain + k.gain_step * (float(n) + ramp);
-    Float8 l = reduce4(acc_l);
-    Float4 sum_l =
+    F4 g = k.gain + k.gain_step * (float(n) + ramp);
+    F8 l = reduce4(acc_l);
+    F4 sum_l =
         __builtin_shufflevector(l, l, 0, 1, 2, 3) + __builtin_shufflevector(l, l, 4, 5, 6, 7);
-    Float4 sum_r = sum_l;
+    F4 sum_r = sum_l;
     if constexpr (STEREO) {
-      Float8 r = reduce4(acc_r);
+      F8 r = reduce4(acc_r);
       sum_r = __builtin_shufflevector(r, r, 0, 1, 2, 3) + __builtin_shufflevector(r, r, 4, 5, 6, 7);
     }
-    store4(k.out_left + n, load4(k.out_left + n) + g * sum_l);
-    store4(k.out_right + n, load4(k.out_right + n) + g * sum_r);
+    simd::store(k.out_left + n, simd::load<F4>(k.out_left + n) + g * sum_l);
+    simd::store(k.out_right + n, simd::load<F4>(k.out_right + n) + g * sum_r);
   }
   for (; n < k.frames; ++n, pos += k.step) {
-    Float8 acc_l, acc_r;
+    F8 acc_l, acc_r;
     dot<TAPS, STEREO>(k, pos, acc_l, acc_r);
     float g = k.gain + k.gain_step * float(n + 1);
     float l = lane_sum(acc_l);

@@ -1,12 +1,13 @@
-#include "platform/audio/audio_graph.h"
+#include "platform/audio/engine/audio_graph.h"
 
 #include <algorithm>
 #include <cstring>
+#include <variant>
 
-#include "platform/audio/capture_effect.h"
-#include "platform/audio/sinc_tables.h"
+#include "platform/audio/engine/capture_effect.h"
+#include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/engine/voice_render.h"
 #include "platform/audio/stream.h"
-#include "platform/audio/voice_render.h"
 
 namespace tavrin::audio {
 
@@ -29,10 +30,14 @@ void AudioGraph::list_voice(int slot) {
   active_[active_count_++] = slot;
 }
 
-void AudioGraph::fade_out(const Voice& voice, uint64_t command) {
-  if (!voice.playing || voice.paused || !voice.stream || fade_count_ == MAX_FADES) return;
+void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold) {
+  // A voice still waiting for its start offset has not sounded yet: nothing to fade.
+  if (!voice.playing || voice.paused || !voice.stream || voice.start_offset > 0 ||
+      fade_count_ == MAX_FADES)
+    return;
   Fade& fade = fades_[fade_count_++];
   fade.voice = voice;
+  fade.hold = hold;
   fade.frames_left = FADE_FRAMES;
   fade.command = command;
 }
@@ -43,84 +48,93 @@ uint64_t AudioGraph::oldest_fading_command() const {
   return oldest;
 }
 
-void AudioGraph::apply(const Command& cmd, uint64_t number) {
-  switch (cmd.type) {
-    case CommandType::bus_count:
-      bus_count_ = std::clamp(cmd.a, 1, MAX_BUSES);
-      order_dirty_ = true;
-      break;
-    case CommandType::bus_send:
-      buses_[cmd.a].target = cmd.b;
-      order_dirty_ = true;
-      break;
-    case CommandType::bus_volume:
-      buses_[cmd.a].gain_target = float(cmd.x);
-      break;
-    case CommandType::effect_add: {
-      Bus& bus = buses_[cmd.a];
-      bus.effects[cmd.b] = static_cast<Effect*>(const_cast<void*>(cmd.p));
-      bus.enabled[cmd.b] = cmd.c != 0;
-      bus.effect_count = std::max(bus.effect_count, cmd.b + 1);
-      break;
-    }
-    case CommandType::effects_clear: {
-      Bus& bus = buses_[cmd.a];
-      for (int i = 0; i < bus.effect_count; ++i) {
-        bus.effects[i] = nullptr;
-        bus.enabled[i] = false;
-      }
-      bus.effect_count = 0;
-      break;
-    }
-    case CommandType::effect_enable: {
-      Bus& bus = buses_[cmd.a];
-      Effect* effect = bus.effects[cmd.b];
-      if (!effect) break;
-      bool on = cmd.c != 0;
-      if (on && !bus.enabled[cmd.b]) effect->reset();  // no stale tail from an earlier use
-      bus.enabled[cmd.b] = on;
-      break;
-    }
-    case CommandType::effect_param:
-      if (Effect* effect = buses_[cmd.a].effects[cmd.b]) effect->set_param(cmd.c, float(cmd.x));
-      break;
-    case CommandType::voice_play: {
-      Voice& v = voices_[cmd.a];
-      fade_out(v, number);  // a restart lets the old sound die away under the new one
-      v.stream = static_cast<const Stream*>(cmd.p);
-      v.position = cmd.x;
-      v.rate = cmd.y;
-      v.gain = v.gain_target = cmd.z;
-      v.bus = cmd.b;
-      v.generation = cmd.gen;
-      v.playing = v.stream != nullptr;
-      v.paused = false;
-      reports_[cmd.a].position.store(v.position, std::memory_order_relaxed);
-      reports_[cmd.a].applied_generation.store(cmd.gen, std::memory_order_release);
-      if (v.playing) list_voice(cmd.a);
-      break;
-    }
-    case CommandType::voice_stop:
-      fade_out(voices_[cmd.a], number);
-      voices_[cmd.a].playing = false;
-      break;
-    case CommandType::voice_pause:
-      voices_[cmd.a].paused = cmd.c != 0;
-      break;
-    case CommandType::voice_rate:
-      voices_[cmd.a].rate = cmd.y;
-      break;
-    case CommandType::voice_gain:
-      voices_[cmd.a].gain_target = cmd.z;
-      break;
-    case CommandType::voice_bus:
-      voices_[cmd.a].bus = cmd.b;
-      break;
-    case CommandType::capture_switch:
-      static_cast<CaptureEffect*>(const_cast<void*>(cmd.p))
-          ->switch_capture(cmd.c != 0, cmd.gen, uint64_t(cmd.x));
-      break;
+void AudioGraph::apply(const Command& command, uint64_t number) {
+  std::visit([&](const auto& c) { apply_one(c, number); }, command);
+}
+
+void AudioGraph::apply_one(const SetBusCount& c, uint64_t) {
+  bus_count_ = std::clamp(c.count, 1, MAX_BUSES);
+  order_dirty_ = true;
+}
+
+void AudioGraph::apply_one(const SetBusSend& c, uint64_t) {
+  buses_[c.bus].target = c.target;
+  order_dirty_ = true;
+}
+
+void AudioGraph::apply_one(const SetBusVolume& c, uint64_t) {
+  buses_[c.bus].gain_target = c.gain;
+}
+
+void AudioGraph::apply_one(const AddEffect& c, uint64_t) {
+  Bus& bus = buses_[c.bus];
+  bus.effects[c.position] = c.effect;
+  bus.enabled[c.position] = c.enabled;
+  bus.effect_count = std::max(bus.effect_count, c.position + 1);
+}
+
+void AudioGraph::apply_one(const ClearEffects& c, uint64_t) {
+  Bus& bus = buses_[c.bus];
+  for (int i = 0; i < bus.effect_count; ++i) {
+    bus.effects[i] = nullptr;
+    bus.enabled[i] = false;
   }
+  bus.effect_count = 0;
+}
+
+void AudioGraph::apply_one(const EnableEffect& c, uint64_t) {
+  Bus& bus = buses_[c.bus];
+  Effect* effect = bus.effects[c.position];
+  if (!effect) return;
+  if (c.on && !bus.enabled[c.position]) effect->reset();  // no stale tail from an earlier use
+  bus.enabled[c.position] = c.on;
+}
+
+void AudioGraph::apply_one(const SetEffectParam& c, uint64_t) {
+  if (Effect* effect = buses_[c.bus].effects[c.position]) effect->set_param(c.index, c.value);
+}
+
+void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
+  Voice& v = voices_[c.slot];
+  // A restart lets the old sound die away under the new one, from where the new one starts.
+  fade_out(v, number, std::max(c.start_offset, 0));
+  v.stream = c.stream;
+  v.position = c.position;
+  v.rate = c.rate;
+  v.gain = v.gain_target = c.gain;
+  v.bus = c.bus;
+  v.start_offset = std::max(c.start_offset, 0);
+  v.generation = c.generation;
+  v.playing = v.stream != nullptr;
+  v.paused = false;
+  reports_[c.slot].position.store(v.position, std::memory_order_relaxed);
+  reports_[c.slot].applied_generation.store(c.generation, std::memory_order_release);
+  if (v.playing) list_voice(c.slot);
+}
+
+void AudioGraph::apply_one(const StopVoice& c, uint64_t number) {
+  fade_out(voices_[c.slot], number);
+  voices_[c.slot].playing = false;
+}
+
+void AudioGraph::apply_one(const PauseVoice& c, uint64_t) {
+  voices_[c.slot].paused = c.paused;
+}
+
+void AudioGraph::apply_one(const SetVoiceRate& c, uint64_t) {
+  voices_[c.slot].rate = c.rate;
+}
+
+void AudioGraph::apply_one(const SetVoiceGain& c, uint64_t) {
+  voices_[c.slot].gain_target = c.gain;
+}
+
+void AudioGraph::apply_one(const SetVoiceBus& c, uint64_t) {
+  voices_[c.slot].bus = c.bus;
+}
+
+void AudioGraph::apply_one(const SwitchCapture& c, uint64_t) {
+  c.capture->switch_capture(c.on, c.generation, c.frame_limit);
 }
 
 void AudioGraph::update_order() {
@@ -172,14 +186,22 @@ void AudioGraph::render_block(float* out, int frames) {
     int slot = render_order_[i];
     Voice& v = voices_[slot];
     if (v.paused) continue;
+    int skip = v.start_offset;
+    if (skip >= frames) {  // starts in a later block
+      v.start_offset -= frames;
+      v.gain = v.gain_target;
+      continue;
+    }
+    v.start_offset = 0;
+    int n = frames - skip;
     int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
     VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-    int done = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), frames);
+    int done = render_voice(*v.stream, block, bus_left(bus) + skip, bus_right(bus) + skip, n);
     v.position = block.position;
     v.gain = v.gain_target;
     SlotReport& report = reports_[slot];
     report.position.store(v.position, std::memory_order_relaxed);
-    if (done < frames || v.position >= double(v.stream->frames())) {  // played to its end
+    if (done < n || v.position >= double(v.stream->frames())) {  // played to its end
       v.playing = false;  // leaves the list at the next block
       report.finished_generation.store(v.generation, std::memory_order_release);
     }
@@ -188,15 +210,27 @@ void AudioGraph::render_block(float* out, int frames) {
   for (int i = 0; i < fade_count_;) {
     Fade& fade = fades_[i];
     Voice& v = fade.voice;
-    int n = std::min(frames, fade.frames_left);
     int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
-    float from = v.gain_target * float(fade.frames_left) / FADE_FRAMES;
-    float to = v.gain_target * float(fade.frames_left - n) / FADE_FRAMES;
-    VoiceBlock block{v.position, v.rate, from, to};
-    int done = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), n);
-    v.position = block.position;
-    fade.frames_left -= n;
-    if (fade.frames_left <= 0 || done < n) {
+    int at = 0;
+    bool ended = false;
+    if (fade.hold > 0) {
+      int held = std::min(frames, fade.hold);
+      VoiceBlock block{v.position, v.rate, v.gain_target, v.gain_target};
+      ended = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), held) < held;
+      v.position = block.position;
+      fade.hold -= held;
+      at = held;
+    }
+    int n = std::min(frames - at, fade.frames_left);
+    if (!ended && n > 0) {
+      float from = v.gain_target * float(fade.frames_left) / FADE_FRAMES;
+      float to = v.gain_target * float(fade.frames_left - n) / FADE_FRAMES;
+      VoiceBlock block{v.position, v.rate, from, to};
+      ended = render_voice(*v.stream, block, bus_left(bus) + at, bus_right(bus) + at, n) < n;
+      v.position = block.position;
+      fade.frames_left -= n;
+    }
+    if (fade.frames_left <= 0 || ended) {
       fades_[i] = fades_[--fade_count_];
       continue;
     }

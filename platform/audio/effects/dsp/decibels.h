@@ -1,17 +1,24 @@
 #pragma once
 
-// Small numeric helpers shared by the effects.
+// Decibels and linear gains, for the effects, the mixer and the players. There are two
+// conversions from decibels on purpose: the effects work in float, while the volume settings of
+// buses and players are worked in double and floored, and each keeps the exact values it has
+// always had.
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 namespace tavrin::audio {
 
-inline constexpr float PI = std::numbers::pi_v<float>;
+// Any thread. A bus's or a player's volume setting as the gain the audio thread applies:
+// -200 dB and below is silence.
+inline float volume_db_to_gain(double db) {
+  return db <= -200.0 ? 0.0f : static_cast<float>(std::pow(10.0, db / 20.0));
+}
 
+// Any thread; the effects' own conversions.
 inline float db_to_gain(float db) {
   return std::pow(10.0f, db * 0.05f);
 }
@@ -51,30 +58,6 @@ inline float fast_gain_to_db(float gain) {
 }
 inline float fast_db_to_gain(float db) {
   return fast_exp2(db * 0.166096405f);
-}
-
-// Once per block: a recursive state that has died away becomes exactly zero, so silence stays
-// exact and no denormals follow where the processor has no flush-to-zero mode.
-inline void settle(float& x) {
-  if (std::abs(x) < 1e-25f) x = 0.0f;
-}
-inline void settle(double& x) {
-  if (std::abs(x) < 1e-25) x = 0.0;
-}
-
-// Constant-power pan law: pan -1 (left) .. 1 (right); left^2 + right^2 = 1.
-struct PanGains {
-  float left;
-  float right;
-};
-inline PanGains constant_power_pan(float pan) {
-  const float theta = (pan + 1.0f) * PI * 0.25f;
-  return {std::cos(theta), std::sin(theta)};
-}
-
-// One-pole low-pass y += (1 - a)(x - y), a = e^(-2 pi f / fs).
-inline float one_pole_coefficient(float cutoff_hz, float sample_rate) {
-  return std::exp(-2.0f * PI * cutoff_hz / sample_rate);
 }
 
 }  // namespace tavrin::audio

@@ -1,0 +1,105 @@
+#include "platform/audio/voices.h"
+
+#include "platform/audio/mixer_impl.h"
+#include "platform/audio/sample_player.h"
+
+namespace tavrin::audio {
+
+Voices::Voices(MixerImpl& mixer) : mixer_(mixer) {
+  players_.assign(MAX_PLAYERS, nullptr);
+  generations_.assign(MAX_PLAYERS, 0);
+  streams_.resize(MAX_PLAYERS);
+  is_watched_.assign(MAX_PLAYERS, 0);
+  free_slots_.reserve(MAX_PLAYERS);
+  for (int s = MAX_PLAYERS - 1; s >= 0; --s) free_slots_.push_back(s);
+}
+
+Voices::~Voices() {
+  for (SamplePlayer* player : players_)
+    if (player) player->slot_ = -1;
+}
+
+int Voices::acquire(SamplePlayer* player) {
+  mixer_.free_retired();
+  if (free_slots_.empty()) return -1;
+  int slot = free_slots_.back();
+  free_slots_.pop_back();
+  players_[slot] = player;
+  return slot;
+}
+
+void Voices::release(int slot) {
+  mixer_.send(StopVoice{slot});
+  players_[slot] = nullptr;
+  MixerImpl::Retired item;
+  item.stream = std::move(streams_[slot]);
+  item.free_slot = slot;
+  mixer_.retire(std::move(item));
+}
+
+uint32_t Voices::start(int slot, const StreamPtr& stream, StartVoice start) {
+  start.slot = slot;
+  start.generation = ++generations_[slot];
+  start.stream = stream.get();
+  if (streams_[slot] != stream) {
+    // The old stream stays alive until the audio thread has moved on to this play.
+    MixerImpl::Retired old;
+    old.stream = std::move(streams_[slot]);
+    streams_[slot] = stream;
+    mixer_.send(start);
+    mixer_.retire(std::move(old));
+  } else {
+    mixer_.send(start);
+  }
+  watch(slot);
+  return start.generation;
+}
+
+void Voices::stop(int slot) {
+  mixer_.send(StopVoice{slot});
+}
+
+void Voices::set_paused(int slot, bool paused) {
+  mixer_.send(PauseVoice{slot, paused});
+}
+
+void Voices::set_rate(int slot, double rate) {
+  mixer_.send(SetVoiceRate{slot, rate});
+}
+
+void Voices::set_gain(int slot, float gain) {
+  mixer_.send(SetVoiceGain{slot, gain});
+}
+
+void Voices::set_bus(int slot, int bus) {
+  mixer_.send(SetVoiceBus{slot, bus});
+}
+
+const SlotReport& Voices::report(int slot) const {
+  return mixer_.engine.report(slot);
+}
+
+void Voices::watch(int slot) {
+  if (is_watched_[slot]) return;
+  is_watched_[slot] = 1;
+  watched_.push_back(slot);
+}
+
+void Voices::deliver_finished() {
+  // A call-back may start, stop or delete players, so work on a copy.
+  watch_scratch_.clear();
+  watch_scratch_.swap(watched_);
+  for (int slot : watch_scratch_) is_watched_[slot] = 0;
+  for (int slot : watch_scratch_) {
+    SamplePlayer* player = players_[slot];
+    if (!player || !player->playing_) continue;
+    uint32_t finished = report(slot).finished_generation.load(std::memory_order_acquire);
+    if (finished == generations_[slot]) {
+      player->finished_by_audio();
+    } else {
+      watch(slot);
+    }
+  }
+}
+
+}  // namespace tavrin::audio
