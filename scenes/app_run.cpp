@@ -8,8 +8,8 @@
 #include "platform/audio/backends/null_audio_device.h"
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
-#include "platform/audio/mixer.h"
 #include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/image.h"
@@ -21,6 +21,7 @@
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/commands.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
@@ -124,6 +125,7 @@ int run_app(const shell::CommandLine& cl) {
 
     register_shell_screens(tree);
     register_guitar_screens(tree);
+    register_chord_pad_screen(tree);
     register_record_playlist_screen(tree);
     install_shell_objects(tree);
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
