@@ -5,17 +5,20 @@
 // so notes sent in different frames keep their spacing whatever the audio block size.
 //
 // The mixer's rendered-frame count runs ahead of the screen's clock by a lead that rises and
-// falls with the device's blocks; the highest lead of the last half second maps both clocks
-// onto each other, so a note is never placed before the block it would land in.
+// falls with the device's blocks. The highest lead seen maps both clocks onto each other, so a
+// note is never placed before the block it would land in; it follows a rising lead at once and
+// a falling one slowly (two clocks drift apart by far less), so it stays put within a strum.
 
 #include <cstdint>
-#include <deque>
 
 namespace tavrin::app {
 
 class StrumClock {
  public:
-  static constexpr double WINDOW_SECONDS = 0.5;
+  // How fast the mapping follows a lead that falls, in frames per second of the screen's clock.
+  static constexpr double FALL_PER_SECOND = 22.05;  // 0.5 ms a second
+  // A lead that jumps further than any device block could make it (the sound stalled, or ran on
+  // without the screen) starts the mapping afresh.
   static constexpr double JUMP_FRAMES = 4410;
 
   // Each frame, and before each note: the screen's time and the frames the mixer has rendered.
@@ -25,11 +28,10 @@ class StrumClock {
   int offset_frames(double due, double now, uint64_t rendered_frames);
 
  private:
-  struct Sample {
-    double time;
-    double lead;
-  };
-  std::deque<Sample> samples_;
+  bool started_ = false;
+  double time_ = 0.0;
+  double lead_ = 0.0;  // the mapping's lead
+  double last_lead_ = 0.0;
 };
 
 }  // namespace tavrin::app
