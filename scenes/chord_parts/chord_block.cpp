@@ -10,6 +10,7 @@
 #include "scenes/chord_parts/tone_player.h"
 #include "scenes/global.h"
 #include "scenes/media_icons.h"
+#include "scenes/popup.h"
 
 namespace tavrin::app {
 
@@ -180,8 +181,9 @@ void ChordBlock::arrange_off() {
 
 void ChordBlock::_on_btn_delete_chord_pressed() {
   Global& g = global();
-  g.chordsdata["current_active_chords"].dict().erase(dict_key);
-  g.save_chordsdata();
+  Value& board = g.chordsdata["current_active_chords"];
+  if (board.is_dict()) board.dict().erase(dict_key);
+  if (!g.save_chordsdata()) popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
   if (auto* pad = ChordsGuitar::current()) pad->prepare_current_chord_block();
 }
 
