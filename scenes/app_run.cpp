@@ -24,6 +24,7 @@
 #include "platform/storage/user_data_dir.h"
 #include "scenes/bridge.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/commands.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
@@ -162,6 +163,7 @@ int run_app(const shell::CommandLine& cl) {
 
     register_shell_screens(tree);
     register_guitar_screens(tree);
+    register_chord_pad_screen(tree);
     register_record_playlist_screen(tree);
     register_setting_screen(tree);
     register_guide_setting_screen(tree);

@@ -5,7 +5,6 @@
 
 #include "platform/os/asset_dir.h"
 #include "platform/render/image.h"
-#include "scenes/acoustic_placeholder.h"
 #include "scenes/global.h"
 #include "scenes/guitar_geometry.h"
 #include "scenes/msg_dialog.h"
@@ -263,9 +262,6 @@ std::filesystem::path neck_background_image() {
 
 void register_guitar_screens(scene::SceneTree& tree) {
   tree.register_screen(Guitar::PATH, make_guitar_screen);
-  // Until the chord pad is built, the acoustic type comes up on a screen that says so.
-  if (!tree.has_screen(CHORD_PAD_PATH))
-    tree.register_screen(CHORD_PAD_PATH, [] { return std::make_unique<AcousticPlaceholder>(); });
 }
 
 }  // namespace tavrin::app

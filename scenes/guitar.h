@@ -188,7 +188,7 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 std::unique_ptr<scene::Node> make_guitar_screen();
 // The fretboard picture of the stored skin.
 std::filesystem::path neck_background_image();
-// The guitar screen and the acoustic type's stand-in for the chord pad.
+// The guitar screen (the acoustic type's chord pad registers on its own).
 void register_guitar_screens(scene::SceneTree& tree);
 
 // The two presets the fast switch works on: global's "Clean" then "Metal" at the start, then the

@@ -57,11 +57,18 @@ bool Recorder::in_count_in() const {
 }
 
 void Recorder::_on_btn_record_pressed() {
+  if (host_.record_button_stops && is_recording) {
+    if (save_popup_visible()) return;
+    if (host_.stop_all_sound) host_.stop_all_sound();
+    stop_branch();
+    return;
+  }
   // One take at a time: not during the lead-in, a take, the save popup or the recovery card.
   if (is_recording || in_count_in() || save_popup_visible() || recover_->visible()) return;
   if (host_.stop_all_sound) host_.stop_all_sound();
   if (host_.stop_toggle) host_.stop_toggle->set_disabled(true);
   btn_record_->set_disabled(true);
+  if (host_.enable_bar) host_.enable_bar(false);
   anim_->play("start_recording");
   if (host_.close_panels) host_.close_panels();
 }
@@ -73,10 +80,12 @@ void Recorder::start_recording_now() {
   if (!take_.begin(&error)) {
     shell::trace("recorder " + error);
     popup().show_popup(NOTICE_CANNOT_RECORD);
+    if (host_.enable_bar) host_.enable_bar(true);
     btn_record_->set_disabled(false);
     return;
   }
   set_stop_look(true);
+  if (host_.record_button_stops) btn_record_->set_disabled(false);
   anim_->queue("rec_button");
   write_behind_noticed_ = false;
   if (g.record_effect_in_bus)
@@ -123,6 +132,7 @@ void Recorder::stop_branch() {
   if (looper_is_playing) stop_loop_player();
   // 5.
   g.app_mode = Global::FREEZE_MODE;
+  if (host_.enable_bar) host_.enable_bar(false);
 }
 
 void Recorder::_on_rec_play_toggled(bool on) {
@@ -167,6 +177,7 @@ void Recorder::stop_preview() {
 void Recorder::close_save_popup() {
   anim_->play("hide_rec_save_pop");
   global().app_mode = Global::SOLO_MODE;
+  if (host_.enable_bar) host_.enable_bar(true);
   btn_record_->set_disabled(false);
 }
 
@@ -235,6 +246,7 @@ bool Recorder::save_loop_sound() {
   trace_file(LOOP_FILE);
   popup().show_popup(NOTICE_LOOP_SAVED);
   close_save_popup();
+  if (!host_.has_looper) return true;
   if (!fill_loop_player_stream()) {
     popup().show_popup(NOTICE_LOOP_UNREADABLE);
     return false;
@@ -261,6 +273,7 @@ bool Recorder::fill_loop_player_stream() {
 }
 
 void Recorder::_on_looper_pressed() {
+  if (!looper_) return;
   if (looper_is_playing) {
     stop_loop_player();
     return;

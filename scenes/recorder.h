@@ -39,6 +39,12 @@ struct RecorderHost {
   ui::ToggleButton* stop_toggle = nullptr;  // the settings toggle: the stop button in a take
   std::function<void()> stop_all_sound;     // the record button's stop (not the looper)
   std::function<void()> close_panels;       // mode SOLO_MODE, drag target none, panels closed
+  // The chord pad's variant: its record button also stops a take, it has no looper (a save as
+  // loop only writes the loop file), and its bar's buttons are disabled from the record press
+  // until the save popup closes (only the record button comes back during the take).
+  bool record_button_stops = false;
+  bool has_looper = true;
+  std::function<void(bool enabled)> enable_bar;
 };
 
 class Recorder {

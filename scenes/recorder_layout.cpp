@@ -176,18 +176,22 @@ void Recorder::build_bar_buttons() {
   btn_record_ = host_.bar->add<RoundButton>("btn_record", "", round);
   btn_record_->add<DrawnIcon>("icon", paint_record);
   btn_record_->on_pressed = [this] { _on_btn_record_pressed(); };
+  if (host_.record_button_stops)
+    btn_record_->add<DrawnIcon>("icon_stop_rec", paint_stop_rec)->hide();
 
-  looper_ = host_.bar->add<RoundButton>("looper", "", round);
-  auto* play = looper_->add<DrawnIcon>("play", paint_loop_play);
-  auto* stop = looper_->add<DrawnIcon>("stop", paint_loop_stop);
-  stop->hide();
-  looper_->on_pressed = [this] { _on_looper_pressed(); };
-  auto* anim = looper_->add<scene::AnimationPlayer>("anim");
-  // Looping: the arrows turn, once every two seconds; reset turns them back upright.
-  anim->add_animation("looping", 2.0, true)
-      .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}});
-  anim->add_animation("reset", 0.2)
-      .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {0.2, 0.0}});
+  if (host_.has_looper) {
+    looper_ = host_.bar->add<RoundButton>("looper", "", round);
+    auto* play = looper_->add<DrawnIcon>("play", paint_loop_play);
+    auto* stop = looper_->add<DrawnIcon>("stop", paint_loop_stop);
+    stop->hide();
+    looper_->on_pressed = [this] { _on_looper_pressed(); };
+    auto* anim = looper_->add<scene::AnimationPlayer>("anim");
+    // Looping: the arrows turn, once every two seconds; reset turns them back upright.
+    anim->add_animation("looping", 2.0, true)
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}});
+    anim->add_animation("reset", 0.2)
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {0.2, 0.0}});
+  }
 
   // The settings toggle's two faces: its gear, and the stop mark during a take.
   if (ui::ToggleButton* t = host_.stop_toggle) {
@@ -333,12 +337,17 @@ void Recorder::set_stop_look(bool recording) {
       grown_ = false;
     }
   }
+  if (host_.record_button_stops) {
+    btn_record_->find<ui::Control>("icon")->set_visible(!recording);
+    btn_record_->find<ui::Control>("icon_stop_rec")->set_visible(recording);
+  }
   if (auto* badge = rec_timer_->find<ui::Control>("badge")) badge->set_visible(recording);
   icon_anim_->set_visible(recording);
   icon_anim2_->set_visible(recording);
 }
 
 void Recorder::show_loop_playing(bool playing) {
+  if (!looper_) return;
   looper_->find<ui::Control>("play")->set_visible(!playing);
   looper_->find<ui::Control>("stop")->set_visible(playing);
   looper_->find<scene::AnimationPlayer>("anim")->play(playing ? "looping" : "reset");

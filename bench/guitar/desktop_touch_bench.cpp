@@ -1,7 +1,7 @@
 // Touch to sound on the desktop, end to end: the app's window loop (SDL video, so run it under
 // xvfb-run on a machine without a display) and its sound card (SdlAudioDevice at the app's
-// 256-frame request), with the guitar screen built as the app opens it and the first-start notes
-// already answered.
+// 256-frame request), with the guitar screen (or the acoustic type's chord pad) built as the app
+// opens it and the first-start notes already answered.
 //
 // A second thread plays the finger: it waits until the sound has died away, sleeps a random
 // while (so the touch lands at any point of the audio callback's and the frame's cycle), pushes
@@ -50,7 +50,11 @@
 #include "platform/os/system_services.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
+#include "platform/ui/touch_button.h"
 #include "scenes/bridge.h"
+#include "scenes/chord_parts/chord_block.h"
+#include "scenes/chord_parts/chords_guitar.h"
+#include "scenes/chord_parts/tone_player.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
@@ -135,10 +139,12 @@ bool wait_until(Done done, double timeout_ms, const std::atomic<bool>& stop) {
   return true;
 }
 
-// Args: touches, and 1 to press with the mouse (the desktop's finger) instead of a touchscreen.
+// Args: touches, 1 to press with the mouse (the desktop's finger) instead of a touchscreen, and
+// 1 to touch a string of the chord pad (the acoustic type's screen) instead of a fret cell.
 void BM_DesktopTouchToSound(benchmark::State& state) {
   const int touches = int(state.range(0));
   const bool mouse = state.range(1) != 0;
+  const bool pad = state.range(2) != 0;
   setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
   const auto dir = std::filesystem::temp_directory_path() /
                    ("tavrin_bench_desktop_touch_" + std::to_string(getpid()));
@@ -202,29 +208,42 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   g.enter_tree();
   g.appdata["flags"]["show_latency_note"] = false;
   g.appdata["flags"]["show_multitouch_note"] = false;
+  g.appdata["flags"]["show_chord_guide_anim"] = false;
+  if (pad) g.appdata["settings"]["app_mode"] = app::Global::GITAR_AKUSTIK;
   g.save_appdata();
   app::register_shell_screens(tree);
   app::register_guitar_screens(tree);
+  app::register_chord_pad_screen(tree);
   app::install_shell_objects(tree);
   tree.change_scene("scenes/guitar");
   tree.flush();
+  tree.flush();  // the acoustic type hands over to the pad
+  // A pad's string rings on after the lift: it is stopped there, on the main thread.
+  std::atomic<bool> silence{false};
 
   shell::WindowOptions options;
   options.font_file = std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf";
   options.screenshot_dir = dir;
   options.awaits_reports = [&] { return mixer.awaits_reports(); };
   options.after_frame = [&] {
+    if (silence.exchange(false, std::memory_order_acq_rel))
+      if (auto* chords = dynamic_cast<app::ChordsGuitar*>(tree.current_scene()))
+        chords->stop_all_sound();
     mixer.process_main_thread();
     frames.fetch_add(1, std::memory_order_release);
   };
 
-  // The cell under the finger, as a fraction of the window (where SDL puts touches).
-  auto* guitar = dynamic_cast<app::Guitar*>(tree.current_scene());
-  if (!guitar) {
-    state.SkipWithError("the guitar screen did not open");
+  // The cell (or string) under the finger, as a fraction of the window (where SDL puts touches).
+  Vec2 cell;
+  if (auto* guitar = dynamic_cast<app::Guitar*>(tree.current_scene()); guitar && !pad) {
+    cell = guitar->grip(2, 4)->touch_button()->frame_rect().center();
+  } else if (auto* chords = dynamic_cast<app::ChordsGuitar*>(tree.current_scene());
+             chords && pad && chords->block(0)) {
+    cell = chords->block(0)->tone_player(2)->touch_button()->frame_rect().center();
+  } else {
+    state.SkipWithError("the screen did not open");
     return;
   }
-  const Vec2 cell = guitar->grip(2, 4)->touch_button()->frame_rect().center();
   const input::FrameView view = input::letterboxed_view(options.width, options.height);
   const float fx = float((view.x + cell.x * view.w / 720.0) / options.width);
   const float fy = float((view.y + cell.y * view.h / 1280.0) / options.height);
@@ -304,6 +323,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
       push(false);
+      if (pad) silence.store(true, std::memory_order_release);
     }
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -333,13 +353,15 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   state.counters["over_7ms"] = over;
   state.counters["unheard"] = unheard;
   state.counters["noisy"] = noisy;  // skipped: the output never fell silent before the touch
-  state.SetLabel(std::string(mouse ? "mouse" : "touch") + ", audio " + audio_driver + ", video " +
-                 video_driver);
+  state.SetLabel(std::string(pad ? "pad " : "") + (mouse ? "mouse" : "touch") + ", audio " +
+                 audio_driver + ", video " + video_driver);
 }
 BENCHMARK(BM_DesktopTouchToSound)
-    ->ArgNames({"touches", "mouse"})
-    ->Args({200, 0})
-    ->Args({200, 1})
+    ->ArgNames({"touches", "mouse", "pad"})
+    ->Args({200, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({200, 0, 1})
+    ->Args({200, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,7 @@ void SamplePlayer::play(double from_seconds, int start_offset_frames) {
                      .gain = volume_db_to_gain(volume_db_),
                      .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
                      .rate = pitch_scale_,
-                     .start_offset = std::clamp(start_offset_frames, 0, MAX_BLOCK_FRAMES - 1)});
+                     .start_offset = std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES)});
   playing_ = true;
   paused_ = false;
   from_seconds_ = from_seconds;

@@ -12,6 +12,10 @@ namespace tavrin::audio {
 class Mixer;
 class Voices;
 
+// The furthest a start may lie ahead: a tenth of a second, enough for the notes of a strum that
+// reach the screen a frame after they were played to keep their spacing in blocks of any size.
+inline constexpr int MAX_START_OFFSET_FRAMES = 4410;
+
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
 // once, further players stay silent.
@@ -35,9 +39,10 @@ class SamplePlayer {
   double get_volume_db() const { return volume_db_; }
 
   // Plays from `from_seconds` (restarts when already playing: the old sound fades out under
-  // the new one); clears a pause. The first frame sounds `start_offset_frames` frames into the
-  // next block the audio thread renders (0 .. MAX_BLOCK_FRAMES - 1), so timed notes land on the
-  // exact sample.
+  // the new one); clears a pause. The first frame sounds `start_offset_frames` frames after the
+  // start of the next block the audio thread renders (0 .. MAX_START_OFFSET_FRAMES; an offset
+  // beyond that block carries over into the following ones), so timed notes land on the exact
+  // sample.
   void play(double from_seconds = 0.0, int start_offset_frames = 0);
   // Ends the sound with a fade of about 3 ms, so stopping never clicks.
   void stop();

@@ -67,9 +67,10 @@ TEST(SamplePlayer, AStartOffsetPlacesTheFirstFrameThatManyFramesIntoTheNextBlock
     double scale;
   };
   // Offsets at both ends of a block, copied and interpolated, and offsets beyond a short block,
-  // which carry over into the blocks after it.
-  const Case cases[] = {{0, 256, 1.0},  {1, 256, 1.0},   {117, 256, 1.0}, {255, 256, 1.0},
-                        {37, 256, 1.5}, {200, 256, 0.7}, {200, 64, 1.0},  {255, 100, 1.3}};
+  // which carry over into the blocks after it, also past a whole block (a strum's later notes).
+  const Case cases[] = {{0, 256, 1.0},   {1, 256, 1.0},    {117, 256, 1.0}, {255, 256, 1.0},
+                        {37, 256, 1.5},  {200, 256, 0.7},  {200, 64, 1.0},  {255, 100, 1.3},
+                        {700, 256, 1.0}, {1500, 1024, 1.2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "offset " << c.offset << " chunk " << c.chunk << " scale " << c.scale);
@@ -80,7 +81,7 @@ TEST(SamplePlayer, AStartOffsetPlacesTheFirstFrameThatManyFramesIntoTheNextBlock
     player.set_pitch_scale(c.scale);
     render(mixer, 3 * 256, c.chunk);  // between two blocks
     player.play(0.0, c.offset);
-    auto out = render(mixer, 1024, c.chunk);
+    auto out = render(mixer, 2048, c.chunk);
     EXPECT_EQ(first_sound(out.left, 0.0f), c.offset);
     EXPECT_EQ(first_sound(out.right, 0.0f), c.offset);
     if (c.scale == 1.0) {

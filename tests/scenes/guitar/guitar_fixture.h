@@ -17,6 +17,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
 #include "scenes/bridge.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
@@ -47,6 +48,7 @@ class GuitarTest : public ::testing::Test {
     app::install_shell_objects(*tree);
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
+    app::register_chord_pad_screen(*tree);
     // No first-start notes unless a test asks for them.
     settings_flag("show_latency_note", false);
     settings_flag("show_multitouch_note", false);
