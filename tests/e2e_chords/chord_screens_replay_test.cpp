@@ -61,6 +61,27 @@ TEST_F(ChordScreensReplay, FSharpFromTheBrowserGoesOnThePadAndATakenKeyIsRefused
   EXPECT_EQ(chord_document()["current_active_chords"], pad);
 }
 
+TEST_F(ChordScreensReplay, ThePadsAddMenuLeadsToTheBrowserAndTheNewBlockReadsFSharp) {
+  const std::string trace = play_on(PAD,
+                                    "0.3 tap btn_menu_edit\n"
+                                    "0.6 tap btn_add_chord\n"
+                                    "0.9 tap add_standar_chord\n"
+                                    "1.2 tap keys/container/Fsharp\n"
+                                    "1.5 tap chords/container/visual_chord1\n"
+                                    "2.0 tree pad.tsv\n");
+  EXPECT_TRUE(has(trace, "screen scenes/chord_parts/chord_builder")) << trace;
+  // The library's key is "Fsharp"; only the pad's block spells it as a player reads it.
+  const std::string tree = read_file(dir.path() / "pad.tsv");
+  size_t blocks_reading_fsharp = 0;
+  for (size_t at = tree.find("/chord_name\t"); at != std::string::npos;
+       at = tree.find("/chord_name\t", at + 1)) {
+    const size_t line_end = tree.find('\n', at);
+    const std::string line = tree.substr(at, line_end - at);
+    if (line.find("\tF#\t") != std::string::npos) ++blocks_reading_fsharp;
+  }
+  EXPECT_EQ(blocks_reading_fsharp, 1u) << tree;
+}
+
 TEST_F(ChordScreensReplay, AChordOfOnesOwnIsBuiltAddedAndDeleted) {
   // Cell 8 twice: string 5 on the second row with finger 2; the base fret up to 3.
   std::string trace = play_on("scenes/chord_parts/custom_chords_builder",
