@@ -3,7 +3,6 @@
 // The mixer as the audio thread owns it: buses, their chains and the voices of the players.
 // Changed only by commands (apply), between blocks; reports back through atomics.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
