@@ -54,7 +54,8 @@ void SamplePlayer::set_pitch_scale(double scale) {
 void SamplePlayer::set_volume_db(double db) {
   if (std::isnan(db)) return;
   volume_db_ = std::min(db, 24.0);
-  if (slot_ >= 0 && playing_) voices_.set_gain(slot_, volume_db_to_gain(volume_db_));
+  gain_ = volume_db_to_gain(volume_db_);
+  if (slot_ >= 0 && playing_) voices_.set_gain(slot_, gain_);
 }
 
 void SamplePlayer::play(double from_seconds, int start_offset_frames) {
@@ -64,7 +65,7 @@ void SamplePlayer::play(double from_seconds, int start_offset_frames) {
   generation_ =
       voices_.start(slot_, stream_,
                     {.bus = bus_,
-                     .gain = volume_db_to_gain(volume_db_),
+                     .gain = gain_,
                      .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
                      .rate = pitch_scale_,
                      .start_offset = std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES)});

@@ -67,6 +67,7 @@ class SamplePlayer {
   int bus_ = 0;
   double pitch_scale_ = 1.0;
   double volume_db_ = 0.0;
+  float gain_ = 1.0f;  // volume_db_ as the voice's linear gain, worked out once per change
   bool playing_ = false;
   bool paused_ = false;
   double from_seconds_ = 0.0;

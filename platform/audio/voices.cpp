@@ -1,5 +1,8 @@
 #include "platform/audio/voices.h"
 
+#include <utility>
+#include <variant>
+
 #include "platform/audio/mixer_impl.h"
 #include "platform/audio/sample_player.h"
 
@@ -37,19 +40,18 @@ void Voices::release(int slot) {
   mixer_.retire(std::move(item));
 }
 
-uint32_t Voices::start(int slot, const StreamPtr& stream, StartVoice start) {
+uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& settings) {
+  Command command = settings;
+  StartVoice& start = *std::get_if<StartVoice>(&command);
   start.slot = slot;
   start.generation = ++generations_[slot];
   start.stream = stream.get();
+  mixer_.send(command);
   if (streams_[slot] != stream) {
     // The old stream stays alive until the audio thread has moved on to this play.
     MixerImpl::Retired old;
-    old.stream = std::move(streams_[slot]);
-    streams_[slot] = stream;
-    mixer_.send(start);
+    old.stream = std::exchange(streams_[slot], stream);
     mixer_.retire(std::move(old));
-  } else {
-    mixer_.send(start);
   }
   watch(slot);
   return start.generation;

@@ -33,9 +33,9 @@ class Voices {
 
   // Starts `stream` on the slot (a restart when it plays: the old sound fades out under the
   // new one) and returns the play's number. The stream stays alive while the audio thread may
-  // read it. `start` gives bus, gain, position, rate and start offset; slot, number and stream
-  // are filled in here.
-  uint32_t start(int slot, const StreamPtr& stream, StartVoice start);
+  // read it. `settings` gives bus, gain, position, rate and start offset; slot, number and
+  // stream are filled in here.
+  uint32_t start(int slot, const StreamPtr& stream, const StartVoice& settings);
   void stop(int slot);
   void set_paused(int slot, bool paused);
   void set_rate(int slot, double rate);

@@ -17,7 +17,8 @@ void EffectBase::prepare(float sample_rate, int max_block_frames) {
   max_block_ = std::max(1, max_block_frames);
   ramp_frames_ = std::max(1, static_cast<int>(std::lround(PARAM_RAMP_SECONDS * sample_rate_)));
   for (auto& s : smoothers_) s.set_ramp_frames(ramp_frames_);
-  for (size_t i = 0; i < derived_count_; ++i) derived_[i]->set_ramp_frames(ramp_frames_);
+  for (int i = 0; i < derived_count_; ++i)
+    derived_[static_cast<size_t>(i)]->set_ramp_frames(ramp_frames_);
   allocate();
   reset();
 }
@@ -36,7 +37,7 @@ void EffectBase::snap_all() {
 
 void EffectBase::snap_derived() {
   update_derived();
-  for (size_t i = 0; i < derived_count_; ++i) derived_[i]->snap();
+  for (int i = 0; i < derived_count_; ++i) derived_[static_cast<size_t>(i)]->snap();
   on_snap();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -70,9 +71,9 @@ class EffectBase : public Effect {
   std::array<Smoother, MAX_PARAMS> smoothers_{};
   std::array<float, MAX_PARAMS> raw_{};
   std::array<Smoother*, MAX_DERIVED> derived_{};
-  size_t derived_count_ = 0;
   int ramp_frames_ = 1;
   bool fresh_ = true;
+  uint8_t derived_count_ = 0;
 };
 
 }  // namespace tavrin::audio

@@ -37,10 +37,10 @@ void Limiter::render(float* left, float* right, int frames) {
 TAVRIN_WIDE_KERNEL void Limiter::shape_block(float* left, float* right, int frames) {
   using simd::F8;
   const float ceiling_db = param(CEILING_DB).advance(frames);
-  param(THRESHOLD_DB).advance(frames);
+  const float threshold_db = param(THRESHOLD_DB).advance(frames);
   const float knee_db = ceiling_db - param(SOFT_CLIP_DB).advance(frames);
   const float inverse_ratio = 1.0f / param(SOFT_CLIP_RATIO).advance(frames);
-  update_derived();  // the make-up follows the levels just reached
+  makeup_.set_target(db_to_gain(ceiling_db - threshold_db));  // as update_derived(), inlined
   const F8 knee_gain = simd::splat<F8>(db_to_gain(knee_db));
   const F8 ceiling = simd::splat<F8>(db_to_gain(ceiling_db));
   // Above the knee the level in dB rises 1/ratio as fast: out_db = knee + (in_db - knee) / R,

@@ -104,6 +104,7 @@ void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
   v.gain = v.gain_target = c.gain;
   v.bus = c.bus;
   v.start_offset = std::max(c.start_offset, 0);
+  if (v.start_offset > 0) offsets_pending_ = true;
   v.generation = c.generation;
   v.playing = v.stream != nullptr;
   v.paused = false;
@@ -155,6 +156,46 @@ void AudioGraph::update_order() {
   order_dirty_ = false;
 }
 
+template <bool OFFSETS>
+bool AudioGraph::render_voices(int frames) {
+  bool pending = false;
+  for (int i = 0; i < active_count_; ++i) {
+    int slot = render_order_[i];
+    Voice& v = voices_[slot];
+    if (v.paused) {
+      if constexpr (OFFSETS) pending |= v.start_offset > 0;
+      continue;
+    }
+    int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
+    float* left = bus_left(bus);
+    float* right = bus_right(bus);
+    int n = frames;
+    if constexpr (OFFSETS) {
+      if (v.start_offset >= frames) {  // starts in a later block
+        v.start_offset -= frames;
+        v.gain = v.gain_target;
+        pending |= v.start_offset > 0;
+        continue;
+      }
+      left += v.start_offset;
+      right += v.start_offset;
+      n -= v.start_offset;
+      v.start_offset = 0;
+    }
+    VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
+    int done = render_voice(*v.stream, block, left, right, n);
+    v.position = block.position;
+    v.gain = v.gain_target;
+    SlotReport& report = reports_[slot];
+    report.position.store(v.position, std::memory_order_relaxed);
+    if (done < n || v.position >= double(v.stream->frames())) {  // played to its end
+      v.playing = false;  // leaves the list at the next block
+      report.finished_generation.store(v.generation, std::memory_order_release);
+    }
+  }
+  return pending;
+}
+
 void AudioGraph::render_block(float* out, int frames) {
   if (order_dirty_) update_order();
   for (int b = 0; b < bus_count_; ++b) {
@@ -182,30 +223,11 @@ void AudioGraph::render_block(float* out, int frames) {
   for (int i = 0; i < active_count_; ++i)
     render_order_[bucket_start[table_keys_[i]]++] = active_[i];
 
-  for (int i = 0; i < active_count_; ++i) {
-    int slot = render_order_[i];
-    Voice& v = voices_[slot];
-    if (v.paused) continue;
-    int skip = v.start_offset;
-    if (skip >= frames) {  // starts in a later block
-      v.start_offset -= frames;
-      v.gain = v.gain_target;
-      continue;
-    }
-    v.start_offset = 0;
-    int n = frames - skip;
-    int bus = v.bus >= 0 && v.bus < bus_count_ ? v.bus : 0;
-    VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-    int done = render_voice(*v.stream, block, bus_left(bus) + skip, bus_right(bus) + skip, n);
-    v.position = block.position;
-    v.gain = v.gain_target;
-    SlotReport& report = reports_[slot];
-    report.position.store(v.position, std::memory_order_relaxed);
-    if (done < n || v.position >= double(v.stream->frames())) {  // played to its end
-      v.playing = false;  // leaves the list at the next block
-      report.finished_generation.store(v.generation, std::memory_order_release);
-    }
-  }
+  // Voices waiting for their start offset are rare: blocks without any run the plain loop.
+  if (offsets_pending_)
+    offsets_pending_ = render_voices<true>(frames);
+  else
+    render_voices<false>(frames);
 
   for (int i = 0; i < fade_count_;) {
     Fade& fade = fades_[i];

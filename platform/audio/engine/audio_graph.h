@@ -3,7 +3,6 @@
 // The mixer as the audio thread owns it: buses, their chains and the voices of the players.
 // Changed only by commands (apply), between blocks; reports back through atomics.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -84,6 +83,10 @@ class AudioGraph {
   void list_voice(int slot);
   void fade_out(const Voice& voice, uint64_t command, int hold = 0);
   void update_order();
+  // Renders the listed voices into their buses; with OFFSETS, minds their start offsets and
+  // tells whether any still waits.
+  template <bool OFFSETS>
+  bool render_voices(int frames);
   float* bus_left(int bus) { return buffers_.get() + size_t(bus) * 2 * MAX_BLOCK_FRAMES; }
   float* bus_right(int bus) { return bus_left(bus) + MAX_BLOCK_FRAMES; }
 
@@ -99,6 +102,7 @@ class AudioGraph {
   int bus_count_ = 1;
   int order_[MAX_BUSES] = {};  // senders before their targets; bus 0 last
   bool order_dirty_ = true;
+  bool offsets_pending_ = false;  // some listed voice may still wait for its start offset
   std::unique_ptr<float[]> buffers_;
   SafetyLimiter limiter_;
 };
