@@ -158,12 +158,17 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
     // expanded.
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
-    const std::vector<std::string> recorder{"gui/btn_record", "gui/looper"};
+    const std::vector<std::string> above_bar{"gui/btn_record", "gui/looper",
+                                             "btn_change_camera_posy"};
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
-                                     recorder),
+                                     above_bar),
               4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
-    // Record and looper float just above the bar, at the sixth string's edge, apart.
+    // Record and looper float just above the bar, at the sixth string's edge, apart; the neck's
+    // scroll button at the first string's edge.
     const bool right = std::string(c.hand) == "right";
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/btn_change_camera_posy",
+                                     {right ? 0.0 : 600.0, bar_top - 120, 120, 120}, 96),
+              1u);
     EXPECT_EQ(expect_whole_and_apart(
                   neck, ui + "buttons/gui/", {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
                   {"btn_neck_setup", "btn_preset", "switch_presset", "stop_all_sound"}),
