@@ -75,8 +75,7 @@ void Guitar::build_fretpos_controls() {
   ok->color = th::ACCENT_DARK;
   ok->on_pressed = [this] { _on_fretpos_ok_pressed(); };
 
-  fretpos_setup_guide_ =
-      neck_setup_->add<DragHint>("fretpos_setup_guide", Rect{180, 24, 360, 200});
+  fretpos_setup_guide_ = neck_setup_->add<DragHint>("fretpos_setup_guide", Rect{180, 24, 360, 200});
   tween_fretpos_ = add<scene::Tween>("tween_fretpos");
   tween_fretpos_->on_tween_all_completed = [this] { _on_tween_fretpos_tween_all_completed(); };
 }
@@ -110,7 +109,8 @@ void Guitar::show_fret_numbers(bool show) {
     const bool on_left_edge = cell->position.x + Grip::CELL_WIDTH / 2 < 360;
     label->scale = {z, z / stretch};
     const double w = label->size.x * z;
-    const double cx = on_left_edge ? Grip::CELL_WIDTH / 2 + 8 + w / 2 : Grip::CELL_WIDTH / 2 - 8 - w / 2;
+    const double cx =
+        on_left_edge ? Grip::CELL_WIDTH / 2 + 8 + w / 2 : Grip::CELL_WIDTH / 2 - 8 - w / 2;
     label->position = {cx - w / 2, Grip::TOUCH_BUTTON_HEIGHT / 2 - label->size.y * z / stretch / 2};
   }
 }

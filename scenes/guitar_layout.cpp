@@ -245,9 +245,9 @@ void Guitar::build_settings_panel() {
       Link{"btn_percussion_setting", "Drums", &Guitar::_on_btn_percussion_setting_pressed},
       Link{"bt_privacy_policy", "Privacy", &Guitar::_on_bt_privacy_policy_pressed}};
   for (size_t i = 0; i < links.size(); ++i) {
-    auto* b = bar_button(setup, links[i].name, links[i].text,
-                         Rect{24 + double(i % 3) * 216, rows_bottom + 130 + double(i / 3) * 106,
-                              208, 96});
+    auto* b = bar_button(
+        setup, links[i].name, links[i].text,
+        Rect{24 + double(i % 3) * 216, rows_bottom + 130 + double(i / 3) * 106, 208, 96});
     b->on_pressed = [this, f = links[i].pressed] { (this->*f)(); };
   }
 }

@@ -18,9 +18,9 @@ constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 
 constexpr double VIEW_HALF_HEIGHT = 640;
 // The panel lets the neck show through while a drag sets it.
 constexpr double PANEL_OPACITY_WHILE_DRAGGING = 0.2;
-constexpr std::array<const char*, 3> TARGET_TOGGLES{
-    "neck_setup/setup/btn_fret_range", "neck_setup/setup/btn_camera_zoom",
-    "neck_setup/setup/btn_camera_posx"};
+constexpr std::array<const char*, 3> TARGET_TOGGLES{"neck_setup/setup/btn_fret_range",
+                                                    "neck_setup/setup/btn_camera_zoom",
+                                                    "neck_setup/setup/btn_camera_posx"};
 
 std::string fixed(double v, int decimals) {
   char buf[32];
@@ -37,16 +37,15 @@ void Guitar::_on_fret_range_value_changed(double v) {
   int i = 1;
   for (ui::Control* wire : fret_wires_) {
     auto it = default_fret_range.find(wire->name());
-    const Vec2 layout = it != default_fret_range.end() ? it->second
-                                                       : Vec2{wire->position.x, Grip::CELL_HEIGHT * i};
+    const Vec2 layout =
+        it != default_fret_range.end() ? it->second : Vec2{wire->position.x, Grip::CELL_HEIGHT * i};
     wire->position = layout + Vec2{0, v * i};
     if (i == 1) first_y = wire->position.y;
     ++i;
   }
   for (const auto& row : neck_->children())
     if (auto* r = dynamic_cast<ui::Control*>(row.get())) r->scale = {1, 1 + v / Grip::CELL_HEIGHT};
-  for (size_t k = 0; k < dot_nodes_.size(); ++k)
-    dot_nodes_[k]->position.y = first_y * DOT_FRETS[k];
+  for (size_t k = 0; k < dot_nodes_.size(); ++k) dot_nodes_[k]->position.y = first_y * DOT_FRETS[k];
   settle_neck();
 }
 
@@ -87,11 +86,12 @@ void Guitar::settle_neck() {
   // The scroll reaches as far as the last fret plus half a space above the bar, at any spacing,
   // zoom and bar; a value beyond moves back within reach.
   const double d = fret_wires_.empty() ? Grip::CELL_HEIGHT : fret_wires_.front()->position.y;
-  const double end = (fret_wires_.empty() ? d * FRET_WIRES : fret_wires_.back()->position.y) + d / 2;
+  const double end =
+      (fret_wires_.empty() ? d * FRET_WIRES : fret_wires_.back()->position.y) + d / 2;
   const double reach = end / z - VIEW_HALF_HEIGHT + bar_height();
   const double before = camera_posy_->value();
-  camera_posy_->set_range(camera_posy_->min_value(), std::clamp(reach, camera_posy_->min_value(),
-                                                                SCROLL_REACH));
+  camera_posy_->set_range(camera_posy_->min_value(),
+                          std::clamp(reach, camera_posy_->min_value(), SCROLL_REACH));
   if (camera_posy_->value() != before) place_view_y(camera_posy_->value());
   // Whatever moved the view, the background and strings cover all of it.
   const double top = camera_->position.y - VIEW_HALF_HEIGHT * z;
@@ -114,8 +114,7 @@ void Guitar::show_slider_values() {
   const double z = camera_->zoom.y;
   const double offset = camera_posx_->value() - default_setting_neck_position_x;
   // The fret space at the top of the view (past the nut once half of the first space is gone).
-  const int top_fret =
-      int(std::floor((camera_->position.y - VIEW_HALF_HEIGHT * z) / d + 0.5));
+  const int top_fret = int(std::floor((camera_->position.y - VIEW_HALF_HEIGHT * z) / d + 0.5));
   const std::array<std::string, 4> texts{
       fixed(100 * d / Grip::CELL_HEIGHT, 0) + "%", "\u00d7" + fixed(z, 2),
       (offset > 0 ? "+" : "") + fixed(offset, 0), top_fret <= 0 ? "Nut" : std::to_string(top_fret)};
@@ -160,7 +159,8 @@ void Guitar::neck_setup_touch(const input::TouchEvent& e) {
     default:
       return;
   }
-  if (setting_mode != SET_CAMERA_POS_Y && panel->visible() && panel->opacity != PANEL_OPACITY_WHILE_DRAGGING) {
+  if (setting_mode != SET_CAMERA_POS_Y && panel->visible() &&
+      panel->opacity != PANEL_OPACITY_WHILE_DRAGGING) {
     panel->opacity = PANEL_OPACITY_WHILE_DRAGGING;
     panel->queue_redraw();
   }
@@ -212,8 +212,8 @@ void Guitar::show_fretboard_setting_button(bool show) {
                         "btn_camera_zoom", "btn_fret_range"})
     find<ui::Control>(std::string("neck_setup/setup/") + p)->set_visible(show);
   // In their place while closed: what the row holds; the sliders only show their values.
-  for (const char* p : {"fretboard_caption", "fret_range_caption", "camera_zoom_caption",
-                        "camera_posx_caption"})
+  for (const char* p :
+       {"fretboard_caption", "fret_range_caption", "camera_zoom_caption", "camera_posx_caption"})
     find<ui::Control>(std::string("neck_setup/setup/") + p)->set_visible(!show);
   for (ui::Slider* s : {fret_range_, camera_zoom_, camera_posx_}) s->set_disabled(!show);
 }
@@ -231,8 +231,7 @@ void Guitar::load_neck_setting() {
   const Value& neck = g.appdata["settings"]["neck_setup"];
   fret_range_->set_value(neck["frets_range"].as_number(default_setting_frets_range));
   camera_zoom_->set_value(neck["neck_zoom"].as_number(default_setting_neck_zoom));
-  camera_posx_->set_value(
-      neck["neck_position"].as_vec2({default_setting_neck_position_x, 640}).x);
+  camera_posx_->set_value(neck["neck_position"].as_vec2({default_setting_neck_position_x, 640}).x);
   // The scroll position always starts at the layout's.
   camera_posy_->set_value(default_setting_neck_position_y);
   // Also when no value changed: the neck as laid out gets its background, reach and cells too.

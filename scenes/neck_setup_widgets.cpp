@@ -19,7 +19,8 @@ constexpr double GESTURE_Y = 78;
 
 void arrow_head(render::Canvas& c, Vec2 tip, Vec2 dir, double s, Color col) {
   const Vec2 side{-dir.y, dir.x};
-  const std::array<Vec2, 3> p{tip, tip - dir * s + side * (s * 0.7), tip - dir * s - side * (s * 0.7)};
+  const std::array<Vec2, 3> p{tip, tip - dir * s + side * (s * 0.7),
+                              tip - dir * s - side * (s * 0.7)};
   c.fill_polygon(p, col);
 }
 }  // namespace
@@ -35,13 +36,11 @@ DragHint::DragHint(std::string name, render::Rect rect) : Control(std::move(name
     queue_redraw();
   };
   anim->add_animation(UP_DOWN, SWEEP, true)
-      .track_vec2(std::function<void(Vec2)>(move), {{0.0, Vec2{0, -REACH}},
-                                                   {SWEEP / 2, Vec2{0, REACH}},
-                                                   {SWEEP, Vec2{0, -REACH}}});
+      .track_vec2(std::function<void(Vec2)>(move),
+                  {{0.0, Vec2{0, -REACH}}, {SWEEP / 2, Vec2{0, REACH}}, {SWEEP, Vec2{0, -REACH}}});
   anim->add_animation(LEFT_RIGHT, SWEEP, true)
-      .track_vec2(std::function<void(Vec2)>(move), {{0.0, Vec2{-REACH, 0}},
-                                                   {SWEEP / 2, Vec2{REACH, 0}},
-                                                   {SWEEP, Vec2{-REACH, 0}}});
+      .track_vec2(std::function<void(Vec2)>(move),
+                  {{0.0, Vec2{-REACH, 0}}, {SWEEP / 2, Vec2{REACH, 0}}, {SWEEP, Vec2{-REACH, 0}}});
   hide();
 }
 
@@ -98,7 +97,8 @@ void ScrollButton::draw(render::Canvas& canvas) {
   const Color ink = th::faded(is_pressed() ? th::STAGE : th::TEXT, o);
   const double w = r * 0.5, h = r * 0.62;
   canvas.stroke_rounded_rect({m.x - w / 2, m.y - h, w, 2 * h}, 3, 2.5, ink);
-  for (double f : {-0.33, 0.33}) canvas.line({m.x - w / 2, m.y + f * h}, {m.x + w / 2, m.y + f * h}, 2.5, ink);
+  for (double f : {-0.33, 0.33})
+    canvas.line({m.x - w / 2, m.y + f * h}, {m.x + w / 2, m.y + f * h}, 2.5, ink);
   arrow_head(canvas, {m.x - w / 2 - 22, m.y}, {-1, 0}, 12, ink);
   arrow_head(canvas, {m.x + w / 2 + 22, m.y}, {1, 0}, 12, ink);
 }
