@@ -60,7 +60,7 @@ void Guitar::build_fretpos_controls() {
   }
 
   // The editor of a stored position: scroll anywhere, then OK stores it.
-  auto* editor = buttons->add<ui::Panel>("edtor", Rect{60, 236, 600, 220});
+  auto* editor = buttons->add<ui::Panel>("edtor", Rect{60, 190, 600, 220});
   editor->hide();
   auto* text = editor->add<ui::Label>("hint", "", Rect{24, 16, 552, 80});
   text->autowrap = true;
@@ -75,7 +75,7 @@ void Guitar::build_fretpos_controls() {
   ok->color = th::ACCENT_DARK;
   ok->on_pressed = [this] { _on_fretpos_ok_pressed(); };
 
-  fretpos_setup_guide_ = neck_setup_->add<DragHint>("fretpos_setup_guide", Rect{180, 24, 360, 200});
+  fretpos_setup_guide_ = neck_setup_->add<DragHint>("fretpos_setup_guide", Rect{80, 24, 560, 150});
   tween_fretpos_ = add<scene::Tween>("tween_fretpos");
   tween_fretpos_->on_tween_all_completed = [this] { _on_tween_fretpos_tween_all_completed(); };
 }

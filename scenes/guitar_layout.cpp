@@ -305,7 +305,7 @@ double Guitar::build_neck_rows(ui::Control* setup, double top) {
   show_fretboard_setting_button(false);
 
   // Above the panel: what to do once a target is chosen, until the first drag.
-  setup_guide_ = neck_setup_->add<DragHint>("setup_guide", Rect{180, 24, 360, 200});
+  setup_guide_ = neck_setup_->add<DragHint>("setup_guide", Rect{80, 24, 560, 150});
   return top + 5 * ROW;
 }
 

@@ -14,8 +14,9 @@ using render::Color;
 namespace {
 // One sweep there and back, and how far the finger travels each way from the centre.
 constexpr double SWEEP = 1.2;
-constexpr double REACH = 56;
-constexpr double GESTURE_Y = 78;
+constexpr double REACH = 30;
+// The gesture sits in a square at the card's left, its words to the right of it.
+constexpr double GESTURE_SIDE = 150;
 
 void arrow_head(render::Canvas& c, Vec2 tip, Vec2 dir, double s, Color col) {
   const Vec2 side{-dir.y, dir.x};
@@ -26,8 +27,9 @@ void arrow_head(render::Canvas& c, Vec2 tip, Vec2 dir, double s, Color col) {
 }  // namespace
 
 DragHint::DragHint(std::string name, render::Rect rect) : Control(std::move(name), rect) {
-  text_ = add<ui::Label>("text", "", render::Rect{12, rect.h - 64, rect.w - 24, 52});
-  text_->align = render::Align::Center;
+  text_ =
+      add<ui::Label>("text", "", render::Rect{GESTURE_SIDE, 0, rect.w - GESTURE_SIDE - 20, rect.h});
+  text_->align = render::Align::Left;
   text_->font_size = th::SMALL_FONT_SIZE;
   text_->color = th::TEXT;
   auto* anim = add<scene::AnimationPlayer>("anim");
@@ -70,13 +72,13 @@ void DragHint::draw(render::Canvas& canvas) {
   canvas.fill_rounded_rect({0, 0, size.x, size.y}, th::RADIUS,
                            th::faded(Color::hex(0x1E2228, 235), o));
   // The track of the gesture with its two arrow heads, then the finger on it.
-  const Vec2 m{size.x / 2, GESTURE_Y};
+  const Vec2 m{GESTURE_SIDE / 2, size.y / 2};
   const Vec2 dir = vertical_ ? Vec2{0, 1} : Vec2{1, 0};
   const Color track = th::faded(th::MUTED, o);
-  const double end = REACH + 30;
+  const double end = REACH + 16;
   canvas.line(m - dir * end, m + dir * end, 4, track);
-  arrow_head(canvas, m + dir * (end + 14), dir, 18, track);
-  arrow_head(canvas, m - dir * (end + 14), dir * -1.0, 18, track);
+  arrow_head(canvas, m + dir * (end + 12), dir, 16, track);
+  arrow_head(canvas, m - dir * (end + 12), dir * -1.0, 16, track);
   canvas.fill_circle(m + finger_, 26, th::faded(th::ACCENT.with_alpha(90), o));
   canvas.fill_circle(m + finger_, 17, th::faded(th::ACCENT, o));
 }
