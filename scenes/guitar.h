@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/scene_tree.h"
+#include "platform/scene/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/control.h"
@@ -24,6 +25,7 @@
 #include "scenes/effect_hooks.h"
 #include "scenes/grip.h"
 #include "scenes/guitar_widgets.h"
+#include "scenes/neck_setup_widgets.h"
 #include "scenes/playing_screen.h"
 #include "scenes/recorder.h"
 #include "scenes/senar.h"
@@ -81,6 +83,32 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void load_neck_setting();
   double bar_height() const;
 
+  // The neck setup and the fret-position buttons (guitar_neck_setup.cpp, guitar_fretpos.cpp).
+  void reset_neck_setting();
+  void reset_fretboard_setting();
+  void setting_option_button_off();
+  void show_fretboard_setting_button(bool show);
+  void reset_fretpos_button_gui();
+  void _on_btn_fret_range_toggled(bool on);
+  void _on_btn_camera_zoom_toggled(bool on);
+  void _on_btn_camera_posx_toggled(bool on);
+  void _on_btn_fretboard_toggled(bool on);
+  void _on_btn_setup_neck_ok_pressed();
+  void _on_btn_setup_neck_reset_pressed();
+  void _on_btn_change_camera_posy_pressed();
+  void _on_btn_change_camera_posy_released();
+  void _on_button_0_pressed() { fretpos_button_pressed(0); }
+  void _on_button_1_pressed() { fretpos_button_pressed(1); }
+  void _on_button_2_pressed() { fretpos_button_pressed(2); }
+  void _on_button_3_pressed() { fretpos_button_pressed(3); }
+  void _on_button_fretpos_setting_pressed();
+  void _on_button_fretpos_reset_pressed();
+  void _on_tween_fretpos_tween_all_completed();
+  void _on_fretpos_ok_pressed();
+  void _on_fretpos_cancel_pressed();
+  // The letter ("A" .. "D") that messages call a fret-position key ("button_0" ..) by.
+  static std::string fretpos_letter(std::string_view key);
+
   // Touch gestures (guitar_gestures.cpp).
   void bending_and_slide(int ev_index, double pos_x, double pos_y, double relative_y);
   void whammy_bar(double pos_accelerometer_y);
@@ -119,7 +147,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _on_latency_note_ok_pressed();
   void _on_latency_note_dont_show_pressed();
   void _on_back_request();
-  void setting_option_button_off();
   void _on_guitar_tree_exited();
 
   // The recorder and looper (is_recording, looper_is_playing, ... live there).
@@ -151,12 +178,26 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void build_neck();
   void build_bar();
   void build_settings_panel();
+  // The neck's rows of the settings panel from `top` down; where they end.
+  double build_neck_rows(ui::Control* setup, double top);
+  void build_fretpos_controls();
+  void place_fretpos_buttons();
+  void fretpos_button_pressed(int k);
+  // Moves the view to a scroll value over the fret-position glide.
+  void glide_camera_posy(double to);
+  void show_fret_numbers(bool show);
+  // The neck-setup drag of one touch event (the touch-down captures, moves change the target).
+  void neck_setup_touch(const input::TouchEvent& e);
+  void place_view_y(double posy);
+  // After any neck value changed: the scroll's reach, the background and strings over the view,
+  // the fret distance, the cells under the bar and the values the panel shows.
+  void settle_neck();
+  void show_slider_values();
   void build_preset_panel();
   void build_latency_note();
   void build_recorder();
   void place_recorder_buttons();
   void show_latency_note();
-  static const char* rows_name(int target);
   void fill_preset_list();
   void place_panels();
   void layout_bar_buttons();
@@ -181,6 +222,15 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   ui::Slider* camera_posx_ = nullptr;
   ui::Slider* camera_posy_ = nullptr;
   std::vector<ui::Control*> dot_nodes_;
+  std::vector<ui::Control*> fret_wires_;
+  std::array<ui::Label*, 4> slider_values_{};
+  DragHint* setup_guide_ = nullptr;
+  DragHint* fretpos_setup_guide_ = nullptr;
+  scene::Tween* tween_fretpos_ = nullptr;
+  // The finger whose drag changes the neck value: the latest touch-down, unless it landed on a
+  // slider (the slider takes that drag itself).
+  int setup_finger_ = -1;
+  bool settling_ = false;
   std::unique_ptr<Recorder> recorder_;
   bool leaving_ = false;
 };

@@ -9,5 +9,7 @@ inline constexpr double EXPANDED_BAR_HEIGHT = 240;
 inline constexpr double COMPACT_BAR_HEIGHT = 114;
 inline constexpr int CELLS_PER_STRING = 25;
 inline constexpr int FRET_WIRES = 25;  // wires 1..25 below the nut "0"
+// The scroll slider's layout range ends here; the neck's length on screen limits it further.
+inline constexpr double SCROLL_REACH = 7000;
 
 }  // namespace tavrin::app

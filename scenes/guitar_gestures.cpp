@@ -22,9 +22,11 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
       current_camera_pos_x_slider_value = camera_posx_->value();
       current_camera_pos_y_slider_value = camera_posy_->value();
       is_pressed = true;
+      neck_setup_touch(e);
       break;
     case K::Up:
       is_pressed = false;
+      neck_setup_touch(e);
       break;
     case K::Move: {
       if (const ActiveNoteRecord* entry = g.current_senar_nodes.find(std::to_string(e.finger))) {
@@ -32,26 +34,7 @@ void Guitar::handle_touch(const input::TouchEvent& e) {
         const Vec2 start = entry->finger_pos;
         bending_and_slide(e.finger, std::abs(start.x - p.x), p.y, start.y - p.y);
       }
-      if (g.app_mode == Global::NECK_SETUP_MODE && is_pressed) {
-        const Vec2 d = e.position - current_touch_pos;
-        switch (setting_mode) {
-          case SET_FRET_RANGE:
-            fret_range_->set_value(current_fret_range_slider_value + d.y);
-            break;
-          case SET_CAMERA_ZOOM:
-            camera_zoom_->set_value(current_camera_zoom_slider_value - d.y / 512);
-            break;
-          case SET_CAMERA_POS_X:
-            camera_posx_->set_value(current_camera_pos_x_slider_value - d.x);
-            break;
-          case SET_CAMERA_POS_Y:
-            camera_posy_->set_value(current_camera_pos_y_slider_value - 2 * d.x);
-            g.get_current_fret_distance();
-            break;
-          default:
-            break;
-        }
-      }
+      neck_setup_touch(e);
       break;
     }
   }

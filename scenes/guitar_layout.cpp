@@ -80,6 +80,7 @@ void Guitar::build_layout() {
   build_bar();
   build_settings_panel();
   build_preset_panel();
+  build_fretpos_controls();
   // The recorder's save popup: while it shows, the bar's panels stay closed.
   auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
   record_popup->layer = NOTE_LAYER;
@@ -222,56 +223,20 @@ void Guitar::layout_bar_buttons() {
   place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"),
                        global().appdata["settings"]["hand_mode"]["current"].as_text() == "right",
                        1280 - bar_height());
+  place_fretpos_buttons();
 }
 
 void Guitar::build_settings_panel() {
-  auto* setup = neck_setup_->add<ui::Panel>("setup", Rect{16, 0, 688, 856});
+  auto* setup = neck_setup_->add<ui::Panel>("setup", Rect{16, 0, 688, 962});
   add_fade(setup);
   setup->hide();
   auto* title = caption(setup, "title", "Neck", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
 
-  struct Row {
-    const char* toggle;
-    const char* text;
-    const char* slider;
-    double min, max, step, value;
-  };
-  // Layout values: frets one cell apart, no zoom, the view centred on the first frets.
-  const std::array<Row, 4> rows{Row{"btn_fret_range", "Fret range", "fret_range", 0, 96, 1, 0},
-                                Row{"btn_camera_zoom", "Zoom", "camera_zoom", 0, 2.5, 0.01, 0},
-                                Row{"btn_camera_posx", "Position", "camera_posx", 160, 560, 1, 360},
-                                Row{nullptr, "Scroll", "camera_posy", 640, 6600, 1, 640}};
-  std::array<ui::Slider**, 4> targets{&fret_range_, &camera_zoom_, &camera_posx_, &camera_posy_};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const double y = 80 + double(i) * 106;
-    const Row& r = rows[i];
-    if (r.toggle) {
-      auto* t = toggle(setup, r.toggle, r.text, Rect{24, y, 210, 96});
-      const int target = int(i) + 1;
-      t->on_toggled = [this, target](bool on) {
-        if (!on) return;
-        setting_mode = target;
-        for (const char* other : {"btn_fret_range", "btn_camera_zoom", "btn_camera_posx"}) {
-          auto* o = find<ui::ToggleButton>(std::string("neck_setup/setup/") + other);
-          if (o && o->pressed() && o->name() != std::string_view(rows_name(target)))
-            o->set_pressed(false);
-        }
-      };
-    } else {
-      caption(setup, "scroll_caption", r.text, Rect{24, y, 210, 96});
-    }
-    auto* s = setup->add<ui::Slider>(r.slider, Rect{254, y, 410, 96}, r.min, r.max, r.step);
-    s->set_value_no_signal(r.value);
-    *targets[i] = s;
-  }
-  fret_range_->on_value_changed = [this](double v) { _on_fret_range_value_changed(v); };
-  camera_zoom_->on_value_changed = [this](double v) { _on_camera_zoom_value_changed(v); };
-  camera_posx_->on_value_changed = [this](double v) { _on_camera_posx_value_changed(v); };
-  camera_posy_->on_value_changed = [this](double v) { _on_camera_posy_value_changed(v); };
-
+  // The neck's own rows first: the fretboard settings and the four values with their sliders.
+  const double rows_bottom = build_neck_rows(setup, 80);
   auto* fast = setup->add<FastSettings>();
-  fast->position = {24, 518};
+  fast->position = {24, rows_bottom + 14};
 
   // Screens of their own, opened from here.
   struct Link {
@@ -287,23 +252,68 @@ void Guitar::build_settings_panel() {
       Link{"btn_percussion_setting", "Drums", &Guitar::_on_btn_percussion_setting_pressed},
       Link{"bt_privacy_policy", "Privacy", &Guitar::_on_bt_privacy_policy_pressed}};
   for (size_t i = 0; i < links.size(); ++i) {
-    auto* b = bar_button(setup, links[i].name, links[i].text,
-                         Rect{24 + double(i % 3) * 216, 634 + double(i / 3) * 106, 208, 96});
+    auto* b = bar_button(
+        setup, links[i].name, links[i].text,
+        Rect{24 + double(i % 3) * 216, rows_bottom + 130 + double(i / 3) * 106, 208, 96});
     b->on_pressed = [this, f = links[i].pressed] { (this->*f)(); };
   }
 }
 
-const char* Guitar::rows_name(int target) {
-  switch (target) {
-    case SET_FRET_RANGE:
-      return "btn_fret_range";
-    case SET_CAMERA_ZOOM:
-      return "btn_camera_zoom";
-    case SET_CAMERA_POS_X:
-      return "btn_camera_posx";
-    default:
-      return "";
+double Guitar::build_neck_rows(ui::Control* setup, double top) {
+  constexpr double ROW = 106;
+  // The fretboard settings open with their toggle: the three drag targets, reset and OK.
+  auto* fretboard = toggle(setup, "btn_fretboard", "Fretboard", Rect{24, top, 210, 96});
+  fretboard->on_toggled = [this](bool on) { _on_btn_fretboard_toggled(on); };
+  caption(setup, "fretboard_caption", "Spacing, zoom and position", Rect{254, top, 410, 96});
+  auto* reset = bar_button(setup, "btn_setup_neck_reset", "Reset", Rect{254, top, 200, 96});
+  reset->on_pressed = [this] { _on_btn_setup_neck_reset_pressed(); };
+  auto* ok = bar_button(setup, "btn_setup_neck_ok", "OK", Rect{464, top, 200, 96});
+  ok->color = th::ACCENT_DARK;
+  ok->on_pressed = [this] { _on_btn_setup_neck_ok_pressed(); };
+
+  struct Row {
+    const char* toggle;
+    const char* text;
+    const char* slider;
+    double min, max, step, value;
+    void (Guitar::*toggled)(bool);
+  };
+  // Layout values: frets one cell apart, no zoom, the view centred on the first frets. The
+  // scroll's reach also follows the neck's length on screen (settle_neck).
+  const std::array<Row, 4> rows{
+      Row{"btn_fret_range", "Fret range", "fret_range", 0, 96, 1, 0,
+          &Guitar::_on_btn_fret_range_toggled},
+      Row{"btn_camera_zoom", "Zoom", "camera_zoom", 0, 2.5, 0.01, 0,
+          &Guitar::_on_btn_camera_zoom_toggled},
+      Row{"btn_camera_posx", "Position", "camera_posx", 160, 560, 1, 360,
+          &Guitar::_on_btn_camera_posx_toggled},
+      Row{nullptr, "Scroll", "camera_posy", 640, SCROLL_REACH, 1, 640, nullptr}};
+  std::array<ui::Slider**, 4> targets{&fret_range_, &camera_zoom_, &camera_posx_, &camera_posy_};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const double y = top + double(i + 1) * ROW;
+    const Row& r = rows[i];
+    caption(setup, std::string(r.slider) + "_caption", r.text, Rect{24, y, 210, 96});
+    if (r.toggle) {
+      auto* t = toggle(setup, r.toggle, r.text, Rect{24, y, 210, 96});
+      t->on_toggled = [this, f = r.toggled](bool on) { (this->*f)(on); };
+    }
+    auto* s = setup->add<ui::Slider>(r.slider, Rect{254, y, 320, 96}, r.min, r.max, r.step);
+    s->set_value_no_signal(r.value);
+    *targets[i] = s;
+    auto* value = caption(setup, std::string(r.slider) + "_value", "", Rect{584, y, 80, 96});
+    value->align = render::Align::Right;
+    value->color = th::TEXT;
+    slider_values_[i] = value;
   }
+  fret_range_->on_value_changed = [this](double v) { _on_fret_range_value_changed(v); };
+  camera_zoom_->on_value_changed = [this](double v) { _on_camera_zoom_value_changed(v); };
+  camera_posx_->on_value_changed = [this](double v) { _on_camera_posx_value_changed(v); };
+  camera_posy_->on_value_changed = [this](double v) { _on_camera_posy_value_changed(v); };
+  show_fretboard_setting_button(false);
+
+  // Above the panel: what to do once a target is chosen, until the first drag.
+  setup_guide_ = neck_setup_->add<DragHint>("setup_guide", Rect{80, 24, 560, 150});
+  return top + 5 * ROW;
 }
 
 void Guitar::build_preset_panel() {

@@ -30,12 +30,6 @@ void Guitar::_on_back_request() {
   tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
 }
 
-void Guitar::setting_option_button_off() {
-  for (const char* p : {"neck_setup/buttons/gui/btn_neck_setup", "neck_setup/setup/btn_fret_range",
-                        "neck_setup/setup/btn_camera_zoom", "neck_setup/setup/btn_camera_posx"})
-    if (auto* t = find<ui::ToggleButton>(p)) t->set_pressed(false);
-}
-
 namespace {
 // While the recorder's save popup shows, the bar's panels stay closed and their toggle off.
 bool kept_closed_while_saving(Guitar& screen, const char* toggle) {
@@ -50,6 +44,8 @@ void Guitar::_on_btn_neck_setup_toggled(bool on) {
   if (kept_closed_while_saving(*this, "neck_setup/buttons/gui/btn_neck_setup")) return;
   Global& g = global();
   auto* setup = find<ui::Control>("neck_setup/setup");
+  // The fretboard settings start closed each time (its off-branch hides their buttons).
+  find<ui::ToggleButton>("neck_setup/setup/btn_fretboard")->set_pressed(false);
   // While a take runs, the settings toggle is the recorder's stop button.
   if (on && recorder_->is_recording) {
     recorder_->stop_branch();

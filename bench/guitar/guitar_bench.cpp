@@ -1,5 +1,6 @@
 // The guitar screen against the clock: how long a touch-down takes to reach the mixer and be
-// heard, a frame with ten fingers dragging (update and drawing), and the fast preset switch.
+// heard, a frame with ten fingers dragging (update and drawing), a neck-setup drag event, and the
+// fast preset switch.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,54 @@ BENCHMARK(BM_FrameWithTenFingersDragging)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// One neck-setup drag event on the main thread: the slider's value, its handler moving the 25 fret
+// wires, nine markers, six string rows (150 cells) and the view, then the fret distance, the cells'
+// visibility under the bar and the panel's values. Arg: the target (1 fret range, 2 zoom, 3
+// position x, 4 scroll).
+void BM_NeckSetupDrag(benchmark::State& state) {
+  App a;
+  app::Guitar* guitar = a.guitar();
+  auto tap = [&](const char* path) {
+    const Vec2 p = guitar->find<ui::Control>(path)->frame_rect().center();
+    a.tree->handle_input(input::TouchEvent{K::Down, 5, p});
+    a.frame();
+    a.tree->handle_input(input::TouchEvent{K::Up, 5, p});
+    a.frame();
+  };
+  const int target = int(state.range(0));
+  if (target == app::Guitar::SET_CAMERA_POS_Y) {
+    a.tree->handle_input(
+        input::TouchEvent{K::Down, 0,
+                          guitar->find<ui::Control>("neck_setup/buttons/btn_change_camera_posy")
+                              ->frame_rect()
+                              .center()});
+  } else {
+    tap("neck_setup/buttons/gui/btn_neck_setup");
+    tap("neck_setup/setup/btn_fretboard");
+    tap(target == app::Guitar::SET_FRET_RANGE    ? "neck_setup/setup/btn_fret_range"
+        : target == app::Guitar::SET_CAMERA_ZOOM ? "neck_setup/setup/btn_camera_zoom"
+                                                 : "neck_setup/setup/btn_camera_posx");
+    a.tree->handle_input(input::TouchEvent{K::Down, 0, {695, 640}});
+  }
+  if (guitar->setting_mode != target) state.SkipWithError("the drag target is not set");
+  const Vec2 start = target == app::Guitar::SET_CAMERA_POS_Y
+                         ? guitar->find<ui::Control>("neck_setup/buttons/btn_change_camera_posy")
+                               ->frame_rect()
+                               .center()
+                         : Vec2{695, 640};
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth over most of each slider's range, a new value every event.
+    const double t = std::sin(step * 0.05);
+    Vec2 p{start.x, start.y + 400 * t};
+    if (target == app::Guitar::SET_CAMERA_POS_X) p = {start.x - 100 - 100 * t, start.y};
+    if (target == app::Guitar::SET_CAMERA_POS_Y) p = {start.x - 300 - 280 * t, start.y};
+    a.tree->handle_input(input::TouchEvent{K::Move, 0, p});
+    ++step;
+  }
+}
+BENCHMARK(BM_NeckSetupDrag)->ArgName("target")->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 // The fast switch: guitar bus reset (every cell re-prepared) plus a preset, on the main thread.
 void BM_FastPresetSwitch(benchmark::State& state) {

@@ -159,7 +159,7 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
     const std::vector<std::string> floating{"gui/btn_record", "gui/looper", "gui/btn_volume",
-                                            "gui/btn_current_preset"};
+                                            "gui/btn_current_preset", "btn_change_camera_posy"};
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
                                      floating),
               4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
@@ -170,8 +170,11 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
       return a;
     };
     // Record and looper float just above the bar, at the sixth string's edge, apart; the pedal
-    // and the volume on top of them.
+    // and the volume on top of them; the neck's scroll button at the first string's edge.
     const bool right = std::string(c.hand) == "right";
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/btn_change_camera_posy",
+                                     {right ? 0.0 : 600.0, bar_top - 120, 120, 120}, 96),
+              1u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
                                      {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
                                      with(in_bar, {"btn_volume", "btn_current_preset"})),
@@ -181,7 +184,7 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
                                      with(in_bar, {"btn_record", "looper"})),
               2u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, 0, 720, 1280}, 84),
-              8u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+              9u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
 
     // Each panel above the bar, its controls inside it.
     const auto settings = read_tree(dir.path() / "settings.tsv");
