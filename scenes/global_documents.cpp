@@ -220,6 +220,7 @@ bool Documents::save_document(const std::string& name, const Value& document) co
   std::string why;
   if (!storage::write_encrypted(dir.file(name), full_password_, name, document, &why)) {
     report_failed_save(name, why);
+    last_save_error_ = why;
     return false;
   }
   if (shell::trace_enabled()) shell::trace(std::string("file ").append(name));

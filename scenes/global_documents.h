@@ -50,6 +50,8 @@ class Documents {
   void load_chordsdata();
   bool save_chordsdata();
   void reset_chordsdata();
+  // Why the last save that failed did, e.g. "No space left on device (while writing)".
+  const std::string& last_save_error() const { return last_save_error_; }
 
   static Value default_appdata();
   static Value default_chordsdata();
@@ -76,6 +78,7 @@ class Documents {
   std::filesystem::path user_data_dir_;
   std::string device_id_;
   std::string full_password_;
+  mutable std::string last_save_error_;
 };
 
 }  // namespace tavrin::app

@@ -389,8 +389,9 @@ bool PresetEditor::generate_preset_data() {
   presets.dict().set(name_->text(), effect_data);
   if (g.save_appdata()) return true;
   // What is stored stays as it was; the screen keeps the user's settings for another try.
+  const std::string cause = g.last_save_error();
   g.load_appdata();
-  show_write_outcome(false, "", "the preset", "the settings file could not be written");
+  show_write_outcome(false, "", "the preset", cause);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "scenes/chord_parts/base_fret_stepper.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/document_notices.h"
 #include "scenes/global.h"
 #include "scenes/popup.h"
 
@@ -182,7 +183,13 @@ bool CustomChordsBuilder::save_chords() {
     return false;
   }
   user.set(name, chord_record("", "", ChordPosition{frets_, fingers_, base_fret(), {}, false}));
-  g.save_chordsdata();
+  if (!g.save_chordsdata()) {
+    // Not kept: the list would show a chord the next start does not have. The builder stays
+    // as it is for another try.
+    user.erase(name);
+    show_write_outcome(false, "", "the chord", g.last_save_error());
+    return false;
+  }
   leave();
   return true;
 }
