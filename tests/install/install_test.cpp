@@ -147,10 +147,15 @@ TEST_F(InstalledApp, TheWindowCarriesTheIcon) {
              "  sleep 0.1\n"
              "done\n"
              "wait $pid\n");
-  Ran r =
-      sh("timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' sh look.sh " +
-             installed("--replay still.replay --user-data-dir data-window", "SDL_VIDEODRIVER=x11"),
-         work());
+#ifdef __SANITIZE_ADDRESS__
+  // The X11 and D-Bus libraries SDL loads keep allocations to the end.
+  const std::string env = "SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0";
+#else
+  const std::string env = "SDL_VIDEODRIVER=x11";
+#endif
+  Ran r = sh("timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' sh look.sh " +
+                 installed("--replay still.replay --user-data-dir data-window", env),
+             work());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Icon (128 x 128)"), std::string::npos) << r.out;
 }
