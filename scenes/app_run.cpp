@@ -200,6 +200,7 @@ int run_app(const shell::CommandLine& cl) {
     } else {
       shell::WindowOptions options;
       options.font_file = os::font_file();
+      options.icon_file = os::icon_file();
       options.screenshot_dir = user_data.path();
       options.replay = std::move(replay);
       options.after_frame = after_frame;

@@ -109,6 +109,18 @@ bool shows_a_window(SDL_Event const& e) {
   }
 }
 
+void set_icon(SDL_Window* window, const std::filesystem::path& file) {
+  if (file.empty()) return;
+  render::ImagePtr icon = render::load_image(file);
+  if (!icon) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->width,
+                                         icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
 std::string no_display_reason() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -168,6 +180,7 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) return {1, std::string("cannot open a window: ") + SDL_GetError()};
   SDL_SetWindowMinimumSize(w.window, 180, 320);
+  set_icon(w.window, options.icon_file);
   // No vsync: the loop paces frames itself and keeps listening for input between them.
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);

@@ -18,6 +18,8 @@ namespace tavrin::shell {
 
 struct WindowOptions {
   std::filesystem::path font_file;
+  // The window's icon (a PNG); none when empty or unreadable.
+  std::filesystem::path icon_file;
   // F12 saves a screenshot here.
   std::filesystem::path screenshot_dir;
   // A replay played on the real clock; the run then ends as a headless one would.

@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
+#include "tools/png_writer/png_writer.h"
 #include "tools/sample_synth/parallel_jobs.h"
 #include "tools/texture_painter/wood.h"
 
@@ -20,17 +18,6 @@ namespace fs = std::filesystem;
 constexpr int WIDTH = 720, HEIGHT = 1280;
 constexpr int BOARDS = 3;
 constexpr int BAND_ROWS = 32;
-
-bool write_png(const fs::path& path, const tavrin::paint::Picture& pic) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += ".part";
-  if (!stbi_write_png(temp.c_str(), pic.width, pic.height, 3, pic.rgb.data(), pic.width * 3))
-    return false;
-  fs::rename(temp, path, ec);
-  return !ec;
-}
 
 }  // namespace
 
@@ -56,7 +43,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (int i = 0; i < BOARDS; ++i) {
     fs::path path = out / ("neck_bg_" + std::to_string(i) + ".png");
-    if (!write_png(path, pictures[i])) {
+    const auto& pic = pictures[i];
+    if (!tavrin::paint::write_png(path, pic.width, pic.height, 3, pic.rgb.data())) {
       std::fprintf(stderr, "texture_painter: could not write %s\n", path.c_str());
       ++failed;
     }
