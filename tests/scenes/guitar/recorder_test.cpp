@@ -253,11 +253,15 @@ TEST_F(RecorderTest, ALoopSavedFromATakeRestartsBeforeItsEndWithoutAGap) {
   std::vector<float> heard;
   double last = 0;
   std::vector<double> jumped_from;
+  std::vector<std::span<const float>> joint_frames;  // what was heard in each joint's frame
   for (int f = 0; f < 60 * 7; ++f) {
     std::vector<float> x = play_for(1.0 / 60);
     heard.insert(heard.end(), x.begin(), x.end());
     const double pos = player->get_playback_position();
-    if (pos < last - 0.5) jumped_from.push_back(last);
+    if (pos < last - 0.5) {
+      jumped_from.push_back(last);
+      joint_frames.push_back({heard.data() + heard.size() - x.size(), x.size()});
+    }
     last = pos;
   }
   // The mixer jumps back inside the block, so no frame of the app sees it at its restart point
@@ -267,12 +271,20 @@ TEST_F(RecorderTest, ALoopSavedFromATakeRestartsBeforeItsEndWithoutAGap) {
     EXPECT_LT(p, g().current_loop_length);
     EXPECT_GT(p, g().current_loop_length - 1.0 / 60);
   }
-  // No click at the joints: near each the largest step is of the loop's own size.
+  // No click at the joints: in each joint's frame the largest step is no bigger than the
+  // loop's own near its start and its restart point (a cut from one to the other would be
+  // many times that).
   const audio::Stream& loop = *player->stream();
-  double loop_step = 0;
-  for (int64_t i = 1; i < loop.frames(); ++i)
-    loop_step = std::max<double>(loop_step, std::abs(loop.sample(0, i) - loop.sample(0, i - 1)));
-  EXPECT_LT(test::max_step(heard), 1.5 * loop_step);
+  auto loop_step = [&](double from_seconds, double to_seconds) {
+    double step = 0;
+    for (auto i = int64_t(from_seconds * 44100); i < int64_t(to_seconds * 44100); ++i)
+      step = std::max<double>(step, std::abs(loop.sample(0, i + 1) - loop.sample(0, i)));
+    return step;
+  };
+  const double end = g().current_loop_length;
+  const double own = std::max(loop_step(Recorder::LOOP_FROM, Recorder::LOOP_FROM + 0.03),
+                              loop_step(end - 0.03, end + 0.01));
+  for (std::span<const float> frame : joint_frames) EXPECT_LT(test::max_step(frame), 1.5 * own);
   // No gap at the joints: in 5 ms windows the level never dips below both its neighbours (the
   // note decays smoothly and jumps back up at each restart).
   std::vector<double> level;
