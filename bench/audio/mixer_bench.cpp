@@ -141,7 +141,7 @@ void BM_LoopingVoices(benchmark::State& state) {
     if (state.range(0) == 0) p->on_finished = [p] { p->play(0.06); };
     if (state.range(0) == 1) p->set_loop(0.06, sound->seconds() - 0.2);
     if (state.range(0) == 2) p->set_loop(0.06, 0.06 + double(BLOCK) / SAMPLE_RATE);
-    p->play(0.06 + 0.001 * v);
+    p->play(double(2646 + 37 * v) / SAMPLE_RATE);  // whole frames, as the looper's are
   }
   std::vector<float> buffer(2 * BLOCK);
   for (auto _ : state) {

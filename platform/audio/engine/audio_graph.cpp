@@ -213,8 +213,9 @@ bool AudioGraph::render_voices(int frames) {
       v.start_offset = 0;
     }
     VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-    int done = v.loop.active() ? render_looping_voice(*v.stream, block, v.loop, left, right, n)
-                               : render_voice(*v.stream, block, left, right, n);
+    int done = loop_in_block(v.loop, v.position, v.rate, n)
+                   ? render_looping_voice(*v.stream, block, v.loop, left, right, n)
+                   : render_voice(*v.stream, block, left, right, n);
     v.position = block.position;
     v.gain = v.gain_target;
     SlotReport& report = reports_[slot];

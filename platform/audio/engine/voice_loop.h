@@ -20,13 +20,17 @@ struct VoiceLoop {
   int joint_done = 0;
 
   bool in_joint() const { return joint_done < joint_frames; }
-  // Looping, or still finishing the crossfade of a loop that was just ended.
-  bool active() const { return end > 0.0 || in_joint(); }
 };
 
-// Audio thread. render_voice for a voice whose loop is active: adds `frames` frames (fewer only
-// when a loop that was ended runs to the stream's end), the gain ramping from gain_from to
-// gain_to across them as render_voice does.
+// Whether the next `frames` frames of a voice hold a joint or a crossfade; any others play as
+// a plain voice's do, at no extra cost.
+inline bool loop_in_block(const VoiceLoop& loop, double position, double rate, int frames) {
+  return loop.in_joint() || (loop.end > 0.0 && position + double(frames) * rate >= loop.end);
+}
+
+// Audio thread. render_voice for a voice whose loop is in the block (loop_in_block): adds `frames`
+// frames (fewer only when a loop that was ended runs to the stream's end), the gain ramping from
+// gain_from to gain_to across them as render_voice does.
 int render_looping_voice(const Stream& stream, VoiceBlock& voice, VoiceLoop& loop, float* left,
                          float* right, int frames);
 
