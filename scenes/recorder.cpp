@@ -1,7 +1,10 @@
 #include "scenes/recorder.h"
 
+#include <cmath>
+
 #include "platform/audio/capture.h"
 #include "platform/audio/format/wav.h"
+#include "platform/audio/mixer.h"
 #include "platform/audio/sound_convert.h"
 #include "platform/audio/stream.h"
 #include "platform/scene/animation_player.h"
@@ -268,6 +271,7 @@ bool Recorder::fill_loop_player_stream() {
   // A loop shorter than its transition plays whole.
   if (!(g.current_loop_length > LOOP_FROM)) g.current_loop_length = g.loop_stream_length;
   loop_player_->set_stream(loop);
+  set_loop_region();
   if (looper_is_playing) loop_player_->play(LOOP_FROM);
   return true;
 }
@@ -282,6 +286,7 @@ void Recorder::_on_looper_pressed() {
     popup().show_popup(NOTICE_NO_LOOP);
     return;
   }
+  set_loop_region();
   loop_player_->play(LOOP_FROM);
   show_loop_playing(true);
   looper_is_playing = true;
@@ -293,11 +298,19 @@ void Recorder::stop_loop_player() {
   looper_is_playing = false;
 }
 
+void Recorder::set_loop_region() {
+  if (!loop_player_->set_loop(LOOP_FROM, global().current_loop_length)) loop_player_->clear_loop();
+}
+
 void Recorder::process_frame() {
   Global& g = global();
-  if (looper_is_playing && (!loop_player_->is_playing() ||
-                            loop_player_->get_playback_position() >= g.current_loop_length))
-    loop_player_->play(LOOP_FROM);
+  if (looper_is_playing) {
+    if (std::abs(loop_player_->loop_end() - g.current_loop_length) > 0.5 / audio::SAMPLE_RATE)
+      set_loop_region();
+    if (!loop_player_->is_playing() ||
+        loop_player_->get_playback_position() >= g.current_loop_length)
+      loop_player_->play(LOOP_FROM);
+  }
   if (is_recording && take_.write_failed() && !write_behind_noticed_) {
     write_behind_noticed_ = true;
     popup().show_popup(NOTICE_WRITE_BEHIND);

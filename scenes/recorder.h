@@ -102,8 +102,9 @@ class Recorder {
   bool fill_loop_player_stream();
   void _on_looper_pressed();
   void stop_loop_player();
-  // Every frame: the looper's jump back to its start. A restart done by the mixer inside the
-  // audio block can take its place behind this one call.
+  // Every frame. The mixer restarts the looper inside the audio block, at the loop length's
+  // very frame; this keeps that loop in step with `current_loop_length` and, should the
+  // player be past it or stopped, plays it again from LOOP_FROM itself.
   void process_frame();
 
   bool save_popup_visible() const;
@@ -139,6 +140,8 @@ class Recorder {
   std::filesystem::path data_dir() const;
   void set_stop_look(bool recording);
   void show_loop_playing(bool playing);
+  // The loop player's loop: from LOOP_FROM to `current_loop_length`.
+  void set_loop_region();
 
   RecorderHost host_;
   TakeFile take_;

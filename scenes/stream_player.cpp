@@ -21,6 +21,14 @@ void StreamPlayer::play(double from_seconds) {
   if (player_ && player_->get_stream()) player_->play(from_seconds);
 }
 
+bool StreamPlayer::set_loop(double start_seconds, double end_seconds) {
+  return player_ && player_->set_loop(start_seconds, end_seconds);
+}
+
+void StreamPlayer::clear_loop() {
+  if (player_) player_->clear_loop();
+}
+
 void StreamPlayer::stop() {
   if (player_ && player_->is_playing()) player_->stop();
 }

@@ -24,6 +24,11 @@ class StreamPlayer : public scene::Node {
   void stop();
   bool is_playing() const { return player_ && player_->is_playing(); }
   double get_playback_position() const { return player_ ? player_->get_playback_position() : 0; }
+  // Reaching `end_seconds`, the player goes on from `start_seconds` at that very frame (see
+  // audio::SamplePlayer::set_loop); false when refused.
+  bool set_loop(double start_seconds, double end_seconds);
+  void clear_loop();
+  double loop_end() const { return player_ ? player_->get_loop_end() : 0; }  // 0: no loop
 
   // The sound played to its end by itself.
   std::function<void()> on_finished;

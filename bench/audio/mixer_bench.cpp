@@ -71,12 +71,12 @@ struct AppMix {
       p->play(0.001 * (v % 1000));
       players.push_back(std::move(player));
     }
+    // Loops as the app's looper does: from 0.06 s to 0.2 s before its end, in the mixer.
     auto looper = std::make_unique<SamplePlayer>(mixer);
     looper->set_stream(sounds[1]);
     looper->set_bus(4);
-    SamplePlayer* l = looper.get();
-    looper->on_finished = [l] { l->play(); };
-    looper->play();
+    looper->set_loop(0.06, sounds[1]->seconds() - 0.2);
+    looper->play(0.06);
     players.push_back(std::move(looper));
     frame();
   }
@@ -123,6 +123,37 @@ void BM_VoicesOnly(benchmark::State& state) {
   report_rate(state, 735);
 }
 BENCHMARK(BM_VoicesOnly)->Arg(0)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What a looping voice costs: 64 voices at pitch scale 1 (copied, the cheapest playback, so any
+// cost of the loop shows most) played plainly (argument 0, each restarted when it ends), looping
+// with the joint far off (1, as a looper is nearly always) and with a joint and its crossfade in
+// every block (2).
+void BM_LoopingVoices(benchmark::State& state) {
+  constexpr int VOICES = 64, BLOCK = 735;
+  Mixer mixer;
+  StreamPtr sound = string_sound(164.8, 2);
+  std::vector<std::unique_ptr<SamplePlayer>> players;
+  for (int v = 0; v < VOICES; ++v) {
+    players.push_back(std::make_unique<SamplePlayer>(mixer));
+    SamplePlayer* p = players.back().get();
+    p->set_stream(sound);
+    p->set_volume_db(-40.0);
+    if (state.range(0) == 0) p->on_finished = [p] { p->play(0.06); };
+    if (state.range(0) == 1) p->set_loop(0.06, sound->seconds() - 0.2);
+    if (state.range(0) == 2) p->set_loop(0.06, 0.06 + double(BLOCK) / SAMPLE_RATE);
+    p->play(double(2646 + 37 * v) / SAMPLE_RATE);  // whole frames, as the looper's are
+  }
+  std::vector<float> buffer(2 * BLOCK);
+  for (auto _ : state) {
+    mixer.render(buffer.data(), BLOCK);
+    mixer.process_main_thread();
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.counters["ns_per_voice_block"] =
+      benchmark::Counter(double(state.iterations()) * VOICES,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoopingVoices)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // What the main thread pays to start a voice (a touch-down's share of the mixer), with the
 // trace off (argument 0) and on (1): 256 players restart, then one short block drains the queue

@@ -79,6 +79,17 @@ struct SetVoiceBus {
   int slot = 0;
   int bus = 0;
 };
+// Loops play number `generation` of a slot (another play of the slot ignores it): when its
+// position reaches `end` (frames into the stream) it goes on from `start` at that very frame,
+// the sound past the end dying away under the start's over `crossfade_frames`. An end of 0 ends
+// the looping. A StartVoice clears its slot's loop.
+struct SetVoiceLoop {
+  int slot = 0;
+  uint32_t generation = 0;
+  double start = 0.0;
+  double end = 0.0;
+  int crossfade_frames = 0;
+};
 
 // Starts (on) or ends capture number `generation` of a tap.
 struct SwitchCapture {
@@ -90,7 +101,7 @@ struct SwitchCapture {
 
 using Command = std::variant<SetBusCount, SetBusSend, SetBusVolume, AddEffect, ClearEffects,
                              EnableEffect, SetEffectParam, StartVoice, StopVoice, PauseVoice,
-                             SetVoiceRate, SetVoiceGain, SetVoiceBus, SwitchCapture>;
+                             SetVoiceRate, SetVoiceGain, SetVoiceBus, SetVoiceLoop, SwitchCapture>;
 static_assert(std::is_trivially_copyable_v<Command>);
 
 }  // namespace tavrin::audio

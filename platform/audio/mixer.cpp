@@ -29,6 +29,31 @@ void MixerImpl::flush_overflow() {
   while (!overflow.empty() && engine.try_send(overflow.front())) overflow.pop_front();
 }
 
+void MixerImpl::begin_batch() {
+  ++batch_depth;
+}
+
+void MixerImpl::end_batch() {
+  if (batch_depth == 0 || --batch_depth > 0) return;
+  if (batch.empty()) return;
+  if (overflow.empty() && engine.try_send(batch)) {
+    batch.clear();
+    return;
+  }
+  if (batch.size() > AudioEngine::QUEUE_SIZE / 2) {
+    // Too large to ever fit at once: it goes in order, over a few blocks.
+    for (size_t i = 0; i < batch.size(); i += 4096)
+      overflow.emplace_back(batch.begin() + i, batch.begin() + std::min(batch.size(), i + 4096));
+    batch.clear();
+    flush_overflow();
+    return;
+  }
+  // Kept whole, so it still lands in one block once there is room.
+  overflow.push_back(std::move(batch));
+  batch = {};
+  flush_overflow();
+}
+
 void MixerImpl::retire(Retired item) {
   item.after = sent;
   retired.push_back(std::move(item));
@@ -224,30 +249,11 @@ double Mixer::get_bus_effect_param(int bus, int pos, std::string_view param) con
 }
 
 void Mixer::begin_batch() {
-  ++impl_->batch_depth;
+  impl_->begin_batch();
 }
 
 void Mixer::end_batch() {
-  auto& m = *impl_;
-  if (m.batch_depth == 0 || --m.batch_depth > 0) return;
-  if (m.batch.empty()) return;
-  if (m.overflow.empty() && m.engine.try_send(m.batch)) {
-    m.batch.clear();
-    return;
-  }
-  if (m.batch.size() > AudioEngine::QUEUE_SIZE / 2) {
-    // Too large to ever fit at once: it goes in order, over a few blocks.
-    for (size_t i = 0; i < m.batch.size(); i += 4096)
-      m.overflow.emplace_back(m.batch.begin() + i,
-                              m.batch.begin() + std::min(m.batch.size(), i + 4096));
-    m.batch.clear();
-    m.flush_overflow();
-    return;
-  }
-  // Kept whole, so it still lands in one block once there is room.
-  m.overflow.push_back(std::move(m.batch));
-  m.batch = {};
-  m.flush_overflow();
+  impl_->end_batch();
 }
 
 int Mixer::add_bus_capture(int bus) {

@@ -46,6 +46,9 @@ struct MixerImpl {
 
   void send(const Command& command);
   void flush_overflow();
+  // Commands sent between these land in one block (see Mixer::begin_batch).
+  void begin_batch();
+  void end_batch();
   void retire(Retired item);
   void free_retired();
   void update_routing();

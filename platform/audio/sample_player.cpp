@@ -62,19 +62,53 @@ void SamplePlayer::play(double from_seconds, int start_offset_frames) {
   if (slot_ < 0 || !stream_) return;
   if (!std::isfinite(from_seconds) || from_seconds < 0.0) from_seconds = 0.0;
   stream_->ensure_levels_for(pitch_scale_);
+  const SetVoiceLoop loop = loop_command();
   generation_ =
       voices_.start(slot_, stream_,
                     {.bus = bus_,
                      .gain = gain_,
                      .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
                      .rate = pitch_scale_,
-                     .start_offset = std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES)});
+                     .start_offset = std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES)},
+                    has_loop() ? &loop : nullptr);
   playing_ = true;
   paused_ = false;
   from_seconds_ = from_seconds;
   if (voices_.tracing())
     voices_.trace("sample start " + stream_->path().generic_string() + " pitch " +
                   number_text(pitch_scale_) + " bus " + std::to_string(bus_));
+}
+
+SetVoiceLoop SamplePlayer::loop_command() const {
+  return {.start = loop_start_frames_,
+          .end = loop_end_frames_,
+          .crossfade_frames = int(std::lround(LOOP_CROSSFADE_SECONDS * SAMPLE_RATE))};
+}
+
+bool SamplePlayer::set_loop(double start_seconds, double end_seconds) {
+  if (!std::isfinite(start_seconds) || !std::isfinite(end_seconds)) return false;
+  // Whole frames, so a voice at pitch scale 1 keeps copying its samples after each joint.
+  const double start = std::round(start_seconds * SAMPLE_RATE);
+  const double end = std::round(end_seconds * SAMPLE_RATE);
+  if (start < 0.0 || !(end > start)) return false;
+  loop_start_frames_ = start;
+  loop_end_frames_ = end;
+  if (slot_ >= 0 && playing_) voices_.set_loop(slot_, generation_, loop_command());
+  return true;
+}
+
+double SamplePlayer::get_loop_start() const {
+  return loop_start_frames_ / SAMPLE_RATE;
+}
+
+double SamplePlayer::get_loop_end() const {
+  return loop_end_frames_ / SAMPLE_RATE;
+}
+
+void SamplePlayer::clear_loop() {
+  if (!has_loop()) return;
+  loop_start_frames_ = loop_end_frames_ = 0.0;
+  if (slot_ >= 0 && playing_) voices_.set_loop(slot_, generation_, loop_command());
 }
 
 void SamplePlayer::stop() {

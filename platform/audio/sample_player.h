@@ -11,10 +11,15 @@ namespace tavrin::audio {
 
 class Mixer;
 class Voices;
+struct SetVoiceLoop;
 
 // The furthest a start may lie ahead: a tenth of a second, enough for the notes of a strum that
 // reach the screen a frame after they were played to keep their spacing in blocks of any size.
 inline constexpr int MAX_START_OFFSET_FRAMES = 4410;
+
+// How long the sound past a loop's end takes to die away under the loop's start: long enough
+// that the joint does not click, short enough that the two are not heard as one.
+inline constexpr double LOOP_CROSSFADE_SECONDS = 0.004;
 
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
@@ -46,6 +51,20 @@ class SamplePlayer {
   void play(double from_seconds = 0.0, int start_offset_frames = 0);
   // Ends the sound with a fade of about 3 ms, so stopping never clicks.
   void stop();
+  // Loops the playing, this play and every later one until clear_loop(): when the position
+  // reaches `end_seconds` it goes on from `start_seconds` at that very frame, inside the audio
+  // block, the sound past the end dying away under the start's over LOOP_CROSSFADE_SECONDS
+  // (equal power), so the joint neither clicks nor waits for the next frame of the app. Both
+  // are kept to whole frames. An end beyond the stream is the stream's end (there is then no
+  // sound past it to fade); a position already at or past a new end jumps at once. False, and
+  // nothing changes, unless 0 <= start < end.
+  bool set_loop(double start_seconds, double end_seconds);
+  void clear_loop();
+  bool has_loop() const { return loop_end_frames_ > 0.0; }
+  // Seconds into the stream; 0 without a loop.
+  double get_loop_start() const;
+  double get_loop_end() const;
+
   // A paused player holds its position and still counts as playing.
   void set_paused(bool paused);
   bool is_paused() const { return paused_; }
@@ -60,6 +79,7 @@ class SamplePlayer {
   friend class Voices;
   void finished_by_audio();
   void trace_stop() const;
+  SetVoiceLoop loop_command() const;
 
   Voices& voices_;
   int slot_ = -1;
@@ -72,6 +92,8 @@ class SamplePlayer {
   bool paused_ = false;
   double from_seconds_ = 0.0;
   uint32_t generation_ = 0;
+  double loop_start_frames_ = 0.0;
+  double loop_end_frames_ = 0.0;  // 0: no loop
 };
 
 }  // namespace tavrin::audio

@@ -40,13 +40,21 @@ void Voices::release(int slot) {
   mixer_.retire(std::move(item));
 }
 
-uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& settings) {
+uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& settings,
+                       const SetVoiceLoop* loop) {
   Command command = settings;
   StartVoice& start = *std::get_if<StartVoice>(&command);
   start.slot = slot;
   start.generation = ++generations_[slot];
   start.stream = stream.get();
-  mixer_.send(command);
+  if (loop) {
+    mixer_.begin_batch();
+    mixer_.send(command);
+    set_loop(slot, start.generation, *loop);
+    mixer_.end_batch();
+  } else {
+    mixer_.send(command);
+  }
   if (streams_[slot] != stream) {
     // The old stream stays alive until the audio thread has moved on to this play.
     MixerImpl::Retired old;
@@ -75,6 +83,13 @@ void Voices::set_gain(int slot, float gain) {
 
 void Voices::set_bus(int slot, int bus) {
   mixer_.send(SetVoiceBus{slot, bus});
+}
+
+void Voices::set_loop(int slot, uint32_t generation, const SetVoiceLoop& loop) {
+  SetVoiceLoop command = loop;
+  command.slot = slot;
+  command.generation = generation;
+  mixer_.send(command);
 }
 
 const SlotReport& Voices::report(int slot) const {

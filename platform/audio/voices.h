@@ -35,12 +35,16 @@ class Voices {
   // new one) and returns the play's number. The stream stays alive while the audio thread may
   // read it. `settings` gives bus, gain, position, rate and start offset; slot, number and
   // stream are filled in here.
-  uint32_t start(int slot, const StreamPtr& stream, const StartVoice& settings);
+  // With `loop`, the play loops from its very first block (its slot and number are filled in).
+  uint32_t start(int slot, const StreamPtr& stream, const StartVoice& settings,
+                 const SetVoiceLoop* loop = nullptr);
   void stop(int slot);
   void set_paused(int slot, bool paused);
   void set_rate(int slot, double rate);
   void set_gain(int slot, float gain);
   void set_bus(int slot, int bus);
+  // Loops play number `generation` of the slot (see SetVoiceLoop); an end of 0 ends it.
+  void set_loop(int slot, uint32_t generation, const SetVoiceLoop& loop);
   // What the audio thread last reported for the slot (any thread may read it).
   const SlotReport& report(int slot) const;
 

@@ -32,9 +32,24 @@ void AudioGraph::list_voice(int slot) {
 
 void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold) {
   // A voice still waiting for its start offset has not sounded yet: nothing to fade.
-  if (!voice.playing || voice.paused || !voice.stream || voice.start_offset > 0 ||
-      fade_count_ == MAX_FADES)
+  if (!voice.playing || voice.paused || !voice.stream || voice.start_offset > 0) return;
+  if (!voice.loop.in_joint()) {
+    add_fade(voice, command, hold);
     return;
+  }
+  // In a loop's joint both sounds fade from where the crossfade has brought them.
+  float start_gain, tail_gain;
+  joint_gains(voice.loop, start_gain, tail_gain);
+  Voice part = voice;
+  part.gain_target = voice.gain_target * start_gain;
+  add_fade(part, command, hold);
+  part.position = voice.loop.tail_position;
+  part.gain_target = voice.gain_target * tail_gain;
+  add_fade(part, command, hold);
+}
+
+void AudioGraph::add_fade(const Voice& voice, uint64_t command, int hold) {
+  if (fade_count_ == MAX_FADES) return;
   Fade& fade = fades_[fade_count_++];
   fade.voice = voice;
   fade.hold = hold;
@@ -106,6 +121,7 @@ void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
   v.start_offset = std::max(c.start_offset, 0);
   if (v.start_offset > 0) offsets_pending_ = true;
   v.generation = c.generation;
+  v.loop = {};
   v.playing = v.stream != nullptr;
   v.paused = false;
   reports_[c.slot].position.store(v.position, std::memory_order_relaxed);
@@ -132,6 +148,20 @@ void AudioGraph::apply_one(const SetVoiceGain& c, uint64_t) {
 
 void AudioGraph::apply_one(const SetVoiceBus& c, uint64_t) {
   voices_[c.slot].bus = c.bus;
+}
+
+void AudioGraph::apply_one(const SetVoiceLoop& c, uint64_t) {
+  Voice& v = voices_[c.slot];
+  if (c.generation != v.generation || !v.stream) return;
+  // A loop that ends mid-joint still finishes its crossfade.
+  const double end = std::min(c.end, double(v.stream->frames()));
+  if (!(c.start >= 0.0 && end > c.start)) {
+    v.loop.end = 0.0;
+    return;
+  }
+  v.loop.start = c.start;
+  v.loop.end = end;
+  v.loop.crossfade = std::max(c.crossfade_frames, 0);
 }
 
 void AudioGraph::apply_one(const SwitchCapture& c, uint64_t) {
@@ -183,7 +213,9 @@ bool AudioGraph::render_voices(int frames) {
       v.start_offset = 0;
     }
     VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-    int done = render_voice(*v.stream, block, left, right, n);
+    int done = loop_in_block(v.loop, v.position, v.rate, n)
+                   ? render_looping_voice(*v.stream, block, v.loop, left, right, n)
+                   : render_voice(*v.stream, block, left, right, n);
     v.position = block.position;
     v.gain = v.gain_target;
     SlotReport& report = reports_[slot];

@@ -10,6 +10,7 @@
 #include "platform/audio/effect.h"
 #include "platform/audio/engine/safety_limiter.h"
 #include "platform/audio/engine/slot_report.h"
+#include "platform/audio/engine/voice_loop.h"
 #include "platform/audio/mixer.h"
 
 namespace tavrin::audio {
@@ -49,6 +50,7 @@ class AudioGraph {
     bool playing = false;
     bool paused = false;
     bool listed = false;  // in active_
+    VoiceLoop loop;
   };
   struct Bus {
     Effect* effects[MAX_BUS_EFFECTS] = {};
@@ -79,9 +81,11 @@ class AudioGraph {
   void apply_one(const SetVoiceRate& command, uint64_t number);
   void apply_one(const SetVoiceGain& command, uint64_t number);
   void apply_one(const SetVoiceBus& command, uint64_t number);
+  void apply_one(const SetVoiceLoop& command, uint64_t number);
   void apply_one(const SwitchCapture& command, uint64_t number);
   void list_voice(int slot);
   void fade_out(const Voice& voice, uint64_t command, int hold = 0);
+  void add_fade(const Voice& voice, uint64_t command, int hold);
   void update_order();
   // Renders the listed voices into their buses; with OFFSETS, minds their start offsets and
   // tells whether any still waits.

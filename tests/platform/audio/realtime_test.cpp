@@ -151,7 +151,7 @@ std::unique_ptr<Effect> chain_effect(int index) {
   return std::make_unique<testing::TestGain>();
 }
 
-TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNorLocks) {
+TEST(RealTime, RenderingWithEveryEffectSixteenVoicesALooperAndCaptureNeitherAllocatesNorLocks) {
 #ifndef TAVRIN_COUNTING
   GTEST_SKIP() << "allocator replaced by a sanitizer";
 #endif
@@ -182,6 +182,9 @@ TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNo
     voices.back()->set_pitch_scale(std::pow(2.0, (v - 4) / 6.0));  // 0.63 to 4.0
     voices.back()->play();
   }
+  // The looper's voice: a short loop, so joints and their crossfades fall in many blocks.
+  voices[14]->set_loop(0.06, 0.16);
+  voices[14]->play(0.06);
   // Every parameter of the guitar bus's chain, to be swung between its ends while rendering:
   // the longest delays and the most chorus voices must already have their memory.
   struct Swing {
@@ -206,6 +209,11 @@ TEST(RealTime, RenderingWithEveryEffectSixteenVoicesAndCaptureNeitherAllocatesNo
     // Main-thread work between the blocks: bends, restarts, parameter changes.
     voices[size_t(frame % 16)]->set_pitch_scale(1.0 + 0.01 * frame);
     if (frame % 30 == 0) voices[3]->play(0.5);
+    if (frame % 30 == 10) voices[14]->set_loop(0.06, 0.1 + 0.01 * (frame / 30));
+    if (frame % 30 == 20) voices[14]->play(0.07);
+    if (frame == 95) voices[14]->stop();
+    if (frame == 100) voices[14]->play(0.15);
+    if (frame == 110) voices[14]->clear_loop();
     mixer.set_bus_effect_param(
         3, 0, mixer.get_bus_effect_kind(3, 0) == "TestGain" ? "gain" : "volume_db", 0.5);
     for (size_t i = size_t(frame) % 3; i < swings.size(); i += 3) {

@@ -253,19 +253,38 @@ TEST_F(RecorderTest, ALoopSavedFromATakeRestartsBeforeItsEndWithoutAGap) {
   std::vector<float> heard;
   double last = 0;
   std::vector<double> jumped_from;
+  std::vector<std::span<const float>> joint_frames;  // what was heard in each joint's frame
   for (int f = 0; f < 60 * 7; ++f) {
     std::vector<float> x = play_for(1.0 / 60);
     heard.insert(heard.end(), x.begin(), x.end());
     const double pos = player->get_playback_position();
-    if (pos < last - 0.5) jumped_from.push_back(last);
+    if (pos < last - 0.5) {
+      jumped_from.push_back(last);
+      joint_frames.push_back({heard.data() + heard.size() - x.size(), x.size()});
+    }
     last = pos;
   }
+  // The mixer jumps back inside the block, so no frame of the app sees it at its restart point
+  // (where the joint falls to the frame is measured below, with a loop that counts its frames).
   ASSERT_GE(jumped_from.size(), 3u);
   for (double p : jumped_from) {
-    // Jumps back once it reaches its restart point, within a frame and a block.
-    EXPECT_GE(p + 1.0 / 60, g().current_loop_length);
-    EXPECT_LE(p, g().current_loop_length + 1.0 / 60);
+    EXPECT_LT(p, g().current_loop_length);
+    EXPECT_GT(p, g().current_loop_length - 1.0 / 60);
   }
+  // No click at the joints: in each joint's frame the largest step is no bigger than the
+  // loop's own near its start and its restart point (a cut from one to the other would be
+  // many times that).
+  const audio::Stream& loop = *player->stream();
+  auto loop_step = [&](double from_seconds, double to_seconds) {
+    double step = 0;
+    for (auto i = int64_t(from_seconds * 44100); i < int64_t(to_seconds * 44100); ++i)
+      step = std::max<double>(step, std::abs(loop.sample(0, i + 1) - loop.sample(0, i)));
+    return step;
+  };
+  const double end = g().current_loop_length;
+  const double own = std::max(loop_step(Recorder::LOOP_FROM, Recorder::LOOP_FROM + 0.03),
+                              loop_step(end - 0.03, end + 0.01));
+  for (std::span<const float> frame : joint_frames) EXPECT_LT(test::max_step(frame), 1.5 * own);
   // No gap at the joints: in 5 ms windows the level never dips below both its neighbours (the
   // note decays smoothly and jumps back up at each restart).
   std::vector<double> level;
@@ -301,6 +320,74 @@ TEST_F(RecorderTest, AnOverdubSavedAsLoopHoldsTheOldLoopAndTheNewNote) {
   const double between = goertzel_db(mid, 600.0);  // no note of either
   EXPECT_GT(old_note, between + 20) << old_note << " " << between;
   EXPECT_GT(new_note, between + 20) << new_note << " " << between;
+}
+
+TEST_F(RecorderTest, TheLooperRestartsAtTheLoopLengthsVeryFrameAndFollowsANewLength) {
+  // A 1 s loop whose left samples count its frames (modulo 16384) and whose right is constant.
+  constexpr int LOOP_FRAMES = 44100, WRAP = 16384, RIGHT = 8192;
+  audio::WavData counting;
+  for (int i = 0; i < LOOP_FRAMES; ++i) {
+    counting.samples.push_back(int16_t(i % WRAP));
+    counting.samples.push_back(int16_t(RIGHT));
+  }
+  std::string error;
+  ASSERT_TRUE(audio::write_wav(data(Recorder::LOOP_FILE), counting, &error)) << error;
+  open();
+  ASSERT_NEAR(g().current_loop_length, 0.8, 1e-9);
+
+  // The frame of the loop each heard frame plays, or -1 in a crossfade (two frames at once).
+  auto frames_heard = [](const std::vector<float>& left, const std::vector<float>& right) {
+    std::vector<int> out;
+    for (size_t n = 0; n < left.size(); ++n)
+      out.push_back(right[n] == float(RIGHT) / 32768 ? int(std::lround(left[n] * 32768)) : -1);
+    return out;
+  };
+  // Every heard frame against the loop played from 0.06 s and restarted at `end` (frames);
+  // `at` goes from the frame heard first to the one due next.
+  auto expect_loop = [&](const std::vector<int>& heard, int first, int& at, int end) {
+    int joints = 0, crossfade = 0;
+    for (size_t n = size_t(first); n < heard.size(); ++n) {
+      if (heard[n] >= 0) {
+        ASSERT_EQ(heard[n], at % WRAP) << "frame " << n << " after " << joints << " joints";
+        crossfade = 0;
+      } else {
+        ASSERT_LT(++crossfade, 0.006 * 44100) << n;  // the crossfade takes a few ms
+      }
+      if (++at == end) {
+        at = 2646;  // 0.06 s
+        ++joints;
+      }
+    }
+    EXPECT_GE(joints, 2);
+  };
+
+  std::vector<float> left, right;
+  auto listen = [&](double seconds) {
+    std::vector<float> block(2 * FRAME_SAMPLES);
+    for (int f = 0; f < int(std::lround(seconds * 60)); ++f) {
+      tree->frame(scene::SceneTree::TICK);
+      mixer->render(block.data(), FRAME_SAMPLES);
+      mixer->process_main_thread();
+      for (int i = 0; i < FRAME_SAMPLES; ++i) {
+        left.push_back(block[size_t(2 * i)]);
+        right.push_back(block[size_t(2 * i + 1)]);
+      }
+    }
+  };
+  tap("neck_setup/buttons/gui/looper");
+  listen(2.5);
+  const std::vector<int> heard = frames_heard(left, right);
+  const auto first = std::find(heard.begin(), heard.end(), 2646);
+  ASSERT_NE(first, heard.end());
+  int at = 2646;
+  expect_loop(heard, int(first - heard.begin()), at, 35280);  // 0.8 s
+
+  // A new loop length reaches the mixer at the next frame; from then on the loop restarts
+  // there, to the frame.
+  const int changed_at = int(left.size());
+  g().current_loop_length = 0.9;
+  listen(2.5);
+  expect_loop(frames_heard(left, right), changed_at, at, 39690);  // 0.9 s
 }
 
 TEST_F(RecorderTest, ALoopOfAnotherRateAndChannelCountIsConvertedOnLoad) {
