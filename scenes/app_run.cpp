@@ -213,9 +213,12 @@ int run_app(const shell::CommandLine& cl) {
     }
 
     // Screens and their players go first, then the shared state, then the engine they play on.
-    shell::set_trace_clock(nullptr);
+    // What they trace on the way out happens when the run ended.
+    const double ended = tree.time();
+    shell::set_trace_clock([ended] { return ended; });
     tree_owner.reset();
     destroy_global();
+    shell::set_trace_clock(nullptr);
     os::install_services(nullptr);
     {
       os::QuietStderr quiet(!verbose);

@@ -125,11 +125,11 @@ void GuideSetting::build_auto_strum() {
   loop_length_slider_ = box->add<ui::Slider>("loop_length", Rect{24, 208, 380, 96}, MIN_LOOP_LENGTH,
                                              MAX_LOOP_LENGTH, 1);
   loop_length_slider_->on_value_changed = [this](double v) { _on_loop_length_value_changed(v); };
-  small_caption(loop_length_slider_, "speed_caption", "Repeat every", Rect{0, -44, 150, 32});
-  loop_length_caption_ = loop_length_slider_->add<ui::Label>("Label", "", Rect{150, -56, 64, 52});
+  small_caption(loop_length_slider_, "speed_caption", "Repeat every", Rect{0, -44, 170, 32});
+  loop_length_caption_ = loop_length_slider_->add<ui::Label>("Label", "", Rect{170, -56, 64, 52});
   loop_length_caption_->font_size = th::TITLE_FONT_SIZE;
   loop_length_caption_->align = render::Align::Center;
-  small_caption(loop_length_slider_, "ticks_caption", "ticks", Rect{218, -44, 120, 32});
+  small_caption(loop_length_slider_, "ticks_caption", "ticks", Rect{238, -44, 120, 32});
   rate_ = small_caption(loop_length_slider_, "rate", "", Rect{0, 96, 380, 32});
   knob_ = loop_length_slider_->add<VolumePanel>(Rect{396, -12, 120, 120});
 

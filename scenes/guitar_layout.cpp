@@ -127,9 +127,9 @@ void Guitar::build_neck() {
 
 void Guitar::build_bar() {
   auto* gui_bg = neck_setup_->add<ui::Panel>(
-      "gui_bg", Rect{0, 1280 - EXPANDED_BAR_HEIGHT, 720, EXPANDED_BAR_HEIGHT + 20});
+      "gui_bg", Rect{0, 1280 - EXPANDED_BAR_HEIGHT, 720, EXPANDED_BAR_HEIGHT});
   auto* gui_bg2 = neck_setup_->add<ui::Panel>(
-      "gui_bg2", Rect{0, 1280 - COMPACT_BAR_HEIGHT, 720, COMPACT_BAR_HEIGHT + 20});
+      "gui_bg2", Rect{0, 1280 - COMPACT_BAR_HEIGHT, 720, COMPACT_BAR_HEIGHT});
   gui_bg->radius = gui_bg2->radius = 0;
 
   auto* buttons = neck_setup_->add<ui::Control>("buttons", Rect{0, 0, 720, 1280});
@@ -358,8 +358,9 @@ void Guitar::fill_preset_list() {
     ++i;
   }
   // The panel fits its list.
+  list->size.y = double((i + 1) / 2) * 106;
   auto* container = find<ui::Control>("neck_setup/preset_container");
-  container->size.y = 80 + double((i + 1) / 2) * 106 + 6;
+  container->size.y = 80 + list->size.y + 6;
   place_panels();
 }
 

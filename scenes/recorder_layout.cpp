@@ -2,6 +2,7 @@
 // settings toggle, the count-in, the time display with its indicators, the save popup, the
 // recovery card, the players and the screen's recording animations.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/animation_player.h"
@@ -325,11 +326,14 @@ void Recorder::set_stop_look(bool recording) {
   if (ui::ToggleButton* t = host_.stop_toggle) {
     if (auto* icon = t->find<ui::Control>("icon")) icon->set_visible(!recording);
     if (auto* stop = t->find<ui::Control>("icon_stop_rec")) stop->set_visible(recording);
-    // Grown about its centre, so it stays in its place in the bar.
+    // Grown about its centre, so it stays in its place in the bar, but never past the frame's
+    // edge (the bar's containers span the frame).
     if (recording && !grown_) {
       toggle_home_ = t->position;
       t->scale = {STOP_SCALE, STOP_SCALE};
-      t->position = toggle_home_ - Vec2{t->size.x, t->size.y} * ((STOP_SCALE - 1) / 2);
+      const Vec2 grown = Vec2{t->size.x, t->size.y} * STOP_SCALE;
+      const Vec2 at = toggle_home_ - Vec2{t->size.x, t->size.y} * ((STOP_SCALE - 1) / 2);
+      t->position = {std::clamp(at.x, 0.0, 720 - grown.x), std::clamp(at.y, 0.0, 1280 - grown.y)};
       grown_ = true;
     } else if (!recording && grown_) {
       t->scale = {1.0, 1.0};

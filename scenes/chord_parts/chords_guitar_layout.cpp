@@ -87,9 +87,11 @@ class GuideFinger : public ui::Control {
 
 void ChordsGuitar::build_layout() {
   add<ui::ColorRect>("bg", Rect{0, 0, 720, 1280}, th::STAGE);
-  chords_ = add<ui::Control>("chords", Rect{0, 0, 720 / CHORDS_SCALE, BAR_TOP / CHORDS_SCALE});
+  chords_ = add<ui::Control>("chords", Rect{0, 0, 0, 0});
   chords_->scale = {CHORDS_SCALE, CHORDS_SCALE};
   chords_->position = {MARGIN - BLOCK_LEFT * CHORDS_SCALE, MARGIN - STACK_TOP * CHORDS_SCALE};
+  // What is left of the frame above the bar, in the container's own units.
+  chords_->size = (Vec2{720, BAR_TOP} - chords_->position) * (1 / CHORDS_SCALE);
   build_guide();
   build_bar();
   build_menus();
@@ -100,7 +102,7 @@ void ChordsGuitar::build_layout() {
 }
 
 void ChordsGuitar::build_bar() {
-  auto* bar_bg = add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, 720, COMPACT_BAR_HEIGHT + 20});
+  auto* bar_bg = add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, 720, COMPACT_BAR_HEIGHT});
   bar_bg->radius = 0;
   buttons_ = add<ui::Control>("buttons", Rect{0, 0, 720, 1280});
   auto* edit = bar_toggle(buttons_, "btn_menu_edit", 0, draw_pencil_icon);

@@ -20,6 +20,7 @@
 #include "tests/support/pitch.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_dump.h"
 
 namespace tavrin::test {
 
@@ -105,44 +106,6 @@ inline std::vector<double> sample_events(const Played& r, const std::string& kin
 
 inline std::vector<double> starts_of(const Played& r, const std::string& sample) {
   return sample_events(r, "start", sample);
-}
-
-// One row of a tree dump.
-struct TreeRow {
-  std::string type;
-  bool visible = false;
-  double x = 0, y = 0, w = 0, h = 0;
-  std::string text;
-  bool pressed = false;
-  bool disabled = false;
-};
-
-// A tree dump by node path (from the root).
-inline std::map<std::string, TreeRow> read_tree(const std::filesystem::path& file) {
-  std::map<std::string, TreeRow> rows;
-  std::istringstream in(read_file(file));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cols;
-    std::istringstream fields(line);
-    std::string col;
-    while (std::getline(fields, col, '\t')) cols.push_back(col);
-    if (cols.size() < 7) continue;
-    TreeRow row;
-    row.type = cols[1];
-    row.visible = cols[2] == "1";
-    row.x = std::stod(cols[3]);
-    row.y = std::stod(cols[4]);
-    row.w = std::stod(cols[5]);
-    row.h = std::stod(cols[6]);
-    if (cols.size() > 7) row.text = cols[7];
-    if (cols.size() > 9) {
-      row.pressed = cols[8] == "1";
-      row.disabled = cols[9] == "1";
-    }
-    rows[cols[0]] = row;
-  }
-  return rows;
 }
 
 }  // namespace tavrin::test
