@@ -10,6 +10,7 @@
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
 #include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/quiet_stderr.h"
@@ -92,11 +93,16 @@ int run_app(const shell::CommandLine& cl) {
       cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
   if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
   if (cl.has("--trace")) shell::set_trace_output(stdout);
+  // Workers are started before the key's derivation, which holds the address space while it
+  // takes its memory: the player's interpolation tables, and the stock fretboard picture (the
+  // stored skin is known only once the key is there; another one is decoded then).
+  std::thread tables([] { audio::sinc_tables(); });
+  render::preload_image(neck_background_image(0));
   // The key takes longer than anything else before the first frame: it is derived meanwhile.
   GlobalOptions global_options{user_data.path(), {}};
   std::unique_ptr<storage::KeyPrewarm> document_keys = prewarm_document_keys(global_options);
-  // The player's interpolation tables, the next longest, are made meanwhile on another thread.
-  std::thread tables([] { audio::sinc_tables(); });
+  // Their octave-down copies wait for the first frame: until then the start needs every core.
+  audio::hold_background_levels(true);
   // Every string sample either guitar type plays, decoded while those two are made; those the
   // first screen does not take are dropped once it is built.
   std::vector<std::string> string_samples;
@@ -156,6 +162,7 @@ int run_app(const shell::CommandLine& cl) {
 
     // The first start: both documents loaded (or made), missing fields added, the tap taken.
     Global& g = create_global(global_options);
+    render::preload_image(neck_background_image());
     g.mixer = &mixer;
     g.scene_tree = &tree;
     g.enter_tree();
@@ -175,14 +182,13 @@ int run_app(const shell::CommandLine& cl) {
     tree.register_screen(START_SCREEN_PATH, make_start_screen);
     // A replay of a screen deep in the app can open on it.
     const std::string start = cl.value("--start-screen").value_or(first_screen(tree));
-    // The fretboard picture, decoded while the screen is built.
-    if (start == Guitar::PATH) render::preload_image(neck_background_image());
     const bool started = tree.change_scene(start);
     tree.flush();
     forget_unused_packaged_samples();
     if (!sound_off.empty()) popup().show_popup("Sound is off (" + sound_off + ")");
 
-    auto after_frame = [&mixer] {
+    auto after_frame = [&mixer, levels_held = true]() mutable {
+      if (levels_held) audio::hold_background_levels(levels_held = false);
       mixer.process_main_thread();
       show_queued_document_notice();  // a file set aside at start, said once the screen is up
     };

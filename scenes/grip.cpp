@@ -128,7 +128,6 @@ void Grip::_ready() {
     label_->set_text(std::to_string(nomor_grip + 1));
     label_->add_to_group("num_fret_label");
   }
-  global().get_current_fret_distance();
 }
 
 void Grip::show_scale_guide() {

@@ -255,9 +255,11 @@ std::unique_ptr<scene::Node> make_guitar_screen() {
 }
 
 std::filesystem::path neck_background_image() {
-  return os::asset_dir() /
-         ("tex/neck_bg_" + std::to_string(global().appdata["settings"]["fretboard_skin"].as_int()) +
-          ".png");
+  return neck_background_image(int(global().appdata["settings"]["fretboard_skin"].as_int()));
+}
+
+std::filesystem::path neck_background_image(int skin) {
+  return os::asset_dir() / ("tex/neck_bg_" + std::to_string(skin) + ".png");
 }
 
 void register_guitar_screens(scene::SceneTree& tree) {

@@ -236,8 +236,9 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 };
 
 std::unique_ptr<scene::Node> make_guitar_screen();
-// The fretboard picture of the stored skin.
+// The fretboard picture of the stored skin, or of the skin numbered `skin`.
 std::filesystem::path neck_background_image();
+std::filesystem::path neck_background_image(int skin);
 // The guitar screen (the acoustic type's chord pad registers on its own).
 void register_guitar_screens(scene::SceneTree& tree);
 

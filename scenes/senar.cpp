@@ -1,5 +1,7 @@
 #include "scenes/senar.h"
 
+#include <unordered_map>
+
 #include "platform/audio/stream.h"
 #include "platform/os/asset_dir.h"
 #include "scenes/global.h"
@@ -8,8 +10,10 @@ namespace tavrin::app {
 
 namespace {
 
-audio::StreamCache& sample_cache() {
-  static audio::StreamCache cache;
+// By asset path: the guitar screen asks for the same few samples hundreds of times while it is
+// built, so a lookup costs no path arithmetic.
+std::unordered_map<std::string, audio::StreamPtr>& sample_cache() {
+  static std::unordered_map<std::string, audio::StreamPtr> cache;
   return cache;
 }
 
@@ -17,9 +21,13 @@ audio::StreamCache& sample_cache() {
 
 audio::StreamPtr packaged_sample(const std::string& asset_path) {
   if (asset_path.empty()) return nullptr;
+  auto& cache = sample_cache();
+  if (auto it = cache.find(asset_path); it != cache.end()) return it->second;
   std::string error;
   // A missing file is skipped: the player stays silent.
-  return sample_cache().load(os::asset_dir() / asset_path, &error);
+  audio::StreamPtr stream = audio::load_stream(os::asset_dir() / asset_path, &error);
+  if (stream) cache.emplace(asset_path, stream);
+  return stream;
 }
 
 void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
@@ -27,7 +35,7 @@ void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
 }
 
 void forget_unused_packaged_samples() {
-  sample_cache().forget_unused();
+  std::erase_if(sample_cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 Senar::Senar(std::string name, int bus)

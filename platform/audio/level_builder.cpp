@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,8 +18,8 @@ struct Request {
   double pitch_scale = 1.0;
 };
 
-// One worker for the run, started by the first request and stopped at exit, after at most the
-// stream it is on.
+// One worker for the run, started by the first request and stopped at exit, dropping the copy
+// it is making.
 class LevelBuilder {
  public:
   ~LevelBuilder() {
@@ -28,6 +29,14 @@ class LevelBuilder {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+  }
+
+  void hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    wake_.notify_all();
   }
 
   void add(const StreamPtr& stream, double pitch_scale) {
@@ -40,6 +49,7 @@ class LevelBuilder {
   }
 
   void wait_idle() {
+    hold(false);
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return (queue_.empty() && !busy_) || stopping_; });
   }
@@ -52,7 +62,7 @@ class LevelBuilder {
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
       if (stopping_) break;
       Request request = std::move(queue_.front());
       queue_.pop_front();
@@ -61,7 +71,7 @@ class LevelBuilder {
       if (StreamPtr stream = request.stream.lock()) {
         // Without memory for a copy the note that needs it tries again on the main thread.
         try {
-          stream->ensure_levels_for(request.pitch_scale);
+          stream->ensure_levels_for(request.pitch_scale, &stopping_);
         } catch (const std::bad_alloc&) {
         }
       }
@@ -77,7 +87,8 @@ class LevelBuilder {
   std::condition_variable wake_, idle_;
   std::deque<Request> queue_;
   bool busy_ = false;
-  bool stopping_ = false;
+  bool held_ = false;
+  std::atomic<bool> stopping_ = false;  // also read by the copy being made
   std::thread worker_;
 };
 
@@ -90,6 +101,10 @@ LevelBuilder& builder() {
 
 void build_levels_in_background(const StreamPtr& stream, double pitch_scale) {
   if (stream) builder().add(stream, pitch_scale);
+}
+
+void hold_background_levels(bool held) {
+  builder().hold(held);
 }
 
 void wait_for_background_levels() {

@@ -12,8 +12,12 @@ namespace tavrin::audio {
 // holds it weakly: a sound dropped meanwhile is skipped.
 void build_levels_in_background(const StreamPtr& stream, double pitch_scale);
 
-// Any thread but the audio thread: returns once every stream queued so far has its copies (for
-// tests and measurements).
+// Any thread but the audio thread. While held, queued streams wait: a start holds the builder
+// until its first frame, so the copies take no time from it.
+void hold_background_levels(bool held);
+
+// Any thread but the audio thread: lifts a hold and returns once every stream queued so far has
+// its copies (for tests and measurements).
 void wait_for_background_levels();
 
 }  // namespace tavrin::audio

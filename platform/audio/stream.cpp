@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/audio/engine/kaiser.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
+#include "platform/storage/file_reader.h"
 
 namespace tavrin::audio {
 namespace {
@@ -17,6 +19,8 @@ constexpr double DECIMATE_PASS = 0.19;
 constexpr double DECIMATE_STOP = 0.25;
 constexpr double DECIMATE_ATTENUATION_DB = 105.0;
 constexpr double PREBUILT_LEVELS_MAX_SECONDS = 30.0;
+// A read buffer larger than this (a long take) is given back after its file.
+constexpr size_t KEPT_READ_BUFFER_BYTES = size_t{8} << 20;
 
 const std::vector<float>& decimation_filter() {
   static const std::vector<float> taps = [] {
@@ -39,17 +43,43 @@ const std::vector<float>& decimation_filter() {
   return taps;
 }
 
+// A level whose padding is zeros and whose frames are left for the caller to write.
 StreamLevel make_level(int64_t frames, int channels) {
   StreamLevel level;
   level.frames = frames;
   level.channels = channels;
-  level.data.assign(size_t(channels) * size_t(frames + 2 * STREAM_PAD_FRAMES), 0.0f);
+  level.data.resize(size_t(channels) * size_t(frames + 2 * STREAM_PAD_FRAMES));
+  for (int c = 0; c < channels; ++c) {
+    float* first = const_cast<float*>(level.channel(c));
+    std::fill(first - STREAM_PAD_FRAMES, first, 0.0f);
+    std::fill(first + frames, first + frames + STREAM_PAD_FRAMES, 0.0f);
+  }
   return level;
 }
 
+// The first level from interleaved 16-bit samples, `sample_at(i)` being the i-th.
+template <class SampleAt>
+StreamLevel* first_level(int64_t frames, int channels, SampleAt sample_at) {
+  auto* level = new StreamLevel(make_level(frames, channels));
+  for (int c = 0; c < channels; ++c) {
+    float* dst = const_cast<float*>(level->channel(c));
+    for (int64_t i = 0; i < frames; ++i)
+      dst[i] = pcm16_to_float(sample_at(size_t(i * channels + c)));
+  }
+  return level;
+}
+
+int playable_channels(int channels) {
+  return channels == 1 || channels == 2 ? channels : 2;
+}
+
+// How many output frames are made between two looks at the stop flag.
+constexpr int64_t DECIMATE_STOP_CHECK_FRAMES = 8192;
+
 // Half the rate of `src`: zero-phase low-pass, keep every other frame. The padding zeros on
-// both sides let the whole filter run without bounds checks near the ends.
-StreamLevel decimate(const StreamLevel& src) {
+// both sides let the whole filter run without bounds checks near the ends. Nothing once `stop`
+// reads true.
+std::optional<StreamLevel> decimate(const StreamLevel& src, const std::atomic<bool>* stop) {
   const std::vector<float>& h = decimation_filter();
   const int taps = int(h.size());
   const int half = taps / 2;
@@ -59,6 +89,8 @@ StreamLevel decimate(const StreamLevel& src) {
     std::copy_n(src.channel(c), src.frames, padded.begin() + half);
     float* dst = const_cast<float*>(out.channel(c));
     for (int64_t k = 0; k < out.frames; ++k) {
+      if (stop && k % DECIMATE_STOP_CHECK_FRAMES == 0 && stop->load(std::memory_order_relaxed))
+        return std::nullopt;
       const float* x = padded.data() + 2 * k;  // x[half] is input frame 2k
       float acc[8] = {};  // eight partial sums: the compiler keeps them in one vector
       int j = 0;
@@ -77,15 +109,21 @@ StreamLevel decimate(const StreamLevel& src) {
 
 Stream::Stream(std::span<const int16_t> interleaved, int channels, std::filesystem::path path)
     : path_(std::move(path)) {
-  if (channels != 1 && channels != 2) channels = 2;
-  int64_t frames = int64_t(interleaved.size()) / channels;
-  auto* level = new StreamLevel(make_level(frames, channels));
-  for (int c = 0; c < channels; ++c) {
-    float* dst = const_cast<float*>(level->channel(c));
-    for (int64_t i = 0; i < frames; ++i)
-      dst[i] = pcm16_to_float(interleaved[size_t(i * channels + c)]);
-  }
-  levels_[0].store(level, std::memory_order_release);
+  channels = playable_channels(channels);
+  levels_[0].store(first_level(int64_t(interleaved.size()) / channels, channels,
+                               [interleaved](size_t i) { return interleaved[i]; }),
+                   std::memory_order_release);
+}
+
+Stream::Stream(Pcm16Bytes interleaved, int channels, std::filesystem::path path)
+    : path_(std::move(path)) {
+  channels = playable_channels(channels);
+  const uint8_t* bytes = interleaved.bytes.data();
+  levels_[0].store(first_level(int64_t(interleaved.bytes.size() / 2) / channels, channels,
+                               [bytes](size_t i) {
+                                 return int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+                               }),
+                   std::memory_order_release);
 }
 
 Stream::~Stream() {
@@ -96,23 +134,36 @@ double Stream::seconds() const {
   return double(frames()) / SAMPLE_RATE;
 }
 
-void Stream::ensure_levels_for(double pitch_scale) const {
+void Stream::ensure_levels_for(double pitch_scale, const std::atomic<bool>* stop) const {
   int needed = 0;
   while (needed + 1 < STREAM_MAX_LEVELS && pitch_scale >= double(2 << needed)) ++needed;
   if (needed == 0 || levels_[needed].load(std::memory_order_acquire)) return;
   std::lock_guard lock(build_mutex_);
   for (int l = 1; l <= needed; ++l) {
     if (levels_[l].load(std::memory_order_acquire)) continue;
-    auto* level = new StreamLevel(decimate(*levels_[l - 1].load()));
-    levels_[l].store(level, std::memory_order_release);
+    std::optional<StreamLevel> made = decimate(*levels_[l - 1].load(), stop);
+    if (!made) return;
+    levels_[l].store(new StreamLevel(std::move(*made)), std::memory_order_release);
   }
 }
 
 StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
+  // The file's bytes, in memory kept for the next file: a start loads dozens one after another.
+  thread_local std::string bytes;
+  struct Shrink {
+    ~Shrink() {
+      if (bytes.capacity() > KEPT_READ_BUFFER_BYTES) std::string().swap(bytes);
+    }
+  } shrink;
   std::string why;
-  auto wav = read_wav(path, &why);
+  if (!storage::read_whole_file_into(path, storage::WAV_MAX_FILE_BYTES, bytes, &why)) {
+    if (error) *error = "cannot open " + path.string() + ": " + why;
+    return nullptr;
+  }
+  const std::optional<WavLayout> wav =
+      parse_wav_layout({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
   if (!wav) {
-    if (error) *error = why;
+    if (error) *error = path.string() + ": " + why;
     return nullptr;
   }
   if (wav->sample_rate != SAMPLE_RATE) {
@@ -121,7 +172,7 @@ StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
                " Hz; only 44100 Hz is played";
     return nullptr;
   }
-  auto stream = std::make_shared<const Stream>(wav->samples, wav->channels, path);
+  auto stream = std::make_shared<const Stream>(Stream::Pcm16Bytes{wav->data}, wav->channels, path);
   // Samples are loaded once and then played at many pitches: the copies for up to three octaves
   // are made ahead, off this thread, rather than on the first high note. Long files build them
   // when needed.
@@ -130,10 +181,7 @@ StreamPtr load_stream(const std::filesystem::path& path, std::string* error) {
 }
 
 StreamPtr stream_from_pcm16_stereo(std::span<const uint8_t> bytes) {
-  std::vector<int16_t> samples(bytes.size() / 4 * 2);
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = int16_t(uint16_t(bytes[2 * i]) | (uint16_t(bytes[2 * i + 1]) << 8));
-  return std::make_shared<const Stream>(samples, 2);
+  return std::make_shared<const Stream>(Stream::Pcm16Bytes{bytes}, 2);
 }
 
 StreamPtr StreamCache::load(const std::filesystem::path& path, std::string* error) {

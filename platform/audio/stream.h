@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tavrin::audio {
@@ -22,12 +23,30 @@ constexpr int STREAM_PAD_FRAMES = 40;
 // Octave-down copies kept for fast playback (level L is the sound at 44 100 / 2^L Hz).
 constexpr int STREAM_MAX_LEVELS = 6;
 
+// Memory for samples, not cleared when it is made: whoever makes a level writes every value once,
+// which spares a pass over megabytes of fresh memory.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+  UnclearedAllocator() = default;
+  template <class U>
+  UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // One resolution of a stream: planar float channels, each with STREAM_PAD_FRAMES zeros on both
 // sides. channel(c)[0] is the first real frame.
 struct StreamLevel {
   int64_t frames = 0;
   int channels = 0;
-  std::vector<float> data;  // channels * (frames + 2 * STREAM_PAD_FRAMES)
+  std::vector<float, UnclearedAllocator<float>>
+      data;  // channels * (frames + 2 * STREAM_PAD_FRAMES)
 
   const float* channel(int c) const {
     return data.data() + size_t(c) * size_t(frames + 2 * STREAM_PAD_FRAMES) + STREAM_PAD_FRAMES;
@@ -38,6 +57,12 @@ class Stream {
  public:
   // Any thread. Interleaved 16-bit frames, mono (1) or stereo (2), 44 100 Hz.
   Stream(std::span<const int16_t> interleaved, int channels, std::filesystem::path path = {});
+  // Any thread. The same as little-endian bytes, as a WAV file holds them (a trailing partial
+  // frame is dropped).
+  struct Pcm16Bytes {
+    std::span<const uint8_t> bytes;
+  };
+  Stream(Pcm16Bytes interleaved, int channels, std::filesystem::path path = {});
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
@@ -51,8 +76,9 @@ class Stream {
 
   // Main thread or the level builder: makes sure the octave-down copies for pitch scales up to
   // `pitch_scale` exist. The sound itself never changes; these are a cache built before the audio
-  // thread needs them, the same bytes whichever thread builds them.
-  void ensure_levels_for(double pitch_scale) const;
+  // thread needs them, the same bytes whichever thread builds them. Once `stop` reads true the
+  // copy being made is dropped unfinished and the rest are left for later.
+  void ensure_levels_for(double pitch_scale, const std::atomic<bool>* stop = nullptr) const;
   // Audio thread (or any): level L, or null when it has not been built.
   const StreamLevel* level(int l) const {
     return l >= 0 && l < STREAM_MAX_LEVELS ? levels_[l].load(std::memory_order_acquire) : nullptr;

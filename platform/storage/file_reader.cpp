@@ -40,12 +40,12 @@ class Fd {
 };
 
 // The whole file (refused past max_bytes, also when it grows while being read), or its first
-// max_bytes.
-std::optional<std::string> read_bounded(const std::filesystem::path& file, uint64_t max_bytes,
-                                        bool whole, std::string* error) {
-  const auto fail = [&](std::string why) -> std::optional<std::string> {
+// max_bytes, into `data`.
+bool read_bounded(const std::filesystem::path& file, uint64_t max_bytes, bool whole,
+                  std::string& data, std::string* error) {
+  const auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
-    return std::nullopt;
+    return false;
   };
   // The type is checked before the open, so a device is never opened (opening some has effects)
   // and a FIFO is never waited on; the check after the open catches a swap in between.
@@ -60,7 +60,6 @@ std::optional<std::string> read_bounded(const std::filesystem::path& file, uint6
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (whole && size > max_bytes) return fail("is larger than " + size_text(max_bytes));
 
-  std::string data;
   data.resize(static_cast<size_t>(std::min(size, max_bytes)));
   size_t got = 0;
   while (true) {
@@ -76,6 +75,13 @@ std::optional<std::string> read_bounded(const std::filesystem::path& file, uint6
     if (whole && got > max_bytes) return fail("is larger than " + size_text(max_bytes));
   }
   data.resize(got);
+  return true;
+}
+
+std::optional<std::string> read_bounded(const std::filesystem::path& file, uint64_t max_bytes,
+                                        bool whole, std::string* error) {
+  std::string data;
+  if (!read_bounded(file, max_bytes, whole, data, error)) return std::nullopt;
   return data;
 }
 
@@ -84,6 +90,11 @@ std::optional<std::string> read_bounded(const std::filesystem::path& file, uint6
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, size_t max_bytes,
                                            std::string* error) {
   return read_bounded(file, max_bytes, true, error);
+}
+
+bool read_whole_file_into(const std::filesystem::path& file, uint64_t max_bytes, std::string& into,
+                          std::string* error) {
+  return read_bounded(file, max_bytes, true, into, error);
 }
 
 std::optional<std::string> read_file_start(const std::filesystem::path& file, size_t bytes,

@@ -25,6 +25,11 @@ constexpr uint64_t WAV_MAX_FILE_BYTES = (uint64_t{2} << 30) + MiB;
 std::optional<std::string> read_whole_file(const std::filesystem::path& file, size_t max_bytes,
                                            std::string* error = nullptr);
 
+// The same into `into`, whose memory is reused: reading many files one after another costs no
+// fresh memory each. `into` is left with an undefined content when false.
+bool read_whole_file_into(const std::filesystem::path& file, uint64_t max_bytes, std::string& into,
+                          std::string* error = nullptr);
+
 // At most the first `bytes` bytes of a regular file, under the same rules.
 std::optional<std::string> read_file_start(const std::filesystem::path& file, size_t bytes,
                                            std::string* error = nullptr);

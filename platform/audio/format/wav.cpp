@@ -33,13 +33,13 @@ std::nullopt_t fail(std::string* error, std::string msg) {
 
 }  // namespace
 
-std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<WavLayout> parse_wav_layout(std::span<const uint8_t> bytes, std::string* error) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return fail(error, "not a WAV file (no RIFF/WAVE header)");
   size_t pos = 12;
   bool have_fmt = false;
-  WavData wav;
+  WavLayout wav;
   int bits = 0;
   while (pos + 8 <= bytes.size()) {
     const uint8_t* chunk = bytes.data() + pos;
@@ -65,15 +65,24 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!have_fmt) return fail(error, "WAV data comes before its format");
       size_t frame_bytes = size_t(wav.channels) * 2;
-      size_t usable = size - size % frame_bytes;
-      wav.samples.resize(usable / 2);
-      for (size_t i = 0; i < wav.samples.size(); ++i)
-        wav.samples[i] = static_cast<int16_t>(read_u16(body + 2 * i));
+      wav.data = {body, size - size % frame_bytes};
       return wav;
     }
     pos += 8 + size + (size & 1);
   }
   return fail(error, have_fmt ? "WAV has no data chunk" : "WAV has no format chunk");
+}
+
+std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error) {
+  const std::optional<WavLayout> layout = parse_wav_layout(bytes, error);
+  if (!layout) return std::nullopt;
+  WavData wav;
+  wav.channels = layout->channels;
+  wav.sample_rate = layout->sample_rate;
+  wav.samples.resize(layout->data.size() / 2);
+  for (size_t i = 0; i < wav.samples.size(); ++i)
+    wav.samples[i] = static_cast<int16_t>(read_u16(layout->data.data() + 2 * i));
+  return wav;
 }
 
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error) {

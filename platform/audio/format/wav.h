@@ -21,7 +21,17 @@ struct WavData {
   double seconds() const { return sample_rate > 0 ? double(frames()) / sample_rate : 0.0; }
 };
 
-// Any thread; allocates. Checks every chunk size against the bytes there are.
+// Where a WAV file's samples lie in its bytes: whole frames of interleaved little-endian 16-bit
+// samples, `samples` long from `data`.
+struct WavLayout {
+  int channels = 2;
+  int sample_rate = 44100;
+  std::span<const uint8_t> data;
+};
+
+// Any thread. Checks every chunk size against the bytes there are.
+std::optional<WavLayout> parse_wav_layout(std::span<const uint8_t> bytes, std::string* error);
+// Any thread; allocates. The same checks, the samples copied out.
 std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* error);
 // A file that is not a regular file (a FIFO or a device is refused without waiting on it), or is
 // larger than storage::WAV_MAX_FILE_BYTES, is refused with the reason.

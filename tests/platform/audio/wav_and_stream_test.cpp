@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
@@ -228,6 +231,70 @@ TEST(Streams, OctaveCopiesAreTheSameWhetherBuiltAheadOrOnDemand) {
     EXPECT_EQ(raced->level(l)->data, on_demand->level(l)->data) << l;
   }
   EXPECT_EQ(ahead->level(4), nullptr);  // past three octaves only on demand
+}
+
+// A WAV file of these interleaved samples; false when it was not written.
+bool write_sound(const std::filesystem::path& path, int channels, std::vector<int16_t> samples) {
+  WavData wav;
+  wav.channels = channels;
+  wav.samples = std::move(samples);
+  return write_wav(path, wav, nullptr);
+}
+
+// Samples are decoded straight from the file's bytes into memory that is not cleared first, and
+// files are read into one reused buffer: each level must still hold exactly its sound, with
+// silence on both sides, whatever was read or freed before it.
+TEST(Streams, ALoadedSoundIsItsSamplesWithSilenceAroundItAtEveryLevel) {
+  test::TempDir dir;
+  ASSERT_TRUE(write_sound(dir.path() / "loud.wav", 2, std::vector<int16_t>(200000, 32767)));
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 30000; ++i) {
+    samples.push_back(int16_t((i * 7919) % 60000 - 30000));
+    samples.push_back(int16_t(-i));
+  }
+  ASSERT_TRUE(write_sound(dir.path() / "a.wav", 2, samples));
+  std::string error;
+  ASSERT_TRUE(load_stream(dir.path() / "loud.wav", &error)) << error;
+  StreamPtr a = load_stream(dir.path() / "a.wav", &error);
+  ASSERT_TRUE(a) << error;
+  ASSERT_EQ(a->frames(), 30000);
+  for (int c = 0; c < 2; ++c)
+    for (int64_t i = 0; i < a->frames(); ++i)
+      ASSERT_EQ(a->sample(c, i), pcm16_to_float(samples[size_t(i * 2 + c)])) << c << " " << i;
+  a->ensure_levels_for(8.0);
+  for (int l = 0; l <= 3; ++l) {
+    const StreamLevel* level = a->level(l);
+    ASSERT_NE(level, nullptr) << l;
+    for (int c = 0; c < 2; ++c)
+      for (int k = 1; k <= STREAM_PAD_FRAMES; ++k) {
+        EXPECT_EQ(level->channel(c)[-k], 0.0f) << l;
+        EXPECT_EQ(level->channel(c)[level->frames - 1 + k], 0.0f) << l;
+      }
+  }
+}
+
+// The start holds the builder until its first frame; a copy stopped half-way is not kept, and
+// the next request makes it whole.
+TEST(Streams, AHeldOrStoppedBuilderLeavesNoCopies) {
+  test::TempDir dir;
+  std::vector<int16_t> samples;
+  for (int i = 0; i < 50000; ++i) samples.push_back(int16_t((i * 31) % 20000 - 10000));
+  ASSERT_TRUE(write_sound(dir.path() / "a.wav", 1, samples));
+  hold_background_levels(true);
+  std::string error;
+  StreamPtr held = load_stream(dir.path() / "a.wav", &error);
+  ASSERT_TRUE(held) << error;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(held->level(1), nullptr);
+  wait_for_background_levels();
+  EXPECT_NE(held->level(3), nullptr);
+
+  auto stopped = std::make_shared<const Stream>(samples, 1);
+  const std::atomic<bool> stop = true;
+  stopped->ensure_levels_for(8.0, &stop);
+  EXPECT_EQ(stopped->level(1), nullptr);
+  stopped->ensure_levels_for(8.0);
+  for (int l = 1; l <= 3; ++l) EXPECT_EQ(stopped->level(l)->data, held->level(l)->data) << l;
 }
 
 TEST(Streams, RawStereoBytesBecomeASound) {
