@@ -1,5 +1,7 @@
 # Shortcuts for developers; ./play and ./check are the whole set-up.
-.PHONY: play check bench clean
+.PHONY: play check bench fuzz clean
+# Seconds each fuzzer runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 play:
 	./play
 check:
@@ -9,6 +11,11 @@ bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release
 	bench/report
+fuzz:
+	bash scripts/setup --fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	fuzz/run $(FUZZ_SECONDS)
 clean:
 	rm -rf build
 # A desktop install: make install [PREFIX=/usr/local] [DESTDIR=staging folder].

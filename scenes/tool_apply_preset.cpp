@@ -10,14 +10,13 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
-#include "platform/core/json.h"
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
-#include "platform/storage/file_reader.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/commands.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
+#include "scenes/preset_file.h"
 
 namespace tavrin::app {
 
@@ -48,27 +47,6 @@ Value read_settings_document(const fs::path& dir) {
       storage::read_encrypted(data.file("qolmex.bin"), Global::password_base(), "qolmex.bin");
   if (legacy.value && legacy.value->is_dict()) return *legacy.value;
   return Global::default_appdata();
-}
-
-std::optional<Value> preset_from_file(const fs::path& path, std::string* error) {
-  std::string read_error;
-  const std::optional<std::string> text =
-      storage::read_whole_file(path, storage::PRESET_FILE_MAX_BYTES, &read_error);
-  if (!text) {
-    *error = "cannot read " + path.string() + ": " + read_error;
-    return std::nullopt;
-  }
-  std::string parse_error;
-  std::optional<Value> preset = parse_json(*text, &parse_error);
-  if (!preset) {
-    *error = path.string() + ": " + parse_error;
-    return std::nullopt;
-  }
-  if (!preset->is_dict()) {
-    *error = path.string() + ": a preset is a JSON object from effect name to its parameters";
-    return std::nullopt;
-  }
-  return preset;
 }
 
 // The refusal of a name the document does not hold, with the names it does.
@@ -102,7 +80,7 @@ int run_apply_preset(const shell::CommandLine& cl) {
   Value preset;
   if (file) {
     std::string error;
-    std::optional<Value> from_file = preset_from_file(*file, &error);
+    std::optional<Value> from_file = read_preset_file(*file, &error);
     if (!from_file) return fail(error);
     preset = std::move(*from_file);
   } else {

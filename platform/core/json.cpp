@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/read_real.h"
+
 namespace tavrin {
 
 namespace {
@@ -282,7 +284,7 @@ class Parser {
       // Too large for 64 bits: kept as a real rather than refused.
     }
     double d = 0.0;
-    const auto res = std::from_chars(first, last, d);
+    const auto res = read_real(first, last, d);
     if (res.ptr != last || (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)) {
       pos_ = start;
       return fail("malformed number");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/number_text.h"
+#include "platform/core/read_real.h"
 #include "platform/storage/file_reader.h"
 
 namespace tavrin::shell {
@@ -53,7 +54,7 @@ std::vector<Token> tokens_of(std::string_view line) {
 
 std::optional<double> number(std::string_view s) {
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [end, ec] = read_real(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/format/wav.h"
+#include "scenes/preset_keys.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,6 +223,73 @@ TEST(ApplyPresetCommand, TheTailEndsWhereItFallsSilentOrAtTenSeconds) {
     const auto out = left_of(dir.path() / "out.wav");
     EXPECT_NEAR(double(out.size()), double(c.frames), double(c.slack));
     EXPECT_GT(test::rms(std::span(out).subspan(out.size() - 4410)), 0.01);  // sounding to the end
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::app
+
+namespace tavrin::app {
+namespace {
+
+// Every key of every effect set to one number: switches on, everything else at that value.
+std::string every_key_at(const std::string& number) {
+  std::string json = "{";
+  std::string_view effect;
+  for (const PresetKey& k : preset_keys()) {
+    if (k.effect != effect) {
+      json += std::string(effect.empty() ? "" : "}, ") + "\"" + std::string(k.effect) + "\": {";
+      effect = k.effect;
+    } else {
+      json += ", ";
+    }
+    json += "\"" + std::string(k.key) + "\": " + (k.is_switch ? std::string("1") : number);
+  }
+  return json + "}}";
+}
+
+TEST(ApplyPresetCommand, ExtremeNumbersPlayWithinTheCeilingAndNonFiniteOnesAreRefused) {
+  TempDir dir;
+  // A quarter second jumping between the rails: the hardest a chain is fed.
+  audio::WavData take;
+  for (int i = 0; i < 11025; ++i) {
+    const int16_t s = (i / 37) % 3 == 0 ? 32767 : (i / 37) % 3 == 1 ? -32768 : 0;
+    take.samples.insert(take.samples.end(), {s, s});
+  }
+  ASSERT_TRUE(audio::write_wav(dir.path() / "loud.wav", take, nullptr));
+  // The master limiter's ceiling, -0.3 dBFS, as a 16-bit level; a NaN would come out at -32768.
+  const int ceiling = int(std::floor(std::pow(10.0, -0.3 / 20.0) * 32768.0));
+  const fs::path out = dir.path() / "out.wav";
+  const auto apply = [&](const std::string& preset) {
+    write_text(dir.path() / "extreme.json", preset);
+    return run_tavrin({"--preset-file", (dir.path() / "extreme.json").string(), "--in",
+                       (dir.path() / "loud.wav").string(), "--out", out.string()},
+                      dir.path());
+  };
+
+  for (const char* number : {"1e308", "-1e308", "1.7976931348623157e308", "4.9e-324", "-0.0",
+                             "123456789012345678901234567890"}) {
+    SCOPED_TRACE(number);
+    fs::remove(out);
+    const CommandRun run = apply(every_key_at(number));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    const auto wav = audio::read_wav(out, &error);
+    ASSERT_TRUE(wav) << error;
+    ASSERT_GE(wav->frames(), take.frames());
+    int peak = 0;
+    for (int16_t s : wav->samples) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_LE(peak, ceiling);
+  }
+
+  for (const char* number : {"NaN", "nan", "Infinity", "-Infinity", "inf", "1e999", "-1e400",
+                             "\"NaN\"", "\"1e308\"", "null"}) {
+    SCOPED_TRACE(number);
+    fs::remove(out);
+    const CommandRun run = apply(every_key_at(number));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("tavrin: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(out));
   }
 }
 
