@@ -1,6 +1,6 @@
 // The app killed at random moments of its saves and takes (the chord pad's among them), a few
-// dozen times: after each kill
-// the next start finds both documents whole and any take cut off offered and kept.
+// dozen times: after each kill the next start finds both documents whole and any take cut off
+// offered and kept.
 
 #include <gtest/gtest.h>
 
