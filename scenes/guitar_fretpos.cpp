@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/ui/theme.h"
+#include "scenes/document_notices.h"
 #include "scenes/global.h"
 #include "scenes/guitar.h"
 #include "scenes/guitar_geometry.h"
-#include "scenes/popup.h"
 
 namespace tavrin::app {
 
@@ -213,10 +213,9 @@ void Guitar::_on_fretpos_ok_pressed() {
   fretpos_setup_guide_->stop();
   find<ui::Control>(EDITOR)->hide();
   find<ui::Control>(GROUP)->show();
-  // A failed save keeps the position until the app closes; the notice says so.
   const std::string letter = fretpos_letter(current_fretpos_key);
-  popup().show_popup(saved ? "Saved to [ " + letter + " ] button.."
-                           : "Could not save [ " + letter + " ] button: kept until the app closes");
+  show_write_outcome(saved, "Saved to [ " + letter + " ] button..", "the [ " + letter + " ] button",
+                     g.last_save_error());
 }
 
 void Guitar::_on_fretpos_cancel_pressed() {

@@ -1,5 +1,6 @@
-// The app killed at random moments of its saves and takes, a few dozen times: after each kill
-// the next start finds both documents whole and any take cut off offered and kept.
+// The app killed at random moments of its saves and takes (the chord pad's among them), a few
+// dozen times: after each kill the next start finds both documents whole and any take cut off
+// offered and kept.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ TEST(KillDuringWrites, EveryDocumentAndTakeSurvivesThirtyKillsOfTheApp) {
   // The kills must reach into what they test.
   EXPECT_GT(c.during_take, 0);
   EXPECT_GT(c.documents_new, 0);
+  EXPECT_GT(c.kills_in_pad_runs, 0);
 }
 
 }  // namespace

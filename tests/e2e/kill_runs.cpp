@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -63,7 +64,8 @@ std::string guitar_run() {
 }
 
 // A run of the chord screens: chords of the player's own built and saved, then deleted, eight
-// rounds, each step a save of the chord-pad document.
+// rounds, each step a save of the chord-pad document. Names never met before (run `k`, round):
+// a chord left on the list by an earlier kill cannot refuse them.
 std::string chord_run(int k) {
   std::string r;
   for (int i = 0; i < 8; ++i) {
@@ -71,7 +73,8 @@ std::string chord_run(int k) {
     auto at = [&r, t](double s, const std::string& what) {
       r += std::to_string(t + s) + " " + what + "\n";
     };
-    const std::string a = "a" + std::to_string(k), b = "b" + std::to_string(k);
+    const std::string n = std::to_string(k) + "_" + std::to_string(i);
+    const std::string a = "a" + n, b = "b" + n;
     if (i > 0) at(0.1, "tap btn_add");
     at(0.2, "tap board/btn_black_hole8");
     at(0.3, "tap chord_name");
@@ -90,6 +93,50 @@ std::string chord_run(int k) {
     at(2.4, "tap btn_delete");
   }
   return r + "21 quit\n";
+}
+
+// A run of the chord pad, given the chords on it: four rounds of a chord deleted (while four or
+// more are on it) and one added from the browser, each a save of the chord-pad document, then a
+// take of a strum saved from the pad.
+std::string pad_run(std::vector<std::string> on_pad) {
+  static const char* const KEYS[] = {"C",      "Csharp", "D",  "Eb", "E",  "F",
+                                     "Fsharp", "G",      "Ab", "A",  "Bb", "B"};
+  std::string r;
+  double t = 0;
+  auto at = [&r, &t](double s, const std::string& what) {
+    r += std::to_string(t + s) + " " + what + "\n";
+  };
+  size_t on = on_pad.size();
+  for (int round = 0; round < 4; ++round, t += 2.0) {
+    // A chord not on the pad (nor added in this run): the browser takes it.
+    const char* const* key = std::find_if(std::begin(KEYS), std::end(KEYS), [&](const char* k) {
+      return std::find(on_pad.begin(), on_pad.end(), std::string(k) + "major_1") == on_pad.end();
+    });
+    if (key == std::end(KEYS)) break;
+    on_pad.push_back(std::string(*key) + "major_1");
+    at(0.2, "tap btn_menu_edit");
+    if (on >= 4) {
+      at(0.4, "tap btn_edit_chord");
+      at(0.6, "tap chords/chord_block_0/btn_delete_chord");
+      --on;
+    }
+    at(0.8, "tap btn_add_chord");
+    at(1.0, "tap add_standar_chord");
+    at(1.3, std::string("tap keys/container/") + *key);
+    at(1.5, "tap chords/container/visual_chord1");
+    ++on;
+  }
+  at(0.2, "tap btn_record");
+  at(2.0, "down 0 250 1086");
+  for (int x = 340; x <= 660; x += 80)
+    at(2.0 + (x - 250) / 1600.0, "move 0 " + std::to_string(x) + " 1086");
+  at(2.3, "up 0");
+  at(5.0, "tap btn_record");
+  at(5.4, "tap rec_name");
+  at(5.5, "type pad take");
+  at(5.7, "tap rec_save");
+  at(6.0, "quit");
+  return r;
 }
 
 // A long take of a held note, saved at its end.
@@ -149,27 +196,36 @@ class KillRuns {
     make_documents();
     password_ = app::Global::full_password_for(os::device_id(data()).value_or(""));
     // How long each kind of run takes here, so that kills fall anywhere in one.
-    const double guitar = full_run_seconds(guitar_run(), {});
-    const double chords = full_run_seconds(chord_run(0), CHORD_SCREEN);
-    const double take = full_run_seconds(TAKE_RUN, {});
+    const double guitar = full_run_seconds([] { return guitar_run(); }, {});
+    const double chords =
+        full_run_seconds([n = 0]() mutable { return chord_run(--n); }, CHORD_SCREEN);
+    const double take = full_run_seconds([] { return std::string(TAKE_RUN); }, {});
+    const double pad = full_run_seconds([this] { return pad_run(chords_on_pad()); }, PAD_SCREEN);
     std::mt19937 random(seed);
-    for (int k = 1; counts_.kills < kills && k <= 3 * kills; ++k) {
-      switch (k % 3) {
+    for (int k = 1; counts_.kills < kills && k <= 4 * kills; ++k) {
+      const int before = counts_.kills;
+      switch (k % 4) {
         case 0:
           one_kill(guitar_run(), {}, std::uniform_real_distribution(0.0, guitar)(random));
           break;
         case 1:
           one_kill(chord_run(k), CHORD_SCREEN, std::uniform_real_distribution(0.0, chords)(random));
           break;
+        case 2:
+          one_kill(pad_run(chords_on_pad()), PAD_SCREEN,
+                   std::uniform_real_distribution(0.0, pad)(random));
+          break;
         default:
           one_kill(TAKE_RUN, {}, std::uniform_real_distribution(0.0, take)(random));
       }
+      counts_.kills_in_pad_runs += (k % 4 == 2) ? counts_.kills - before : 0;
     }
     return counts_;
   }
 
  private:
   static constexpr const char* CHORD_SCREEN = "scenes/chord_parts/custom_chords_builder";
+  static constexpr const char* PAD_SCREEN = "scenes/chord_parts/chords_guitar";
 
   fs::path data() const { return work_ / "data"; }
 
@@ -202,11 +258,12 @@ class KillRuns {
   }
 
   // The shortest of three whole runs.
-  double full_run_seconds(const std::string& replay, const std::string& screen) {
+  double full_run_seconds(const std::function<std::string()>& replay, const std::string& screen) {
     double shortest = 1e9;
     for (int i = 0; i < 3; ++i) {
+      const std::vector<std::string> args = run_args(replay(), screen);
       const auto t0 = std::chrono::steady_clock::now();
-      const int status = wait_for(start(tavrin_, work_, run_args(replay, screen)));
+      const int status = wait_for(start(tavrin_, work_, args));
       shortest = std::min(shortest, seconds_since(t0));
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         problem("a whole run failed (status " + std::to_string(status) +
@@ -224,6 +281,14 @@ class KillRuns {
 
   void problem(std::string what) { counts_.problems.push_back(std::move(what)); }
 
+  // The chords on the pad as the chord-pad document stores them now.
+  std::vector<std::string> chords_on_pad() const {
+    std::vector<std::string> out;
+    if (std::optional<Value> doc = open(app::SAVE_FILE_CHORDSDATA))
+      for (const auto& [key, chord] : (*doc)["current_active_chords"].as_dict()) out.push_back(key);
+    return out;
+  }
+
   void one_kill(const std::string& replay, const std::string& screen, double after) {
     std::optional<Value> before[2];
     for (int d = 0; d < 2; ++d) before[d] = open(DOCUMENTS[d]);
@@ -233,6 +298,9 @@ class KillRuns {
     const int status = wait_for(pid);
     if (!WIFSIGNALED(status)) {
       ++counts_.finished_first;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        problem("a run ended before its kill with status " + std::to_string(status) + ": " +
+                read_text(work_ / "out.txt"));
       clear_saved_takes();
       return;
     }
@@ -346,6 +414,7 @@ std::string describe(const KillCounts& c) {
     s += "  " + std::string(what) + ": " + std::to_string(n) + "\n";
   };
   line("kills", c.kills);
+  line("kills in chord-pad runs", c.kills_in_pad_runs);
   line("runs that ended before their kill", c.finished_first);
   line("kills during a document's write", c.during_document_write);
   line("kills during a take (or before its save)", c.during_take);

@@ -1,10 +1,11 @@
 #pragma once
 
 // The built app killed (SIGKILL) at random moments while it saves both documents, records takes
-// and saves them and the loop; after every kill the next start of the app is checked: each
-// document opens as the content it had before the run or as one the run saved, never lost or set
-// aside; a take the kill cut off is offered and kept whole; every saved take and the loop are
-// whole WAV files; nothing half-written is left.
+// and saves them and the loop, on the guitar screen, the chord screens and the chord pad; after
+// every kill the next start of the app is checked: each document opens as the content it had
+// before the run or as one the run saved, never lost or set aside; a take the kill cut off is
+// offered and kept whole; every saved take and the loop are whole WAV files; nothing
+// half-written is left.
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@ namespace tavrin::test {
 
 struct KillCounts {
   int kills = 0;                  // runs that the kill ended
+  int kills_in_pad_runs = 0;      // ... of them in runs of the chord pad
   int finished_first = 0;         // runs that ended before their kill (not counted as kills)
   int during_document_write = 0;  // a document's temporary file was there after the kill
   int during_take = 0;            // the take in progress was there after the kill

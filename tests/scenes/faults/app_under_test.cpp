@@ -9,6 +9,7 @@
 #include "platform/shell/trace.h"
 #include "scenes/bridge.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/document_notices.h"
 #include "scenes/effect_chain.h"
 #include "scenes/global.h"
@@ -39,6 +40,7 @@ AppUnderTest::AppUnderTest() {
   shell::set_trace_clock([t = tree_.get()] { return t->time(); });
   app::register_shell_screens(*tree_);
   app::register_guitar_screens(*tree_);
+  app::register_chord_pad_screen(*tree_);
   app::register_record_playlist_screen(*tree_);
   app::register_setting_screen(*tree_);
   app::register_guide_setting_screen(*tree_);

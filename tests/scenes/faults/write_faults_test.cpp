@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/storage/atomic_file.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/global.h"
 #include "scenes/recorder.h"
 #include "scenes/take_file.h"
@@ -44,6 +45,7 @@ constexpr const char* GUITAR = "scenes/guitar";
 constexpr const char* SETTING = "scenes/setting";
 constexpr const char* PRESET_LIST = "scenes/prepare_preset";
 constexpr const char* USER_CHORDS = "scenes/chord_parts/user_custom_chord_list";
+constexpr const char* PAD = "scenes/chord_parts/chords_guitar";
 
 // A take of a held note, stopped: the save popup is up with the name typed.
 constexpr const char* TAKE =
@@ -63,6 +65,33 @@ constexpr const char* LOOP_THEN_TAKE =
     "3.9 press 1 neck/2/2/TouchButton\n"
     "5.5 release 1\n"
     "5.6 tap btn_neck_setup\n";
+
+// The neck-setup panel open with its fretboard settings, the frets widened by a drag.
+constexpr const char* NECK_SET =
+    "0.2 tap btn_neck_setup\n"
+    "0.3 tap neck_setup/setup/btn_fretboard\n"
+    "0.5 tap neck_setup/setup/btn_fret_range\n"
+    "0.6 down 0 695 300\n0.7 move 0 695 330\n0.8 move 0 695 348\n0.9 up 0\n";
+// The scroll button held, moved along and let go: the view scrolled.
+constexpr const char* SCROLL =
+    "0.2 press 3 neck_setup/buttons/btn_change_camera_posy\n"
+    "0.3 move 3 608 1104\n0.4 move 3 558 1104\n0.5 release 3\n";
+// The editor of the [ B ] button up, the neck scrolled elsewhere.
+constexpr const char* FRETPOS_EDITED =
+    "0.2 press 3 neck_setup/buttons/btn_change_camera_posy\n"
+    "0.4 tap neck_setup/buttons/fretpos_shortcut/button_fretpos_setting\n"
+    "0.6 release 3\n"
+    "0.8 tap neck_setup/buttons/fretpos_shortcut/button_1\n"
+    "1.0 down 0 360 600\n1.1 move 0 260 600\n1.2 up 0\n";
+// A take on the pad with a strum of its first chord in it, stopped: the save popup is up with the
+// name typed.
+constexpr const char* PAD_TAKE =
+    "0.3 tap btn_record\n"
+    "2.0 down 0 250 1086\n2.05 move 0 340 1086\n2.1 move 0 420 1086\n2.15 move 0 500 1086\n"
+    "2.2 move 0 580 1086\n2.25 move 0 660 1086\n2.3 up 0\n"
+    "3.0 tap btn_record\n"
+    "3.4 tap rec_name\n"
+    "3.5 type strum\n";
 
 void store(const std::function<void(app::Global&)>& edit) {
   app::Global& g = app::global();
@@ -100,6 +129,16 @@ void user_chord(AppUnderTest&) {
                                                      {"barres", List{}},
                                                      {"capo", false}};
   });
+}
+
+// The pad seen before: its first-visit guide stays away.
+void pad_seen(AppUnderTest&) {
+  store([](app::Global& g) { g.appdata["flags"]["show_chord_guide_anim"] = false; });
+}
+
+void pad_seen_with_left_over_take(AppUnderTest& app) {
+  pad_seen(app);
+  left_over_take(app);
 }
 
 void latency_note_on(AppUnderTest&) {
@@ -230,6 +269,50 @@ const WriteCase CASES[] = {
      "qolmex2.bin",
      "",
      "Could not save the guitar type"},
+    {"neck setup stored by OK",
+     {},
+     GUITAR,
+     NECK_SET,
+     "0.2 tap neck_setup/setup/btn_setup_neck_ok\n",
+     "qolmex2.bin",
+     "",
+     "Could not save the neck setup"},
+    {"neck setup reset",
+     {},
+     GUITAR,
+     NECK_SET,
+     "0.2 tap neck_setup/setup/btn_setup_neck_reset\n",
+     "qolmex2.bin",
+     "",
+     "Could not save the neck setup"},
+    {"scroll position stored on release", {}, GUITAR, "", SCROLL, "qolmex2.bin", "", ""},
+    {"fret position button stored",
+     {},
+     GUITAR,
+     FRETPOS_EDITED,
+     "0.2 tap neck_setup/buttons/edtor/btn_ok\n",
+     "qolmex2.bin",
+     "Saved to [ B ] button..",
+     "Could not save the [ B ] button"},
+    {"pad chord deleted", pad_seen, PAD, "0.3 tap btn_menu_edit\n0.5 tap btn_edit_chord\n",
+     "0.2 tap chords/chord_block_0/btn_delete_chord\n", "qolmexchrds.bin", "",
+     app::ChordsGuitar::NOTICE_NOT_SAVED},
+    // Back from the browser, the pad opens for the first time.
+    {"pad guide not shown again",
+     {},
+     "scenes/chord_parts/chord_builder",
+     "",
+     "0.2 back\n",
+     "qolmex2.bin",
+     "",
+     ""},
+    {"pad take saved", pad_seen, PAD, PAD_TAKE, "0.1 tap rec_save\n", "strum.wav",
+     Recorder::NOTICE_SAVED, Recorder::NOTICE_SAVE_FAILED},
+    {"pad take saved as the loop", pad_seen, PAD, PAD_TAKE, "0.1 tap rec_save_loop\n",
+     Recorder::LOOP_FILE, Recorder::NOTICE_LOOP_SAVED, Recorder::NOTICE_LOOP_SAVE_FAILED},
+    {"recovered take kept on the pad", pad_seen_with_left_over_take, PAD, "",
+     "0.2 tap recover_take/card/btn_keep\n", "take recovered 1.wav",
+     "Recording has been saved as take recovered 1.", Recorder::NOTICE_SAVE_FAILED},
 };
 
 std::optional<std::string> bytes_of(const std::filesystem::path& p) {
@@ -298,7 +381,7 @@ TEST_P(WriteFaults, AFailingDiskAtAnyStepKeepsTheOldFileAndSaysNothingWasSaved) 
     const std::string trace = app.take_trace();
     const auto after = bytes_of(app.file(c.file));
     ASSERT_TRUE(after.has_value()) << c.file << " not written\n" << trace;
-    EXPECT_NE(after, before) << c.file << " unchanged\n" << trace;
+    EXPECT_TRUE(after != before) << c.file << " unchanged\n" << trace;
     if (*c.saved) {
       EXPECT_TRUE(has_notice(trace, c.saved)) << trace;
     }
