@@ -27,7 +27,8 @@ GrowingFile::~GrowingFile() {
 bool GrowingFile::create(const std::filesystem::path& path, std::string* error) {
   close();
   if (atomic_write_fault(AtomicWriteStep::Create)) return fail(error, "create", ENOSPC);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A take is the user's own recording, shared like any file they make.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) return fail(error, "create " + path.string(), errno);
   path_ = path;
   return true;
