@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_app.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
@@ -27,45 +28,22 @@ using Clock = std::chrono::steady_clock;
 using K = input::TouchEvent::Kind;
 
 // The app around the guitar screen, with a fresh user-data directory and the notes answered.
-struct App {
-  std::filesystem::path dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
+struct App : bench::BenchApp {
   std::vector<float> block = std::vector<float>(2 * audio::MAX_BLOCK_FRAMES);
 
-  App() {
-    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin_bench_guitar_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    app::create_global({dir, "bench-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    app::global().mixer = mixer.get();
-    app::global().enter_tree();
+  App() : BenchApp("guitar", TAVRIN_BENCH_ASSET_DIR) {
+    start_global();
     app::global().appdata["flags"]["show_latency_note"] = false;
     app::global().appdata["flags"]["show_multitouch_note"] = false;
     app::global().save_appdata();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
+    start_tree();
     app::global().scene_tree = tree.get();
-    app::install_shell_objects(*tree);
+    install_shell();
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
     tree->change_scene("scenes/guitar");
     tree->flush();
     frame();
-  }
-  ~App() {
-    tree.reset();
-    app::global().mixer = nullptr;
-    mixer.reset();
-    app::destroy_global();
-    std::filesystem::remove_all(dir);
-  }
-  void frame() {
-    tree->frame(scene::SceneTree::TICK);
-    mixer->process_main_thread();
   }
   // One audio block, as the device callback renders it; the index of its first audible frame.
   int render_block() {

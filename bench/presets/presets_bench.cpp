@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_app.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
@@ -41,40 +42,17 @@ Value everything_on() {
   return Value(std::move(preset));
 }
 
-struct App {
-  std::filesystem::path dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
+struct App : bench::BenchApp {
   std::vector<float> block = std::vector<float>(2 * audio::MAX_BLOCK_FRAMES);
 
-  App() {
-    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin_bench_presets_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    app::create_global({dir, "bench-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    app::global().mixer = mixer.get();
-    app::global().enter_tree();
+  App() : BenchApp("presets", TAVRIN_BENCH_ASSET_DIR) {
+    start_global();
     app::global().appdata["presets"].dict().set("Everything", everything_on());
     app::global().save_appdata();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
-    app::install_shell_objects(*tree);
+    start_tree();
+    install_shell();
     app::register_preset_screens(*tree);
     tree->register_screen("scenes/guitar", [] { return std::make_unique<ui::Control>("guitar"); });
-  }
-  ~App() {
-    tree.reset();
-    app::global().mixer = nullptr;
-    mixer.reset();
-    app::destroy_global();
-    std::filesystem::remove_all(dir);
-  }
-  void frame() {
-    tree->frame(scene::SceneTree::TICK);
-    mixer->process_main_thread();
   }
   void render_block() {
     mixer->render(block.data(), audio::MAX_BLOCK_FRAMES);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_app.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/system_services.h"
@@ -49,37 +50,18 @@ void write_sparse_take(const fs::path& file) {
   fs::resize_file(file, 44 + TAKE_BYTES);
 }
 
-struct App {
-  fs::path dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
-
-  App() {
-    setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 1);
-    dir = fs::temp_directory_path() / ("tavrin_bench_recordings_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+struct App : bench::BenchApp {
+  App() : BenchApp("recordings", TAVRIN_BENCH_ASSET_DIR) {
     for (int i = 1; i <= TAKES; ++i) {
       char name[48];
       std::snprintf(name, sizeof name, "evening take %03d.wav", i);
       write_sparse_take(dir / name);
     }
-    app::create_global({dir, "bench-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    app::global().mixer = mixer.get();
-    app::global().enter_tree();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
-    app::install_shell_objects(*tree);
+    start_global();
+    start_tree();
+    install_shell();
     app::register_record_playlist_screen(*tree);
     tree->register_screen("scenes/guitar", [] { return std::make_unique<ui::Control>("guitar"); });
-  }
-  ~App() {
-    tree.reset();
-    app::global().mixer = nullptr;
-    mixer.reset();
-    app::destroy_global();
-    fs::remove_all(dir);
   }
 };
 

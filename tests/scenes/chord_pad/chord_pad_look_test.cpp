@@ -4,22 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/os/asset_dir.h"
 #include "platform/render/offscreen.h"
 #include "platform/ui/theme.h"
 #include "tests/scenes/chord_pad/chord_pad_fixture.h"
+#include "tests/scenes/offscreen_shots.h"
 
 namespace tavrin::test {
 namespace {
 
-int distance(render::Color a, render::Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 TEST_F(ChordPadTest, EightBlocksReadClearlyAndAStruckStringGlows) {
-  std::filesystem::path font = os::font_file();
-  if (!std::filesystem::exists(font)) font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  render::OffscreenFrame frame(font);
+  render::OffscreenFrame frame(shot_font());
   ASSERT_TRUE(frame.ok());
   std::filesystem::create_directories("chord_pad_shots");
   store_pad({{"Cmajor_1", chord_record(C_MAJOR, 1)},
@@ -42,9 +36,9 @@ TEST_F(ChordPadTest, EightBlocksReadClearlyAndAStruckStringGlows) {
   };
   shoot("pad");
   const render::Rect lit = string_of(0, 3)->frame_rect();
-  EXPECT_LT(
-      distance(frame.pixel(int(lit.x + lit.w / 2), int(lit.y + lit.h * 0.15)), ui::theme::ACCENT),
-      60);
+  EXPECT_LT(color_distance(frame.pixel(int(lit.x + lit.w / 2), int(lit.y + lit.h * 0.15)),
+                           ui::theme::ACCENT),
+            60);
   up(0);
   tap("buttons/btn_menu_edit");
   tap("buttons/btn_edit_chord");

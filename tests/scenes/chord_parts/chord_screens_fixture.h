@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
@@ -20,6 +19,7 @@
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/global.h"
 #include "scenes/popup.h"
+#include "tests/scenes/offscreen_shots.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::test {
@@ -115,10 +115,7 @@ class ChordScreensTest : public ::testing::Test {
   }
   static std::string notice() { return app::popup().last_text(); }
 
-  static std::filesystem::path font() {
-    std::filesystem::path f = os::font_file();
-    return std::filesystem::exists(f) ? f : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  }
+  static std::filesystem::path font() { return shot_font(); }
 
   TempDir dir;
   std::unique_ptr<scene::SceneTree> tree;

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/os/asset_dir.h"
 #include "platform/render/offscreen.h"
 #include "platform/ui/theme.h"
 #include "scenes/dialog.h"
@@ -10,6 +9,7 @@
 #include "scenes/msg_dialog.h"
 #include "scenes/popup.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
+#include "tests/scenes/offscreen_shots.h"
 
 namespace tavrin::test {
 namespace {
@@ -19,9 +19,7 @@ class DialogShotsTest : public DialogsTest {
  protected:
   void SetUp() override {
     DialogsTest::SetUp();
-    std::filesystem::path font = os::font_file();
-    if (!std::filesystem::exists(font)) font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    frame = std::make_unique<render::OffscreenFrame>(font);
+    frame = std::make_unique<render::OffscreenFrame>(shot_font());
     ASSERT_TRUE(frame->ok());
     std::filesystem::create_directories("dialog_shots");
   }
@@ -38,9 +36,6 @@ class DialogShotsTest : public DialogsTest {
     draw();
     std::string error;
     EXPECT_TRUE(frame->save_png("dialog_shots/" + name + ".png", &error)) << error;
-  }
-  static int distance(render::Color a, render::Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
   }
 
   std::unique_ptr<render::OffscreenFrame> frame;
@@ -94,8 +89,8 @@ TEST_F(DialogShotsTest, ANoticeShowsAboveAnOpenDialog) {
   frames(30);
   shot("notice_over_exit_dialog");
   render::Color with = frame->pixel(int(probe.x), int(probe.y));
-  EXPECT_GT(distance(with, without), 8);
-  EXPECT_LT(distance(with, ui::theme::RAISED), 8) << "the notice's card is on top";
+  EXPECT_GT(color_distance(with, without), 8);
+  EXPECT_LT(color_distance(with, ui::theme::RAISED), 8) << "the notice's card is on top";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "scenes/global.h"
 #include "scenes/guitar.h"
 #include "scenes/popup.h"
+#include "tests/scenes/app_tree_fixture.h"
 #include "tests/support/pitch.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
@@ -34,16 +35,11 @@ inline double open_string_hz(int senar) {
   return hz[senar - 1];
 }
 
-class GuitarTest : public ::testing::Test {
+class GuitarTest : public AppTreeTest {
  protected:
   void SetUp() override {
-    app::create_global({dir.path(), "guitar-test-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    g().mixer = mixer.get();
-    g().enter_tree();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
+    start_app("guitar-test-device");
+    start_tree();
     g().scene_tree = tree.get();
     app::install_shell_objects(*tree);
     app::register_shell_screens(*tree);
@@ -55,17 +51,12 @@ class GuitarTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    tree.reset();
-    g().mixer = nullptr;
-    mixer.reset();
     // The fast switch's list lives for the run; each test starts a run of its own.
     app::fast_switch_list() = {std::string("Clean"), std::string("Metal")};
-    app::destroy_global();
+    stop_app();
   }
 
  public:
-  static app::Global& g() { return app::global(); }
-
   void settings_flag(const char* flag, bool on) {
     g().load_appdata();
     g().appdata["flags"][flag] = on;
@@ -85,13 +76,6 @@ class GuitarTest : public ::testing::Test {
     return screen();
   }
   app::Guitar* screen() { return dynamic_cast<app::Guitar*>(tree->current_scene()); }
-
-  void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      tree->frame(scene::SceneTree::TICK);
-      mixer->process_main_thread();
-    }
-  }
 
   template <class T = scene::Node>
   T* node(std::string_view path) {
@@ -153,10 +137,6 @@ class GuitarTest : public ::testing::Test {
     std::vector<float> x = listen(seconds);
     return rms_dbfs(x);
   }
-
-  TempDir dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
 };
 
 }  // namespace tavrin::test

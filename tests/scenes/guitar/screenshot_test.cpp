@@ -4,22 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/os/asset_dir.h"
 #include "platform/render/offscreen.h"
 #include "platform/ui/theme.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
+#include "tests/scenes/offscreen_shots.h"
 
 namespace tavrin::test {
 namespace {
 
-int distance(render::Color a, render::Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 TEST_F(GuitarTest, BothTypesAndBothBarsDrawAPlayableNeck) {
-  std::filesystem::path font = os::font_file();
-  if (!std::filesystem::exists(font)) font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  render::OffscreenFrame frame(font);
+  render::OffscreenFrame frame(shot_font());
   ASSERT_TRUE(frame.ok());
   std::filesystem::create_directories("guitar_shots");
   struct Case {
@@ -47,12 +41,13 @@ TEST_F(GuitarTest, BothTypesAndBothBarsDrawAPlayableNeck) {
     frame.end_frame();
     std::string error;
     EXPECT_TRUE(frame.save_png(std::string("guitar_shots/") + c.name + ".png", &error)) << error;
-    EXPECT_LT(distance(frame.pixel(int(pressed.x) + 8, int(pressed.y) + 8), ui::theme::ACCENT), 40);
-    EXPECT_LT(distance(frame.pixel(int(harmonic.x) + 8, int(harmonic.y) + 8),
-                       render::Color::hex(0xFFFFFF)),
+    EXPECT_LT(
+        color_distance(frame.pixel(int(pressed.x) + 8, int(pressed.y) + 8), ui::theme::ACCENT), 40);
+    EXPECT_LT(color_distance(frame.pixel(int(harmonic.x) + 8, int(harmonic.y) + 8),
+                             render::Color::hex(0xFFFFFF)),
               40);
     // The bar is drawn over the neck in the stage's panel colour.
-    EXPECT_LT(distance(frame.pixel(360, 1275), ui::theme::PANEL), 30);
+    EXPECT_LT(color_distance(frame.pixel(360, 1275), ui::theme::PANEL), 30);
     up(0);
     up(1);
   }

@@ -22,34 +22,23 @@
 #include "scenes/popup.h"
 #include "scenes/prepare_preset.h"
 #include "scenes/preset_editor.h"
+#include "tests/scenes/app_tree_fixture.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::test {
 
-class PresetsTest : public ::testing::Test {
+class PresetsTest : public AppTreeTest {
  protected:
   void SetUp() override {
-    app::create_global({dir.path(), "presets-test-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    g().mixer = mixer.get();
-    g().enter_tree();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
+    start_app("presets-test-device");
+    start_tree();
     app::install_shell_objects(*tree);
     app::register_preset_screens(*tree);
     tree->register_screen("scenes/guitar", [] { return std::make_unique<ui::Control>("guitar"); });
   }
 
-  void TearDown() override {
-    tree.reset();
-    g().mixer = nullptr;
-    mixer.reset();
-    app::destroy_global();
-  }
-
-  static app::Global& g() { return app::global(); }
+  void TearDown() override { stop_app(); }
 
   // Changes the stored document: edit(appdata) then save.
   void store(const std::function<void(Value& appdata)>& edit) {
@@ -83,13 +72,6 @@ class PresetsTest : public ::testing::Test {
   }
   app::PreparePreset* list() { return dynamic_cast<app::PreparePreset*>(tree->current_scene()); }
   std::string screen() const { return tree->current_scene_path(); }
-
-  void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      tree->frame(scene::SceneTree::TICK);
-      mixer->process_main_thread();
-    }
-  }
 
   template <class T = scene::Node>
   T* node(std::string_view path) {
@@ -176,10 +158,6 @@ class PresetsTest : public ::testing::Test {
   }
 
   static std::string notice() { return app::popup().last_text(); }
-
-  TempDir dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
 };
 
 }  // namespace tavrin::test

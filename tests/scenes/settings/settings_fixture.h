@@ -25,6 +25,7 @@
 #include "scenes/help.h"
 #include "scenes/percussion_setting.h"
 #include "scenes/setting.h"
+#include "tests/scenes/app_tree_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::test {
@@ -34,17 +35,13 @@ struct Start {
   double pitch;
 };
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public AppTreeTest {
  protected:
   void SetUp() override {
-    app::create_global({dir.path(), "settings-test-device"});
-    mixer = std::make_unique<audio::Mixer>();
-    app::setup_audio_buses(*mixer);
-    mixer->set_trace([this](const std::string& line) { trace.push_back(line); });
-    g().mixer = mixer.get();
-    g().enter_tree();
-    os::install_services(os::make_headless_services([] {}));
-    tree = std::make_unique<scene::SceneTree>();
+    start_app("settings-test-device", [this](audio::Mixer& m) {
+      m.set_trace([this](const std::string& line) { trace.push_back(line); });
+    });
+    start_tree();
     app::install_shell_objects(*tree);
     app::register_setting_screen(*tree);
     app::register_guide_setting_screen(*tree);
@@ -52,16 +49,9 @@ class SettingsTest : public ::testing::Test {
     app::register_help_screen(*tree);
     tree->register_screen("scenes/guitar", [] { return std::make_unique<ui::Control>("guitar"); });
   }
-  void TearDown() override {
-    tree.reset();
-    g().mixer = nullptr;
-    mixer.reset();
-    app::destroy_global();
-  }
+  void TearDown() override { stop_app(); }
 
  public:
-  static app::Global& g() { return app::global(); }
-
   void store(const std::function<void(Value& appdata)>& edit) {
     g().load_appdata();
     edit(g().appdata);
@@ -83,12 +73,6 @@ class SettingsTest : public ::testing::Test {
   }
   std::string screen_path() const { return tree->current_scene_path(); }
 
-  void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      tree->frame(scene::SceneTree::TICK);
-      mixer->process_main_thread();
-    }
-  }
   void seconds(double s) { frames(int(s * 60 + 0.5)); }
 
   template <class T = ui::Control>
@@ -145,9 +129,6 @@ class SettingsTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir;
-  std::unique_ptr<audio::Mixer> mixer;
-  std::unique_ptr<scene::SceneTree> tree;
   std::vector<std::string> trace;
 };
 

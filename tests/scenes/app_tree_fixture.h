@@ -1,0 +1,60 @@
+#pragma once
+
+// A small app for the screens a test opens: documents in a temporary user-data directory, the
+// real mixer with the app's buses and the scene tree, driven frame by frame on the test's thread.
+// Each fixture registers its screens and stand-ins between the steps.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/audio/mixer.h"
+#include "platform/os/system_services.h"
+#include "platform/scene/scene_tree.h"
+#include "scenes/bridge.h"
+#include "scenes/effect_chain.h"
+#include "scenes/global.h"
+#include "tests/support/temp_dir.h"
+
+namespace tavrin::test {
+
+class AppTreeTest : public ::testing::Test {
+ public:
+  static app::Global& g() { return app::global(); }
+
+  void frames(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      tree->frame(scene::SceneTree::TICK);
+      mixer->process_main_thread();
+    }
+  }
+
+  TempDir dir;
+  std::unique_ptr<audio::Mixer> mixer;
+  std::unique_ptr<scene::SceneTree> tree;
+
+ protected:
+  // The documents of `dir` and the mixer; `wire` sees the mixer before the app takes it.
+  void start_app(const char* device, const std::function<void(audio::Mixer&)>& wire = {}) {
+    app::create_global({dir.path(), device});
+    mixer = std::make_unique<audio::Mixer>();
+    app::setup_audio_buses(*mixer);
+    if (wire) wire(*mixer);
+    g().mixer = mixer.get();
+    g().enter_tree();
+  }
+  // Headless services and an empty tree.
+  void start_tree() {
+    os::install_services(os::make_headless_services([] {}));
+    tree = std::make_unique<scene::SceneTree>();
+  }
+  void stop_app() {
+    tree.reset();
+    g().mixer = nullptr;
+    mixer.reset();
+    app::destroy_global();
+  }
+};
+
+}  // namespace tavrin::test
