@@ -11,6 +11,14 @@ size_t hash_key(std::string_view key) {
   return std::hash<std::string_view>{}(key);
 }
 
+// Puts position + 1 in the first free slot from the key's hash on.
+void index_at(std::vector<uint32_t>& index, std::string_view key, size_t position) {
+  const size_t mask = index.size() - 1;
+  size_t slot = hash_key(key) & mask;
+  while (index[slot] != 0) slot = (slot + 1) & mask;
+  index[slot] = static_cast<uint32_t>(position + 1);
+}
+
 }  // namespace
 
 Dict::Dict(std::initializer_list<Entry> entries) {
@@ -32,10 +40,7 @@ size_t Dict::position(std::string_view key) const {
 }
 
 void Dict::index_last() {
-  const size_t mask = index_.size() - 1;
-  size_t slot = hash_key(entries_.back().first) & mask;
-  while (index_[slot] != 0) slot = (slot + 1) & mask;
-  index_[slot] = static_cast<uint32_t>(entries_.size());
+  index_at(index_, entries_.back().first, entries_.size() - 1);
 }
 
 void Dict::rebuild_index() {
@@ -44,12 +49,7 @@ void Dict::rebuild_index() {
   size_t slots = 64;
   while (slots < entries_.size() * 2) slots *= 2;
   index_.assign(slots, 0);
-  const size_t mask = slots - 1;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    size_t slot = hash_key(entries_[i].first) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<uint32_t>(i + 1);
-  }
+  for (size_t i = 0; i < entries_.size(); ++i) index_at(index_, entries_[i].first, i);
 }
 
 void Dict::append(std::string_view key, Value value) {

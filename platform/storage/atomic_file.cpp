@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/storage/file_io.h"
+
 namespace tavrin::storage {
 
 namespace fs = std::filesystem;
@@ -23,51 +25,11 @@ bool injected_fault(AtomicWriteStep step) {
   return fault_hook && fault_hook(step);
 }
 
-// 0 when every byte went out, else the errno.
-int write_all(int fd, std::string_view bytes, int64_t offset) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = offset < 0
-                          ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                          : ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return ENOSPC;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-void sync_directory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  // Some file systems refuse fsync on a directory; the rename has happened either way.
-  ::fsync(fd);
-  ::close(fd);
-}
-
-fs::path directory_of(const fs::path& target) {
-  return target.has_parent_path() ? target.parent_path() : fs::path(".");
-}
-
 }  // namespace
 
 bool atomic_write_fault(AtomicWriteStep step) {
   return injected_fault(step);
 }
-
-namespace {
-
-// ".NAME.tmp-" followed by mkstemp's six characters.
-std::string temporary_prefix(const fs::path& target) {
-  std::string prefix = target.filename().string();
-  prefix.insert(0, 1, '.');
-  prefix.append(".tmp-");
-  return prefix;
-}
-
-}  // namespace
 
 void set_atomic_write_fault(std::function<bool(AtomicWriteStep)> hook) {
   std::lock_guard lock(fault_mutex);
@@ -107,7 +69,7 @@ void AtomicFile::abort() {
 bool AtomicFile::open(const fs::path& target, std::string* error, FileAccess access) {
   abort();
   target_ = target;
-  std::string temp = (directory_of(target) / (temporary_prefix(target) + "XXXXXX")).string();
+  std::string temp = temporary_pattern(target);
   if (injected_fault(AtomicWriteStep::Create)) return fail("creating the file", EROFS, error);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
   if (fd < 0) return fail("creating the file", errno, error);
@@ -121,14 +83,14 @@ bool AtomicFile::open(const fs::path& target, std::string* error, FileAccess acc
 bool AtomicFile::write(std::string_view bytes, std::string* error) {
   if (fd_ < 0) return fail("writing", EBADF, error);
   if (injected_fault(AtomicWriteStep::Write)) return fail("writing", ENOSPC, error);
-  if (const int e = write_all(fd_, bytes, -1)) return fail("writing", e, error);
+  if (const int e = write_all(fd_, bytes.data(), bytes.size())) return fail("writing", e, error);
   return true;
 }
 
 bool AtomicFile::write_at(uint64_t offset, std::string_view bytes, std::string* error) {
   if (fd_ < 0) return fail("writing", EBADF, error);
   if (injected_fault(AtomicWriteStep::Write)) return fail("writing", ENOSPC, error);
-  if (const int e = write_all(fd_, bytes, static_cast<int64_t>(offset)))
+  if (const int e = write_all(fd_, bytes.data(), bytes.size(), static_cast<int64_t>(offset)))
     return fail("writing", e, error);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/little_endian.h"
 #include "platform/core/value_codec.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/file_reader.h"
@@ -32,22 +33,14 @@ struct Header {
   std::array<uint8_t, NONCE_BYTES> nonce{};
 };
 
-uint32_t get_u32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-void put_u32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 std::array<uint8_t, HEADER_BYTES> encode_header(const Header& h) {
   std::array<uint8_t, HEADER_BYTES> out{};
   std::memcpy(out.data(), MAGIC.data(), MAGIC.size());
-  out[8] = h.version & 0xFF;
-  out[9] = static_cast<uint8_t>(h.version >> 8);
+  store_le16(out.data() + 8, h.version);
   out[10] = h.params.algorithm;
   out[11] = 0;
-  put_u32(out.data() + 12, h.params.opslimit);
-  put_u32(out.data() + 16, h.params.memlimit_kib);
+  store_le32(out.data() + 12, h.params.opslimit);
+  store_le32(out.data() + 16, h.params.memlimit_kib);
   std::memcpy(out.data() + 20, h.salt.data(), SALT_BYTES);
   std::memcpy(out.data() + 36, h.nonce.data(), NONCE_BYTES);
   return out;
@@ -64,14 +57,14 @@ std::optional<Header> decode_header(std::string_view bytes, std::string* why) {
     *why = "not a save file of this app";
     return std::nullopt;
   }
-  const uint16_t version = static_cast<uint16_t>(p[8] | p[9] << 8);
+  const uint16_t version = load_le16(p + 8);
   if (version != FORMAT_VERSION && version != FORMAT_VERSION_WITHOUT_NAME) {
     *why = "save file format version " + std::to_string(version) + " is not known";
     return std::nullopt;
   }
   Header h;
   h.version = version;
-  h.params = KdfParams{p[10], get_u32(p + 12), get_u32(p + 16)};
+  h.params = KdfParams{p[10], load_le32(p + 12), load_le32(p + 16)};
   if (!kdf_params_acceptable(h.params)) {
     *why = "key parameters this app never writes";
     return std::nullopt;

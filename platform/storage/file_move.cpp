@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/file_io.h"
 
 namespace tavrin::storage {
 
@@ -20,17 +21,6 @@ namespace {
 MoveResult failed(std::string* error, const std::string& what, int err, bool exists = false) {
   if (error) *error = what + ": " + std::strerror(err);
   return {false, exists};
-}
-
-void sync_directory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-fs::path directory_of(const fs::path& p) {
-  return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
 
 // Puts `temp` (in the target's directory) at `to`: rename, or link for NoReplace.
@@ -54,7 +44,7 @@ MoveResult place(const fs::path& temp, const fs::path& to, MoveMode mode, std::s
 
 // A copy of `from` into a new temporary file beside `to`, flushed; empty path on failure.
 fs::path copy_beside(const fs::path& from, const fs::path& to, std::string* error) {
-  std::string temp = (directory_of(to) / ("." + to.filename().string() + ".tmp-XXXXXX")).string();
+  std::string temp = temporary_pattern(to);
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     failed(error, "open " + from.string(), errno);
@@ -85,12 +75,7 @@ fs::path copy_beside(const fs::path& from, const fs::path& to, std::string* erro
     if (n < 0) return give_up("read", errno);
     if (n == 0) break;
     if (atomic_write_fault(AtomicWriteStep::Write)) return give_up("write", ENOSPC);
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return give_up("write", w < 0 ? errno : ENOSPC);
-      done += w;
-    }
+    if (const int e = write_all(out, buffer.data(), size_t(n))) return give_up("write", e);
   }
   if (atomic_write_fault(AtomicWriteStep::Sync)) return give_up("sync", EIO);
   if (::fsync(out) != 0) return give_up("sync", errno);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/storage/atomic_file.h"
+#include "platform/storage/file_io.h"
 
 namespace tavrin::storage {
 
@@ -45,13 +46,8 @@ bool GrowingFile::open_existing(const std::filesystem::path& path, std::string* 
 bool GrowingFile::write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string* error) {
   if (fd_ < 0) return fail(error, "write", EBADF);
   if (atomic_write_fault(AtomicWriteStep::Write)) return fail(error, "write", ENOSPC);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(error, "write " + path_.string(), n < 0 ? errno : ENOSPC);
-    done += size_t(n);
-  }
+  if (const int e = write_all(fd_, bytes.data(), bytes.size(), int64_t(offset)))
+    return fail(error, "write " + path_.string(), e);
   return true;
 }
 

@@ -2,18 +2,12 @@
 
 #include <cstring>
 
+#include "platform/core/little_endian.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/file_reader.h"
 
 namespace tavrin::audio {
 namespace {
-
-uint32_t read_u32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t read_u16(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -43,16 +37,16 @@ std::optional<WavLayout> parse_wav_layout(std::span<const uint8_t> bytes, std::s
   int bits = 0;
   while (pos + 8 <= bytes.size()) {
     const uint8_t* chunk = bytes.data() + pos;
-    uint32_t size = read_u32(chunk + 4);
+    uint32_t size = load_le32(chunk + 4);
     if (size > bytes.size() - pos - 8) return fail(error, "WAV chunk is larger than the file");
     const uint8_t* body = chunk + 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16) return fail(error, "WAV format chunk is too short");
-      uint16_t format = read_u16(body);
-      wav.channels = read_u16(body + 2);
-      wav.sample_rate = static_cast<int>(read_u32(body + 4));
-      bits = read_u16(body + 14);
-      if (format != 1 && !(format == 0xFFFE && size >= 40 && read_u16(body + 24) == 1))
+      uint16_t format = load_le16(body);
+      wav.channels = load_le16(body + 2);
+      wav.sample_rate = static_cast<int>(load_le32(body + 4));
+      bits = load_le16(body + 14);
+      if (format != 1 && !(format == 0xFFFE && size >= 40 && load_le16(body + 24) == 1))
         return fail(error, "WAV is not PCM (format " + std::to_string(format) + ")");
       if (bits != 16)
         return fail(error,
@@ -81,7 +75,7 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
   wav.sample_rate = layout->sample_rate;
   wav.samples.resize(layout->data.size() / 2);
   for (size_t i = 0; i < wav.samples.size(); ++i)
-    wav.samples[i] = static_cast<int16_t>(read_u16(layout->data.data() + 2 * i));
+    wav.samples[i] = static_cast<int16_t>(load_le16(layout->data.data() + 2 * i));
   return wav;
 }
 

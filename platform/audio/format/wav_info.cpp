@@ -4,15 +4,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/little_endian.h"
+
 namespace tavrin::audio {
 namespace {
-
-uint32_t u32_at(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t u16_at(const uint8_t* p) {
-  return uint16_t(p[0] | (p[1] << 8));
-}
 
 std::nullopt_t refuse(std::string* error, const std::filesystem::path& path, std::string why) {
   if (error) *error = path.string() + ": " + why;
@@ -46,22 +41,23 @@ std::optional<WavInfo> read_wav_info(const std::filesystem::path& path, std::str
   uint64_t pos = 12;
   while ((!have_fmt || !data_bytes) && pos + 8 <= file_bytes) {
     if (!read_at(in, pos, head.data(), 8)) return refuse(error, path, "cannot read");
-    const uint32_t size = u32_at(head.data() + 4);
+    const uint32_t size = load_le32(head.data() + 4);
     if (size > file_bytes - pos - 8)
       return refuse(error, path, "WAV chunk is larger than the file");
     if (std::memcmp(head.data(), "fmt ", 4) == 0) {
       if (size < 16) return refuse(error, path, "WAV format chunk is too short");
       const size_t body = size < head.size() ? size : head.size();
       if (!read_at(in, pos + 8, head.data(), body)) return refuse(error, path, "cannot read");
-      const uint16_t format = u16_at(head.data());
-      const bool extensible_pcm = format == 0xFFFE && body >= 40 && u16_at(head.data() + 24) == 1;
+      const uint16_t format = load_le16(head.data());
+      const bool extensible_pcm =
+          format == 0xFFFE && body >= 40 && load_le16(head.data() + 24) == 1;
       if (format != 1 && !extensible_pcm)
         return refuse(error, path, "WAV is not PCM (format " + std::to_string(format) + ")");
-      const int bits = u16_at(head.data() + 14);
+      const int bits = load_le16(head.data() + 14);
       if (bits != 16)
         return refuse(error, path, "WAV has " + std::to_string(bits) + "-bit samples");
-      info.channels = u16_at(head.data() + 2);
-      info.sample_rate = int(u32_at(head.data() + 4));
+      info.channels = load_le16(head.data() + 2);
+      info.sample_rate = int(load_le32(head.data() + 4));
       if (info.channels != 1 && info.channels != 2)
         return refuse(error, path, "WAV has " + std::to_string(info.channels) + " channels");
       if (info.sample_rate <= 0) return refuse(error, path, "WAV has no sample rate");

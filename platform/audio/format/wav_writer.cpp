@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "platform/audio/format/wav.h"
+#include "platform/core/little_endian.h"
 
 namespace tavrin::audio {
 namespace {
-
-void put_u32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void put_u16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 
 bool fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -42,17 +35,17 @@ bool WavWriter::open(const std::filesystem::path& path, int channels, int sample
   data_bytes_ = 0;
   uint8_t header[44];
   std::copy_n("RIFF", 4, header);
-  put_u32(header + 4, 36);
+  store_le32(header + 4, 36);
   std::copy_n("WAVEfmt ", 8, header + 8);
-  put_u32(header + 16, 16);
-  put_u16(header + 20, 1);
-  put_u16(header + 22, uint16_t(channels));
-  put_u32(header + 24, uint32_t(sample_rate));
-  put_u32(header + 28, uint32_t(sample_rate * channels * 2));
-  put_u16(header + 32, uint16_t(channels * 2));
-  put_u16(header + 34, 16);
+  store_le32(header + 16, 16);
+  store_le16(header + 20, 1);
+  store_le16(header + 22, uint16_t(channels));
+  store_le32(header + 24, uint32_t(sample_rate));
+  store_le32(header + 28, uint32_t(sample_rate * channels * 2));
+  store_le16(header + 32, uint16_t(channels * 2));
+  store_le16(header + 34, 16);
   std::copy_n("data", 4, header + 36);
-  put_u32(header + 40, 0);
+  store_le32(header + 40, 0);
   if (!file_.write({reinterpret_cast<const char*>(header), sizeof header}, &failure_))
     return failed(error);
   return true;
@@ -66,7 +59,7 @@ bool WavWriter::append_pcm16(std::span<const int16_t> samples, std::string* erro
     return fail(error, "recording is too long for a WAV file");
   scratch_.resize(size_t(bytes));
   for (size_t i = 0; i < samples.size(); ++i)
-    put_u16(scratch_.data() + 2 * i, uint16_t(samples[i]));
+    store_le16(scratch_.data() + 2 * i, uint16_t(samples[i]));
   if (!file_.write({reinterpret_cast<const char*>(scratch_.data()), size_t(bytes)}, &failure_))
     return failed(error);
   data_bytes_ += bytes;
@@ -86,8 +79,8 @@ bool WavWriter::close(std::string* error) {
   }
   if (!is_open()) return true;
   uint8_t riff_size[4], data_size[4];
-  put_u32(riff_size, uint32_t(36 + data_bytes_));
-  put_u32(data_size, uint32_t(data_bytes_));
+  store_le32(riff_size, uint32_t(36 + data_bytes_));
+  store_le32(data_size, uint32_t(data_bytes_));
   if (!file_.write_at(4, {reinterpret_cast<const char*>(riff_size), 4}, &failure_) ||
       !file_.write_at(40, {reinterpret_cast<const char*>(data_size), 4}, &failure_) ||
       !file_.commit(&failure_))

@@ -1,0 +1,46 @@
+#include "platform/storage/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tavrin::storage {
+
+namespace fs = std::filesystem;
+
+int write_all(int fd, const void* data, size_t size, int64_t offset) {
+  const auto* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = offset < 0
+                          ? ::write(fd, bytes + done, size - done)
+                          : ::pwrite(fd, bytes + done, size - done, off_t(offset + int64_t(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    done += size_t(n);
+  }
+  return 0;
+}
+
+void sync_directory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+fs::path directory_of(const fs::path& target) {
+  return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+std::string temporary_prefix(const fs::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
+std::string temporary_pattern(const fs::path& target) {
+  return (directory_of(target) / (temporary_prefix(target) + "XXXXXX")).string();
+}
+
+}  // namespace tavrin::storage
