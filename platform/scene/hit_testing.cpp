@@ -10,10 +10,11 @@ namespace {
 void hit_subtree(Node* n, const Transform2& own, Vec2 p, std::vector<Node*>& out) {
   // Scaled flat on an axis: nothing of it or below it has any area to touch.
   if (own.scale.x == 0 || own.scale.y == 0) return;
-  if (n->touch_filter() != TouchFilter::Ignore && n->touch_hits(own.inverse(p))) out.push_back(n);
+  const Vec2 local = own.inverse(p);
+  if (n->touch_filter() != TouchFilter::Ignore && n->touch_hits(local)) out.push_back(n);
   if (n->children().empty()) return;
   if (auto clip = n->children_clip()) {
-    if (!clip->contains(own.inverse(p))) return;
+    if (!clip->contains(local)) return;
   }
   Transform2 inside = children_space(n, own);
   for (const auto& c : n->children()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/scene_tree.h"
+#include "platform/scene/tree_layers.h"
 
 namespace tavrin::scene {
 
@@ -180,9 +181,7 @@ Transform2 Node::global_transform() const {
   Transform2 t = local_transform();
   if (canvas_layer()) return t;
   for (const Node* p = parent_; p; p = p->parent_) {
-    Transform2 inner = p->children_transform();
-    if (p->view_) inner = inner * p->view_->view_transform();
-    t = p->local_transform() * inner * t;
+    t = children_space(p, p->local_transform()) * t;
     if (p->canvas_layer()) break;
   }
   return t;

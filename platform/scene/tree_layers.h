@@ -1,7 +1,7 @@
 #pragma once
 
-// What drawing and hit testing share: the canvas layers in drawing order and the space a node's
-// children live in. Inside the scene library only.
+// What drawing, hit testing and global transforms share: the canvas layers in drawing order and
+// the space a node's children live in. Inside the scene library only.
 
 #include <vector>
 

@@ -313,7 +313,7 @@ RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
     auto save = [&](const std::filesystem::path& path, std::string* error) {
       return save_window_frame(w.renderer, drawn, path, error);
     };
-    if (screenshot_wanted && draw) {
+    if (screenshot_wanted) {
       screenshot_wanted = false;
       std::error_code ec;
       std::filesystem::create_directories(options.screenshot_dir, ec);

@@ -15,7 +15,7 @@ size_t fitting_part(render::Canvas& canvas, std::string_view word, double size, 
   size_t fits = 0, slash = 0;
   for (size_t end = 1; end <= word.size(); ++end) {
     if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;
-    if (canvas.measure_text(std::string(word.substr(0, end)), size).x > width) break;
+    if (canvas.measure_text(word.substr(0, end), size).x > width) break;
     fits = end;
     if (word[end - 1] == '/') slash = end;
   }
