@@ -1,5 +1,8 @@
 #include "scenes/dialog.h"
 
+#include <memory>
+
+#include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
 
@@ -118,6 +121,17 @@ bool cancel_open_question(const scene::Node& screen) {
   if (!d || d->state() != ConfirmDialog::State::Asking) return false;
   d->_on_btn_cancel_pressed();
   return true;
+}
+
+void ask_to_delete(scene::Node& screen, std::string request, scene::Node& requester,
+                   std::string_view name) {
+  if (open_confirm_dialog(screen) || !screen.tree()) return;
+  global().dialog_delete_request = std::move(request);
+  auto dialog = std::make_unique<ConfirmDialog>();
+  dialog->node = &requester;
+  dialog->teks = "Are you sure want to delete " + std::string(name) + " ?";
+  // Over the whole screen, so that a drag on it never scrolls the list beneath.
+  screen.tree()->add_child_deferred(&screen, std::move(dialog));
 }
 
 }  // namespace tavrin::app

@@ -4,6 +4,7 @@
 // Which call-back is made is told by global().dialog_delete_request, set by the requester first.
 
 #include <string>
+#include <string_view>
 
 #include "platform/scene/animation_player.h"
 #include "platform/scene/node_handle.h"
@@ -71,5 +72,9 @@ class ConfirmDialog : public ui::ColorRect {
 ConfirmDialog* open_confirm_dialog(const scene::Node& screen);
 // The phone's back button closes an open question first: true when it cancelled one.
 bool cancel_open_question(const scene::Node& screen);
+// Asks over the whole screen whether to delete `name`, for `requester` (a node that is also the
+// requester `request` names). Nothing happens while another question is open.
+void ask_to_delete(scene::Node& screen, std::string request, scene::Node& requester,
+                   std::string_view name);
 
 }  // namespace tavrin::app

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "scenes/global.h"
 #include "scenes/guitar.h"
@@ -21,6 +22,12 @@ constexpr double PANEL_OPACITY_WHILE_DRAGGING = 0.2;
 constexpr std::array<const char*, 3> TARGET_TOGGLES{"neck_setup/setup/btn_fret_range",
                                                     "neck_setup/setup/btn_camera_zoom",
                                                     "neck_setup/setup/btn_camera_posx"};
+
+// Lets go of every drag target but `kept` (an index into TARGET_TOGGLES).
+void release_targets(scene::Node& screen, std::optional<size_t> kept = std::nullopt) {
+  for (size_t i = 0; i < TARGET_TOGGLES.size(); ++i)
+    if (i != kept) screen.find<ui::ToggleButton>(TARGET_TOGGLES[i])->set_pressed(false);
+}
 
 std::string fixed(double v, int decimals) {
   char buf[32];
@@ -169,30 +176,27 @@ void Guitar::neck_setup_touch(const input::TouchEvent& e) {
 void Guitar::_on_btn_fret_range_toggled(bool on) {
   if (!on) return;
   setting_mode = SET_FRET_RANGE;
-  for (const char* p : TARGET_TOGGLES)
-    if (p != TARGET_TOGGLES[0]) find<ui::ToggleButton>(p)->set_pressed(false);
+  release_targets(*this, 0);
   setup_guide_->play(DragHint::UP_DOWN);
 }
 
 void Guitar::_on_btn_camera_zoom_toggled(bool on) {
   if (!on) return;
   setting_mode = SET_CAMERA_ZOOM;
-  for (const char* p : TARGET_TOGGLES)
-    if (p != TARGET_TOGGLES[1]) find<ui::ToggleButton>(p)->set_pressed(false);
+  release_targets(*this, 1);
   setup_guide_->play(DragHint::UP_DOWN);
 }
 
 void Guitar::_on_btn_camera_posx_toggled(bool on) {
   if (!on) return;
   setting_mode = SET_CAMERA_POS_X;
-  for (const char* p : TARGET_TOGGLES)
-    if (p != TARGET_TOGGLES[2]) find<ui::ToggleButton>(p)->set_pressed(false);
+  release_targets(*this, 2);
   setup_guide_->play(DragHint::LEFT_RIGHT);
 }
 
 void Guitar::setting_option_button_off() {
   find<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup")->set_pressed(false);
-  for (const char* p : TARGET_TOGGLES) find<ui::ToggleButton>(p)->set_pressed(false);
+  release_targets(*this);
   if (setup_guide_->is_playing()) setup_guide_->stop();
 }
 
@@ -201,7 +205,7 @@ void Guitar::_on_btn_fretboard_toggled(bool on) {
   show_fretboard_setting_button(on);
   if (!on) {
     // Hidden targets take no drags.
-    for (const char* p : TARGET_TOGGLES) find<ui::ToggleButton>(p)->set_pressed(false);
+    release_targets(*this);
     if (setting_mode != SET_CAMERA_POS_Y) setting_mode = SET_NETRAL;
     setup_guide_->stop();
   }

@@ -126,13 +126,7 @@ void PreparePreset::exit() {
 }
 
 void PreparePreset::ask_delete(PresetNameButton& row) {
-  if (open_confirm_dialog(*this) || !tree()) return;
-  global().dialog_delete_request = "effect";
-  auto dialog = std::make_unique<ConfirmDialog>();
-  dialog->node = &row;
-  dialog->teks = "Are you sure want to delete " + row.preset_name + " ?";
-  // Over the whole screen, so that a drag on it never scrolls the list beneath.
-  tree()->add_child_deferred(this, std::move(dialog));
+  ask_to_delete(*this, "effect", row, row.preset_name);
 }
 
 void PreparePreset::remove_row(PresetNameButton& row) {

@@ -170,12 +170,10 @@ void PresetEditor::layout_toggles() {
 
 void PresetEditor::_ready() {
   Global& g = global();
-  // 1. The preset bus: the eleven effects, off, at their reset values.
+  // The preset bus: the eleven effects, off, at their reset values.
   g.reset_audio_bus_effect(Global::PRESET_BUS);
   positions_.clear();
-  // 2.
   capture_default_value_to_label();
-  // 3.
   edit_mode_ = g.app_mode == Global::PRESET_EDIT_MODE;
   if (edit_mode_) {
     g.load_appdata();
@@ -192,7 +190,6 @@ void PresetEditor::_ready() {
     if (g.app_mode == Global::PRESET_EDIT_MODE) name_->set_text(g.curent_preset_name);
     prepare_app_type(false);
   }
-  // 4.
   hide_all_window();
   button_on_check();
 }
@@ -324,17 +321,12 @@ void PresetEditor::refresh_string_button() {
 void PresetEditor::load_preset_data() {
   Global& g = global();
   MixerBatch batch(g.mixer);
-  // 1.
   reset_effect_button();
-  // 2.
-  g.load_appdata();
   const Value preset = stored_preset(g.curent_preset_name);
-  // 3.
   prepare_app_type(preset.is_dict() && preset.as_dict().contains(DISTORTION));
-  // 4.
   name_->set_text(g.curent_preset_name);
   if (!preset.is_dict()) return;
-  // 5. Groups without a toggle here, and keys without a control, are skipped.
+  // Groups without a toggle here, and keys without a control, are skipped.
   for (const auto& [effect, group] : preset.as_dict()) {
     ui::ToggleButton* t = toggle(effect);
     EffectWindow* w = window(effect);
@@ -352,7 +344,7 @@ void PresetEditor::load_preset_data() {
       }
     }
   }
-  // 6. Also the delay's switches, from the stored indices.
+  // Also the delay's switches, from the stored indices.
   g.set_audio_effect(Global::PRESET_BUS, g.curent_preset_name);
 }
 

@@ -55,6 +55,7 @@ class PresetEditor : public ui::Control {
   // Stores the preset under the name field's text and saves the document; false when the
   // document could not be written (the notice says so).
   bool generate_preset_data();
+  // Shows the stored preset as the document was last loaded (_ready loads it).
   void load_preset_data();
   void main_menu_pressed(bool on, std::string_view effect);
   void play_current_senar(int n, bool on);

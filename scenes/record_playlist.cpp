@@ -236,13 +236,9 @@ void RecordPlaylist::_process(double) {
 }
 
 void RecordPlaylist::_on_btn_delete_pressed() {
-  if (current_file_path.empty() || open_confirm_dialog(*this) || !tree()) return;
-  global().dialog_delete_request = "rec_file";
-  auto dialog = std::make_unique<ConfirmDialog>();
-  dialog->node = this;
-  dialog->teks = "Are you sure want to delete " +
-                 std::filesystem::path(current_file_path).filename().string() + " ?";
-  tree()->add_child_deferred(this, std::move(dialog));
+  if (current_file_path.empty()) return;
+  ask_to_delete(*this, "rec_file", *this,
+                std::filesystem::path(current_file_path).filename().string());
 }
 
 void RecordPlaylist::delete_recording_file(const std::string& path) {

@@ -117,12 +117,10 @@ void Recorder::end_take_spill() {
 
 void Recorder::stop_branch() {
   Global& g = global();
-  // 1. The toggle's off-branch closes the settings panel and its toggles.
+  // The toggle's off-branch closes the settings panel and its toggles.
   if (host_.stop_toggle) host_.stop_toggle->set_pressed(false);
-  // 2.
   set_stop_look(false);
   anim_->play("show_rec_save_pop");
-  // 3.
   g.stop_recording();
   end_take_spill();
   take_length_->set_text(Global::sec_to_min(
@@ -131,9 +129,7 @@ void Recorder::stop_branch() {
   curent_recording_time = 0;
   timer_rec_->stop();
   rec_time_->hide();
-  // 4.
   if (looper_is_playing) stop_loop_player();
-  // 5.
   g.app_mode = Global::FREEZE_MODE;
   if (host_.enable_bar) host_.enable_bar(false);
 }
@@ -333,9 +329,10 @@ void Recorder::offer_left_over_take() {
     if (!error.empty()) shell::trace("recorder " + error);
     return;
   }
-  recover_text_->set_text(
-      "The app closed before a take of " + Global::sec_to_min(double(*frames) / 44100.0) +
-      " was saved. Keep it as \"" + free_recovered_name() + "\", or discard it.");
+  recover_text_->set_text("The app closed before a take of " +
+                          Global::sec_to_min(double(*frames) / audio::SAMPLE_RATE) +
+                          " was saved. Keep it as \"" + free_recovered_name() +
+                          "\", or discard it.");
   recover_->show();
   global().app_mode = Global::FREEZE_MODE;
 }
