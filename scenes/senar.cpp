@@ -1,6 +1,10 @@
 #include "scenes/senar.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/stream.h"
 #include "platform/os/asset_dir.h"
@@ -9,6 +13,8 @@
 namespace tavrin::app {
 
 namespace {
+
+constexpr unsigned MAX_PRELOAD_THREADS = 4;
 
 // By asset path: the guitar screen asks for the same few samples hundreds of times while it is
 // built, so a lookup costs no path arithmetic.
@@ -31,7 +37,25 @@ audio::StreamPtr packaged_sample(const std::string& asset_path) {
 }
 
 void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
-  for (const std::string& path : asset_paths) packaged_sample(path);
+  // Decoding is mostly the kernel handing out fresh pages and copying file bytes: a few threads
+  // share it, each taking the next file.
+  std::vector<audio::StreamPtr> loaded(asset_paths.size());
+  std::atomic<size_t> next = 0;
+  auto load = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < asset_paths.size();) {
+      if (asset_paths[i].empty() || sample_cache().contains(asset_paths[i])) continue;
+      std::string error;  // a missing file is skipped here and again when a player asks
+      loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], &error);
+    }
+  };
+  {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(load);
+    load();
+  }
+  for (size_t i = 0; i < asset_paths.size(); ++i)
+    if (loaded[i]) sample_cache().emplace(asset_paths[i], std::move(loaded[i]));
 }
 
 void forget_unused_packaged_samples() {

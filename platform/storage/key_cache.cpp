@@ -15,12 +15,15 @@ namespace {
 // Every key parameter set a version of this app has written, oldest first; a later version that
 // writes another set adds it here, so its files open and older ones still do. Spelled out rather
 // than taken from libsodium's constants, which may change with the library.
+// The password is the build's base and this device's identifier, nothing a person chose, so the
+// derivation's cost is not what keeps a file closed; the second set (OWASP's Argon2id minimum)
+// gives the key in a quarter of the time a start waits for it. A save rewrites an older file
+// with the newest set.
 constexpr KdfParams WRITTEN_KDF_PARAMS[] = {
-    {2, 2, 65536},  // Argon2id 1.3, 2 passes over 64 MiB
+    {2, 2, 65536},  // Argon2id 1.3, 2 passes over 64 MiB (libsodium's interactive limits)
+    {2, 2, 19456},  // Argon2id 1.3, 2 passes over 19 MiB
 };
 static_assert(crypto_pwhash_ALG_ARGON2ID13 == 2);
-static_assert(crypto_pwhash_OPSLIMIT_INTERACTIVE == 2);
-static_assert(crypto_pwhash_MEMLIMIT_INTERACTIVE == 65536 * 1024);
 
 using PasswordHash = std::array<uint8_t, crypto_generichash_BYTES>;
 

@@ -28,7 +28,7 @@ struct KdfParams {
   bool operator==(const KdfParams&) const = default;
 };
 
-// What new files are written with: Argon2id at libsodium's interactive limits.
+// What new files are written with: the newest Argon2id parameter set.
 KdfParams default_kdf_params();
 // True only for a parameter set that some version of this app writes: anything else in a file
 // is damage (or a file made to stall the app for minutes and gigabytes), refused before any

@@ -133,14 +133,14 @@ TEST_F(EncryptedFile, ASaveIntoAMissingDirectoryFailsCleanly) {
 }
 
 // A file as the first version of the container wrote it: the name of the document was not
-// authenticated.
+// authenticated, and the key came from 2 passes over 64 MiB.
 std::string sealed_without_name(const Value& value, const std::string& password) {
   std::string header("TAVRINEF\x01\x00\x02\x00\x02\x00\x00\x00\x00\x00\x01\x00", 20);
   Salt salt{};
   salt[3] = 9;
   header.append(reinterpret_cast<const char*>(salt.data()), salt.size());
   header.append(24, '\x11');  // nonce
-  const std::optional<Key> key = derive_key(password, salt, default_kdf_params());
+  const std::optional<Key> key = derive_key(password, salt, KdfParams{2, 2, 65536});
   const std::string plain = encode_value(value);
   std::string out = header + std::string(plain.size() + 16, '\0');
   unsigned long long len = 0;
@@ -161,9 +161,16 @@ TEST_F(EncryptedFile, AFileOfOneDocumentDoesNotOpenAsAnotherWhileOlderFilesStill
   write_bytes(file(), sealed_without_name(document(), PASSWORD));
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").value, document());
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").value, document());
-  // Saved again, it is of the new version and bound to its document.
+  // Saved again, it is of the new version, bound to its document, with today's key parameters.
   ASSERT_TRUE(write_encrypted(file(), PASSWORD, "qolmex2.bin", document()));
-  EXPECT_EQ(file_bytes(file())[8], '\x02');
+  const std::string saved = file_bytes(file());
+  EXPECT_EQ(saved[8], '\x02');
+  const KdfParams now = default_kdf_params();
+  EXPECT_NE(now, (KdfParams{2, 2, 65536}));
+  EXPECT_EQ(saved.substr(10, 10), std::string({char(now.algorithm), 0, char(now.opslimit), 0, 0, 0,
+                                               char(now.memlimit_kib & 0xff),
+                                               char(now.memlimit_kib >> 8), 0, 0}));
+  EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").value, document());
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").error, OpenError::Refused);
 }
 
