@@ -236,6 +236,10 @@ void Documents::load_current_document(const std::string& name, Value& document,
   switch (open_document(name, full_password_, &loaded)) {
     case Opened::Ok:
       document = std::move(loaded);
+      // Keyed the way an older build did, the file would make every start wait for the slower
+      // key: written again once, with the same content.
+      if (when == LoadTime::AtStart && storage::keyed_with_older_params(user_data_dir_ / name))
+        save_document(name, document);
       return;
     case Opened::Missing:
       document = defaults;

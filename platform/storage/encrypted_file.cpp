@@ -100,10 +100,11 @@ std::optional<std::string> read_header_of(const fs::path& file) {
 
 std::optional<std::string> seal_value(const Value& value, std::string_view password,
                                       std::string_view document,
-                                      const std::optional<std::string_view>& previous_header) {
+                                      const std::optional<std::string_view>& previous_header,
+                                      const KdfParams& params) {
   if (sodium_init() < 0) return std::nullopt;
   Header h;
-  h.params = default_kdf_params();
+  h.params = params;
   bool have_salt = false;
   if (previous_header) {
     std::string why;
@@ -189,6 +190,13 @@ void derive_key_for_file(const fs::path& file, std::string_view password) {
   if (!start) return;
   if (std::optional<Header> h = decode_header(*start, &why))
     derive_key(password, h->salt, h->params);
+}
+
+bool keyed_with_older_params(const fs::path& file) {
+  const std::optional<std::string> start = read_header_of(file);
+  std::string why;
+  const std::optional<Header> h = start ? decode_header(*start, &why) : std::nullopt;
+  return h && h->params != default_kdf_params();
 }
 
 bool write_encrypted(const fs::path& file, std::string_view password, std::string_view document,

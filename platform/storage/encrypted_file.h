@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "platform/core/value.h"
+#include "platform/storage/key_cache.h"
 
 namespace tavrin::storage {
 
@@ -62,10 +63,16 @@ bool write_encrypted(const std::filesystem::path& file, std::string_view passwor
 // header; the file is never changed.
 void derive_key_for_file(const std::filesystem::path& file, std::string_view password);
 
-// Sealing and opening in memory, for the two above and for tests.
+// True when file is a container whose key comes from an older parameter set than the one new
+// files get: every open of it pays for the older, slower derivation until it is written again.
+bool keyed_with_older_params(const std::filesystem::path& file);
+
+// Sealing and opening in memory, for the functions above and for tests (which may seal with
+// another parameter set this app writes, as an older build did).
 std::optional<std::string> seal_value(const Value& value, std::string_view password,
                                       std::string_view document,
-                                      const std::optional<std::string_view>& previous_header);
+                                      const std::optional<std::string_view>& previous_header,
+                                      const KdfParams& params = default_kdf_params());
 OpenResult open_sealed(std::string_view bytes, std::string_view password,
                        std::string_view document);
 

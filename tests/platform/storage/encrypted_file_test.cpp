@@ -159,6 +159,7 @@ TEST_F(EncryptedFile, AFileOfOneDocumentDoesNotOpenAsAnotherWhileOlderFilesStill
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").value, document());
 
   write_bytes(file(), sealed_without_name(document(), PASSWORD));
+  EXPECT_TRUE(keyed_with_older_params(file()));
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").value, document());
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").value, document());
   // Saved again, it is of the new version, bound to its document, with today's key parameters.
@@ -172,6 +173,8 @@ TEST_F(EncryptedFile, AFileOfOneDocumentDoesNotOpenAsAnotherWhileOlderFilesStill
                                                char(now.memlimit_kib >> 8), 0, 0}));
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmex2.bin").value, document());
   EXPECT_EQ(read_encrypted(file(), PASSWORD, "qolmexchrds.bin").error, OpenError::Refused);
+  EXPECT_FALSE(keyed_with_older_params(file()));
+  EXPECT_FALSE(keyed_with_older_params(dir.path() / "absent.bin"));
 }
 
 TEST_F(EncryptedFile, KeyParametersThisAppNeverWritesAreRefusedBeforeAnyDerivation) {

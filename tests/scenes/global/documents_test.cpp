@@ -192,6 +192,30 @@ TEST_F(GlobalTest, KeyOrderAndNumberTypesSurviveSaveAndLoad) {
   EXPECT_EQ(again.appdata["settings"]["neck_setup"]["neck_position"], Value(Vec2(360, 640)));
 }
 
+TEST_F(GlobalTest, DocumentsKeyedByAnOlderBuildOpenAndAreRewrittenWithTheCurrentKeyOnce) {
+  // As a build that derived its key from 64 MiB wrote them, with a user's chord and preset.
+  Value settings = Global::default_appdata();
+  settings["presets"]["Mine"] = settings["presets"]["Clean"];
+  Value chords = Global::default_chordsdata();
+  chords["user_custom_chord"]["My chord"] = chords["current_active_chords"]["Gmajor_1"];
+  const storage::KdfParams older{2, 2, 65536};
+  for (const auto& [name, doc] : {std::pair{SAVE_FILE_APPDATA_V2, settings},
+                                  std::pair{SAVE_FILE_CHORDSDATA, chords}}) {
+    write_bytes(name, *storage::seal_value(doc, full_password(), name, {}, older));
+    ASSERT_TRUE(storage::keyed_with_older_params(file(name)));
+  }
+
+  Global& g = start();
+  EXPECT_TRUE(g.appdata["presets"].as_dict().contains("Mine"));
+  EXPECT_EQ(g.chordsdata, chords);
+  for (const char* name : {SAVE_FILE_APPDATA_V2, SAVE_FILE_CHORDSDATA}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(storage::keyed_with_older_params(file(name)));
+  }
+  EXPECT_EQ(on_disk(SAVE_FILE_CHORDSDATA), chords);
+  EXPECT_TRUE(on_disk(SAVE_FILE_APPDATA_V2)["presets"].as_dict().contains("Mine"));
+}
+
 TEST_F(GlobalTest, UnreadableFilesAtStartAreSetAsideNumberedAndReplacedByDefaults) {
   struct Case {
     std::string name;
