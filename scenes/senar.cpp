@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -48,12 +49,16 @@ void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
       loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], &error);
     }
   };
-  {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
-    std::vector<std::jthread> helpers;
+  const unsigned threads =
+      std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
+  std::vector<std::thread> helpers;
+  try {
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(load);
-    load();
+  } catch (const std::system_error&) {
+    // No thread to be had: fewer hands decode the same files.
   }
+  load();
+  for (std::thread& helper : helpers) helper.join();
   for (size_t i = 0; i < asset_paths.size(); ++i)
     if (loaded[i]) sample_cache().emplace(asset_paths[i], std::move(loaded[i]));
 }
