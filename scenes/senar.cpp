@@ -45,8 +45,8 @@ void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
   auto load = [&] {
     for (size_t i; (i = next.fetch_add(1)) < asset_paths.size();) {
       if (asset_paths[i].empty() || sample_cache().contains(asset_paths[i])) continue;
-      std::string error;  // a missing file is skipped here and again when a player asks
-      loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], &error);
+      // A missing file is skipped here and again when a player asks.
+      loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], nullptr);
     }
   };
   const unsigned threads =
