@@ -15,6 +15,7 @@
 #include "bench/support/bench_app.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
+#include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
@@ -67,7 +68,7 @@ struct App : bench::BenchApp {
 
 void BM_OpenListOf500Takes(benchmark::State& state) {
   App a;
-  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
     return;
@@ -95,7 +96,7 @@ BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond)
 // A frame of the open list while a take plays: the progress moves and the screen is drawn.
 void BM_FrameOfTheOpenList(benchmark::State& state) {
   App a;
-  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
     return;
