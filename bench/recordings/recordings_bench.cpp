@@ -15,6 +15,7 @@
 #include "bench/support/bench_app.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/little_endian.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
@@ -40,10 +41,8 @@ void write_sparse_take(const fs::path& file) {
   audio::WavData header;
   std::vector<uint8_t> bytes = audio::encode_wav(header);
   const uint32_t data = uint32_t(TAKE_BYTES);
-  for (int i = 0; i < 4; ++i) {
-    bytes[4 + i] = uint8_t((36 + data) >> (8 * i));
-    bytes[40 + i] = uint8_t(data >> (8 * i));
-  }
+  store_le32(bytes.data() + 4, 36 + data);
+  store_le32(bytes.data() + 40, data);
   if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
