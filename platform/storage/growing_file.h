@@ -19,7 +19,8 @@ class GrowingFile {
   GrowingFile(const GrowingFile&) = delete;
   GrowingFile& operator=(const GrowingFile&) = delete;
 
-  // Creates the file empty (an old one of that name is replaced), private to the user.
+  // Creates the file empty (an old one of that name is replaced), readable by others (0644)
+  // like any file the user makes.
   bool create(const std::filesystem::path& path, std::string* error);
   // Opens an existing file to change it in place.
   bool open_existing(const std::filesystem::path& path, std::string* error);
