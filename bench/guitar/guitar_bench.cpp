@@ -13,6 +13,7 @@
 
 #include "bench/support/bench_app.h"
 #include "platform/audio/mixer.h"
+#include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
@@ -94,8 +95,7 @@ BENCHMARK(BM_TouchToSound)->Unit(benchmark::kMicrosecond);
 // update and the drawing of the whole screen.
 void BM_FrameWithTenFingersDragging(benchmark::State& state) {
   App a;
-  render::OffscreenFrame frame(std::filesystem::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" /
-                               "DejaVuSans.ttf");
+  render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
     return;

@@ -15,6 +15,8 @@
 #include "bench/support/bench_app.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/little_endian.h"
+#include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
@@ -39,10 +41,8 @@ void write_sparse_take(const fs::path& file) {
   audio::WavData header;
   std::vector<uint8_t> bytes = audio::encode_wav(header);
   const uint32_t data = uint32_t(TAKE_BYTES);
-  for (int i = 0; i < 4; ++i) {
-    bytes[4 + i] = uint8_t((36 + data) >> (8 * i));
-    bytes[40 + i] = uint8_t(data >> (8 * i));
-  }
+  store_le32(bytes.data() + 4, 36 + data);
+  store_le32(bytes.data() + 40, data);
   if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -67,7 +67,7 @@ struct App : bench::BenchApp {
 
 void BM_OpenListOf500Takes(benchmark::State& state) {
   App a;
-  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
     return;
@@ -95,7 +95,7 @@ BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond)
 // A frame of the open list while a take plays: the progress moves and the screen is drawn.
 void BM_FrameOfTheOpenList(benchmark::State& state) {
   App a;
-  render::OffscreenFrame frame(fs::path(TAVRIN_BENCH_ASSET_DIR) / "fonts" / "DejaVuSans.ttf");
+  render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
     return;

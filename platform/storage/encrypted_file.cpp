@@ -96,6 +96,13 @@ std::optional<std::string> read_header_of(const fs::path& file) {
   return start;
 }
 
+// The decoded header of a file (its key parameters and salt), when it has a usable one.
+std::optional<Header> header_of(const fs::path& file) {
+  const std::optional<std::string> start = read_header_of(file);
+  std::string why;
+  return start ? decode_header(*start, &why) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> seal_value(const Value& value, std::string_view password,
@@ -185,17 +192,11 @@ OpenResult read_encrypted(const fs::path& file, std::string_view password,
 
 void derive_key_for_file(const fs::path& file, std::string_view password) {
   if (sodium_init() < 0) return;
-  const std::optional<std::string> start = read_header_of(file);
-  std::string why;
-  if (!start) return;
-  if (std::optional<Header> h = decode_header(*start, &why))
-    derive_key(password, h->salt, h->params);
+  if (std::optional<Header> h = header_of(file)) derive_key(password, h->salt, h->params);
 }
 
 bool keyed_with_older_params(const fs::path& file) {
-  const std::optional<std::string> start = read_header_of(file);
-  std::string why;
-  const std::optional<Header> h = start ? decode_header(*start, &why) : std::nullopt;
+  const std::optional<Header> h = header_of(file);
   return h && h->params != default_kdf_params();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/storage/growing_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,12 +60,6 @@ bool GrowingFile::sync(std::string* error) {
 void GrowingFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-uint64_t GrowingFile::size() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-  return uint64_t(st.st_size);
 }
 
 }  // namespace tavrin::storage

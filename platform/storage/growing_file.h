@@ -19,20 +19,18 @@ class GrowingFile {
   GrowingFile(const GrowingFile&) = delete;
   GrowingFile& operator=(const GrowingFile&) = delete;
 
-  // Creates the file empty (an old one of that name is replaced), private to the user.
+  // Creates the file empty (an old one of that name is replaced), readable by others (0644)
+  // like any file the user makes.
   bool create(const std::filesystem::path& path, std::string* error);
   // Opens an existing file to change it in place.
   bool open_existing(const std::filesystem::path& path, std::string* error);
   bool is_open() const { return fd_ >= 0; }
-  const std::filesystem::path& path() const { return path_; }
 
   // All of `bytes` at `offset`, or false (what was written there may be partial).
   bool write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string* error);
   // Flushes the content to the disk.
   bool sync(std::string* error);
   void close();
-  // The file's size on the disk now.
-  uint64_t size() const;
 
  private:
   int fd_ = -1;
