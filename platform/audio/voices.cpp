@@ -31,7 +31,7 @@ int Voices::acquire(SamplePlayer* player) {
 }
 
 void Voices::release(int slot) {
-  mixer_.send(StopVoice{slot});
+  stop(slot);
   players_[slot] = nullptr;
   MixerImpl::Retired item;
   item.stream = std::move(streams_[slot]);
