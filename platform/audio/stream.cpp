@@ -8,6 +8,7 @@
 #include "platform/audio/format/wav.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/little_endian.h"
 #include "platform/storage/file_reader.h"
 
 namespace tavrin::audio {
@@ -120,9 +121,7 @@ Stream::Stream(Pcm16Bytes interleaved, int channels, std::filesystem::path path)
   channels = playable_channels(channels);
   const uint8_t* bytes = interleaved.bytes.data();
   levels_[0].store(first_level(int64_t(interleaved.bytes.size() / 2) / channels, channels,
-                               [bytes](size_t i) {
-                                 return int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
-                               }),
+                               [bytes](size_t i) { return int16_t(load_le16(bytes + 2 * i)); }),
                    std::memory_order_release);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/audio/voices.h"
 
 #include <utility>
-#include <variant>
 
 #include "platform/audio/mixer_impl.h"
 #include "platform/audio/sample_player.h"
@@ -32,7 +31,7 @@ int Voices::acquire(SamplePlayer* player) {
 }
 
 void Voices::release(int slot) {
-  mixer_.send(StopVoice{slot});
+  stop(slot);
   players_[slot] = nullptr;
   MixerImpl::Retired item;
   item.stream = std::move(streams_[slot]);
@@ -42,18 +41,17 @@ void Voices::release(int slot) {
 
 uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& settings,
                        const SetVoiceLoop* loop) {
-  Command command = settings;
-  StartVoice& start = *std::get_if<StartVoice>(&command);
+  StartVoice start = settings;
   start.slot = slot;
   start.generation = ++generations_[slot];
   start.stream = stream.get();
   if (loop) {
     mixer_.begin_batch();
-    mixer_.send(command);
+    mixer_.send(start);
     set_loop(slot, start.generation, *loop);
     mixer_.end_batch();
   } else {
-    mixer_.send(command);
+    mixer_.send(start);
   }
   if (streams_[slot] != stream) {
     // The old stream stays alive until the audio thread has moved on to this play.

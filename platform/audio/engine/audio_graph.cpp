@@ -111,15 +111,16 @@ void AudioGraph::apply_one(const SetEffectParam& c, uint64_t) {
 
 void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
   Voice& v = voices_[c.slot];
+  const int start_offset = std::max(c.start_offset, 0);
   // A restart lets the old sound die away under the new one, from where the new one starts.
-  fade_out(v, number, std::max(c.start_offset, 0));
+  fade_out(v, number, start_offset);
   v.stream = c.stream;
   v.position = c.position;
   v.rate = c.rate;
   v.gain = v.gain_target = c.gain;
   v.bus = c.bus;
-  v.start_offset = std::max(c.start_offset, 0);
-  if (v.start_offset > 0) offsets_pending_ = true;
+  v.start_offset = start_offset;
+  if (start_offset > 0) offsets_pending_ = true;
   v.generation = c.generation;
   v.loop = {};
   v.playing = v.stream != nullptr;

@@ -1,5 +1,6 @@
 #include "platform/audio/format/wav.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/little_endian.h"
@@ -8,17 +9,6 @@
 
 namespace tavrin::audio {
 namespace {
-
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void put_tag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
-}
-void put_u16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
 
 std::nullopt_t fail(std::string* error, std::string msg) {
   if (error) *error = std::move(msg);
@@ -89,24 +79,32 @@ std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* 
   return wav;
 }
 
+std::array<uint8_t, WAV_HEADER_BYTES> wav_header(int channels, int sample_rate,
+                                                 uint32_t data_bytes) {
+  std::array<uint8_t, WAV_HEADER_BYTES> header{};
+  uint8_t* p = header.data();
+  std::memcpy(p, "RIFF", 4);
+  store_le32(p + 4, 36 + data_bytes);
+  std::memcpy(p + 8, "WAVEfmt ", 8);
+  store_le32(p + 16, 16);
+  store_le16(p + 20, 1);
+  store_le16(p + 22, uint16_t(channels));
+  store_le32(p + 24, uint32_t(sample_rate));
+  store_le32(p + 28, uint32_t(sample_rate * channels * 2));
+  store_le16(p + 32, uint16_t(channels * 2));
+  store_le16(p + 34, 16);
+  std::memcpy(p + 36, "data", 4);
+  store_le32(p + 40, data_bytes);
+  return header;
+}
+
 std::vector<uint8_t> encode_wav(const WavData& wav) {
-  uint32_t data_bytes = static_cast<uint32_t>(wav.samples.size() * 2);
-  std::vector<uint8_t> out;
-  out.reserve(44 + data_bytes);
-  put_tag(out, "RIFF");
-  put_u32(out, 36 + data_bytes);
-  put_tag(out, "WAVE");
-  put_tag(out, "fmt ");
-  put_u32(out, 16);
-  put_u16(out, 1);
-  put_u16(out, uint16_t(wav.channels));
-  put_u32(out, uint32_t(wav.sample_rate));
-  put_u32(out, uint32_t(wav.sample_rate * wav.channels * 2));
-  put_u16(out, uint16_t(wav.channels * 2));
-  put_u16(out, 16);
-  put_tag(out, "data");
-  put_u32(out, data_bytes);
-  for (int16_t s : wav.samples) put_u16(out, static_cast<uint16_t>(s));
+  const auto header =
+      wav_header(wav.channels, wav.sample_rate, static_cast<uint32_t>(wav.samples.size() * 2));
+  std::vector<uint8_t> out(header.size() + wav.samples.size() * 2);
+  std::copy(header.begin(), header.end(), out.begin());
+  for (size_t i = 0; i < wav.samples.size(); ++i)
+    store_le16(out.data() + header.size() + 2 * i, static_cast<uint16_t>(wav.samples[i]));
   return out;
 }
 

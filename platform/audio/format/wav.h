@@ -3,6 +3,8 @@
 // WAV files as the app reads and writes them: 16-bit PCM, mono or stereo. Reading refuses
 // anything else with a clear error instead of playing it as noise.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,7 +39,11 @@ std::optional<WavData> parse_wav(std::span<const uint8_t> bytes, std::string* er
 // larger than storage::WAV_MAX_FILE_BYTES, is refused with the reason.
 std::optional<WavData> read_wav(const std::filesystem::path& path, std::string* error);
 
-// The canonical 44-byte header followed by the samples.
+// The canonical header of a 16-bit PCM file whose data chunk holds `data_bytes`.
+constexpr size_t WAV_HEADER_BYTES = 44;
+std::array<uint8_t, WAV_HEADER_BYTES> wav_header(int channels, int sample_rate,
+                                                 uint32_t data_bytes);
+// The canonical header followed by the samples.
 std::vector<uint8_t> encode_wav(const WavData& wav);
 // Replaces path whole or not at all (storage/atomic_file.h); error gives the system's reason.
 bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);

@@ -1,6 +1,6 @@
 #include "platform/audio/format/wav_writer.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/audio/format/wav.h"
 #include "platform/core/little_endian.h"
@@ -33,20 +33,8 @@ bool WavWriter::open(const std::filesystem::path& path, int channels, int sample
   if (!file_.open(path, &failure_)) return failed(error);
   channels_ = channels;
   data_bytes_ = 0;
-  uint8_t header[44];
-  std::copy_n("RIFF", 4, header);
-  store_le32(header + 4, 36);
-  std::copy_n("WAVEfmt ", 8, header + 8);
-  store_le32(header + 16, 16);
-  store_le16(header + 20, 1);
-  store_le16(header + 22, uint16_t(channels));
-  store_le32(header + 24, uint32_t(sample_rate));
-  store_le32(header + 28, uint32_t(sample_rate * channels * 2));
-  store_le16(header + 32, uint16_t(channels * 2));
-  store_le16(header + 34, 16);
-  std::copy_n("data", 4, header + 36);
-  store_le32(header + 40, 0);
-  if (!file_.write({reinterpret_cast<const char*>(header), sizeof header}, &failure_))
+  const auto header = wav_header(channels, sample_rate, 0);  // sizes patched on close
+  if (!file_.write({reinterpret_cast<const char*>(header.data()), header.size()}, &failure_))
     return failed(error);
   return true;
 }
