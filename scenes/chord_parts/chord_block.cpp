@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_tones.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_icons.h"
@@ -82,10 +83,6 @@ Value ChordBlock::default_record() {
                     {"capo", false}});
 }
 
-std::string ChordBlock::display_name(std::string_view dict_key) {
-  return Global::shortened_chord_name(dict_key.substr(0, dict_key.find('_')));
-}
-
 ChordBlock::ChordBlock(const Value& record, std::string key_on_pad, int number)
     : Control("chord_block_" + std::to_string(number), {0, 0, WIDTH, HEIGHT}),
       dict_key(std::move(key_on_pad)),
@@ -97,7 +94,6 @@ ChordBlock::ChordBlock(const Value& record, std::string key_on_pad, int number)
   base_fret = int(record["base_fret"].as_int(1));
   barres = ints(record["barres"]);
   capo = record["capo"].as_bool();
-  chord_name = dict_key.substr(0, dict_key.find('_'));
   build();
 }
 
@@ -144,7 +140,7 @@ void ChordBlock::_ready() {
 }
 
 void ChordBlock::write_labels() {
-  const std::string shown = Global::shortened_chord_name(chord_name);
+  const std::string shown = chord_display_name(dict_key);
   name_->set_text(shown);
   name_->font_size = name_font_size(shown);
   tap_->set_text(std::to_string(block_num + 1));

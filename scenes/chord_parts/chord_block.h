@@ -43,7 +43,6 @@ class ChordBlock : public ui::Control {
   int base_fret = 1;
   std::vector<int> barres;
   bool capo = false;
-  std::string chord_name;
   std::string dict_key;
   int block_num = 0;
 
@@ -51,9 +50,6 @@ class ChordBlock : public ui::Control {
   void arrange_off();
   void _on_btn_delete_chord_pressed();
   void _on_Button_pressed();
-
-  // The chord's name as the block shows it: the pad key up to its first "_", shortened.
-  static std::string display_name(std::string_view dict_key);
 
   TonePlayer* tone_player(int nomor_senar) const;
   ui::Control* tone_container() const { return blocks_; }
