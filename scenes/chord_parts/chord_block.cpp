@@ -109,7 +109,8 @@ void ChordBlock::build() {
   blocks_ = add<ui::Control>("blocks", Rect{INFO_WIDTH, 0, WIDTH - INFO_WIDTH, HEIGHT});
   // String 6 on the left, as a chord diagram draws them; the container holds 1 to 6 in order.
   const double w = (WIDTH - INFO_WIDTH - 8) / 6;
-  for (int s = 1; s <= 6; ++s) blocks_->add<TonePlayer>(s, Rect{(6 - s) * w, 0, w, HEIGHT});
+  for (int s = 1; s <= 6; ++s)
+    tones_[size_t(s - 1)] = blocks_->add<TonePlayer>(s, Rect{(6 - s) * w, 0, w, HEIGHT});
 
   delete_ = add<ui::Button>("btn_delete_chord", "", Rect{INFO_WIDTH - 104, 84, 92, 92});
   delete_->color = th::RECORDING;
@@ -161,7 +162,7 @@ void ChordBlock::build_tones() {
 }
 
 TonePlayer* ChordBlock::tone_player(int nomor_senar) const {
-  return blocks_->find<TonePlayer>(std::to_string(nomor_senar));
+  return nomor_senar >= 1 && nomor_senar <= 6 ? tones_[size_t(nomor_senar - 1)] : nullptr;
 }
 
 void ChordBlock::arrange_on() {

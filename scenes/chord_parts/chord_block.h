@@ -4,6 +4,7 @@
 // players (strings 1 to 6, named "1" to "6", in the container `blocks`). In delete mode it shows
 // its delete button; in arrange mode its swap button takes the touches.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class ChordBlock : public ui::Control {
   ui::Label* name_ = nullptr;
   ui::Label* tap_ = nullptr;
   ui::Control* blocks_ = nullptr;
+  // Strings 1 to 6, kept so a strum finds them without a lookup by name.
+  std::array<TonePlayer*, 6> tones_{};
   ui::Control* diagram_ = nullptr;
   ui::Button* delete_ = nullptr;
   ui::Button* swap_ = nullptr;
