@@ -9,13 +9,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
+#include "scenes/chord_parts/chord_tones.h"
 
 namespace tavrin::app {
 
 class BaseFretStepper : public ui::Control {
  public:
   static constexpr int MIN = 1;
-  static constexpr int MAX = 22;  // rows up to MAX + 3 = 25
+  static constexpr int MAX = MAX_CHORD_FRET - 3;  // the fourth row at the highest fret
 
   explicit BaseFretStepper(render::Rect rect);
   std::string_view type_name() const override { return "BaseFretStepper"; }

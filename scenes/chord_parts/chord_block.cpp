@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_tones.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_icons.h"
@@ -82,10 +83,6 @@ Value ChordBlock::default_record() {
                     {"capo", false}});
 }
 
-std::string ChordBlock::display_name(std::string_view dict_key) {
-  return Global::shortened_chord_name(dict_key.substr(0, dict_key.find('_')));
-}
-
 ChordBlock::ChordBlock(const Value& record, std::string key_on_pad, int number)
     : Control("chord_block_" + std::to_string(number), {0, 0, WIDTH, HEIGHT}),
       dict_key(std::move(key_on_pad)),
@@ -97,7 +94,6 @@ ChordBlock::ChordBlock(const Value& record, std::string key_on_pad, int number)
   base_fret = int(record["base_fret"].as_int(1));
   barres = ints(record["barres"]);
   capo = record["capo"].as_bool();
-  chord_name = dict_key.substr(0, dict_key.find('_'));
   build();
 }
 
@@ -113,7 +109,8 @@ void ChordBlock::build() {
   blocks_ = add<ui::Control>("blocks", Rect{INFO_WIDTH, 0, WIDTH - INFO_WIDTH, HEIGHT});
   // String 6 on the left, as a chord diagram draws them; the container holds 1 to 6 in order.
   const double w = (WIDTH - INFO_WIDTH - 8) / 6;
-  for (int s = 1; s <= 6; ++s) blocks_->add<TonePlayer>(s, Rect{(6 - s) * w, 0, w, HEIGHT});
+  for (int s = 1; s <= 6; ++s)
+    tones_[size_t(s - 1)] = blocks_->add<TonePlayer>(s, Rect{(6 - s) * w, 0, w, HEIGHT});
 
   delete_ = add<ui::Button>("btn_delete_chord", "", Rect{INFO_WIDTH - 104, 84, 92, 92});
   delete_->color = th::RECORDING;
@@ -144,7 +141,7 @@ void ChordBlock::_ready() {
 }
 
 void ChordBlock::write_labels() {
-  const std::string shown = Global::shortened_chord_name(chord_name);
+  const std::string shown = chord_display_name(dict_key);
   name_->set_text(shown);
   name_->font_size = name_font_size(shown);
   tap_->set_text(std::to_string(block_num + 1));
@@ -165,7 +162,7 @@ void ChordBlock::build_tones() {
 }
 
 TonePlayer* ChordBlock::tone_player(int nomor_senar) const {
-  return blocks_->find<TonePlayer>(std::to_string(nomor_senar));
+  return nomor_senar >= 1 && nomor_senar <= 6 ? tones_[size_t(nomor_senar - 1)] : nullptr;
 }
 
 void ChordBlock::arrange_on() {

@@ -4,6 +4,7 @@
 // players (strings 1 to 6, named "1" to "6", in the container `blocks`). In delete mode it shows
 // its delete button; in arrange mode its swap button takes the touches.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,6 @@ class ChordBlock : public ui::Control {
   int base_fret = 1;
   std::vector<int> barres;
   bool capo = false;
-  std::string chord_name;
   std::string dict_key;
   int block_num = 0;
 
@@ -51,9 +51,6 @@ class ChordBlock : public ui::Control {
   void arrange_off();
   void _on_btn_delete_chord_pressed();
   void _on_Button_pressed();
-
-  // The chord's name as the block shows it: the pad key up to its first "_", shortened.
-  static std::string display_name(std::string_view dict_key);
 
   TonePlayer* tone_player(int nomor_senar) const;
   ui::Control* tone_container() const { return blocks_; }
@@ -74,6 +71,8 @@ class ChordBlock : public ui::Control {
   ui::Label* name_ = nullptr;
   ui::Label* tap_ = nullptr;
   ui::Control* blocks_ = nullptr;
+  // Strings 1 to 6, kept so a strum finds them without a lookup by name.
+  std::array<TonePlayer*, 6> tones_{};
   ui::Control* diagram_ = nullptr;
   ui::Button* delete_ = nullptr;
   ui::Button* swap_ = nullptr;

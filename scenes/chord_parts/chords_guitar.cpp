@@ -18,6 +18,7 @@ ChordsGuitar::ChordsGuitar()
   // Chord shapes are fingered for standard tuning, whatever the guitar screen is tuned to.
   global().generate_current_tunning(true);
   build_layout();
+  strum_.targets = [this] { return strum_targets(); };
 }
 
 ChordsGuitar::~ChordsGuitar() = default;

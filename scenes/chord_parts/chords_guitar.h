@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/strum_clock.h"
 #include "scenes/chord_parts/strum_tracker.h"
 #include "scenes/playing_screen.h"
@@ -33,9 +34,9 @@ class TonePlayer;
 
 class ChordsGuitar : public ui::Control, public PlayingScreen {
  public:
-  static constexpr const char* PATH = "scenes/chord_parts/chords_guitar";
-  static constexpr const char* CHORD_BUILDER_PATH = "scenes/chord_parts/chord_builder";
-  static constexpr const char* USER_CHORD_LIST_PATH = "scenes/chord_parts/user_custom_chord_list";
+  static constexpr const char* PATH = CHORD_PAD_SCREEN;
+  static constexpr const char* CHORD_BUILDER_PATH = CHORD_BROWSER_SCREEN;
+  static constexpr const char* USER_CHORD_LIST_PATH = USER_CHORD_LIST_SCREEN;
   static constexpr const char* SETTING_PATH = "scenes/setting";
   static constexpr const char* REC_FILE_EXT = ".wav";
   static constexpr size_t MAX_CHORDS = 8;

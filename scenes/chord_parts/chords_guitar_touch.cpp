@@ -52,7 +52,6 @@ void ChordsGuitar::handle_touch(const input::TouchEvent& e) {
     strums_.erase(e.finger);
     return;
   }
-  if (!strum_.targets) strum_.targets = [this] { return strum_targets(); };
   const auto crossings = strum_.finger_moved(e.finger, e.position, now, now - frame_seconds_);
   for (const StrumTracker::Crossing& c : crossings) {
     if (covered(c.point)) continue;

@@ -68,8 +68,8 @@ TonePlayer::TonePlayer(int senar, Rect rect)
   senar_ = add<Senar>("senar", Global::GUITAR_BUS);
   cover_glow_ = add<StringGlow>("cover_glow", Rect{0, 0, rect.w, rect.h});
   cover_glow_->opacity = 0.0;
-  auto* string = add<DrawnString>("string", senar, rect.h - LABEL_TOP - LABEL_SIDE - 14);
-  string->position = {rect.w / 2, LABEL_TOP + LABEL_SIDE + 6};
+  string_ = add<DrawnString>("string", senar, rect.h - LABEL_TOP - LABEL_SIDE - 14);
+  string_->position = {rect.w / 2, LABEL_TOP + LABEL_SIDE + 6};
   cover_root_ = add<NoteCover>("cover_root",
                                Rect{(rect.w - LABEL_SIDE) / 2, LABEL_TOP, LABEL_SIDE, LABEL_SIDE});
   label_ = add<ui::Label>("note_name", note_name, Rect{0, LABEL_TOP, rect.w, LABEL_SIDE});
@@ -106,7 +106,7 @@ void TonePlayer::_ready() {
 void TonePlayer::prepare() {
   senar_->set_sample(tone_path(string_type, nomor_senar));
   senar_->set_pitch_scale(pitch);
-  if (auto* s = find<DrawnString>("string")) s->nylon = string_type == NYLON;
+  string_->nylon = string_type == NYLON;
 }
 
 void TonePlayer::setup_tone() {
@@ -115,7 +115,7 @@ void TonePlayer::setup_tone() {
   label_->show();
   active = true;
   cover_root_->show();
-  if (auto* s = find<ui::Control>("string")) s->opacity = 1.0;
+  string_->opacity = 1.0;
   senar_->set_pitch_scale(pitch);
 }
 
@@ -126,7 +126,7 @@ void TonePlayer::muting_tone() {
   active = false;
   cover_root_->hide();
   // A string the chord leaves out is drawn faint.
-  if (auto* s = find<ui::Control>("string")) s->opacity = 0.3;
+  string_->opacity = 0.3;
 }
 
 void TonePlayer::change_string_sound(bool clean) {

@@ -18,6 +18,7 @@ class TouchButton;
 
 namespace tavrin::app {
 
+class DrawnString;
 class Senar;
 
 class TonePlayer : public ui::Control {
@@ -58,6 +59,7 @@ class TonePlayer : public ui::Control {
 
  private:
   Senar* senar_ = nullptr;
+  DrawnString* string_ = nullptr;
   ui::Label* label_ = nullptr;
   ui::Control* cover_root_ = nullptr;
   ui::Control* cover_glow_ = nullptr;

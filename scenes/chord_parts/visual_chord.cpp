@@ -1,5 +1,7 @@
 #include "scenes/chord_parts/visual_chord.h"
 
+#include <algorithm>
+
 #include "platform/scene/scene_tree.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
@@ -142,21 +144,16 @@ void VisualChord::add_marks() {
 }
 
 void VisualChord::generate_barres() {
-  finger_count.clear();
-  for (int finger = 1; finger <= 4; ++finger) finger_count[std::to_string(finger)] = 0;
-  for (int finger : fingers)
-    if (finger >= 1 && finger <= 4) ++finger_count[std::to_string(finger)];
-  if (finger_count["1"] < 2) return;
+  if (std::count(fingers.begin(), fingers.end(), 1) < 2) return;
+  // The bar runs from the lowest string fretted on row 1 to string 1.
   int lowest = 0;
   for (int s = 6; s >= 1 && !lowest; --s)
     if (frets[size_t(6 - s)] == 1) lowest = s;
-  for (int span : available_barres) {
-    if (span != lowest) continue;
-    auto* bar = add<Barre>(span, GRID, barres_pos(1).y, DOT_RADIUS);
-    bar->set_finger_number(1);
-    // Under the dots, so each string's own dot stays readable on the bar.
-    move_child(bar, 0);
-  }
+  if (lowest < Barre::MIN_SPAN) return;
+  auto* bar = add<Barre>(lowest, GRID, barres_pos(1).y, DOT_RADIUS);
+  bar->set_finger_number(1);
+  // Under the dots, so each string's own dot stays readable on the bar.
+  move_child(bar, 0);
 }
 
 void VisualChord::_on_visual_chord_pressed() {

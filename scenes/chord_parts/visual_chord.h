@@ -7,7 +7,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,6 @@ class VisualChord : public ui::Button {
   std::vector<int> barres;
   bool capo = false;
   bool use_barres = false;
-  const std::array<int, 5> available_barres{2, 3, 4, 5, 6};
-  // Finger "1" .. "4" -> how many strings it holds; counted when the barre is worked out.
-  std::map<std::string, int> finger_count;
 
   // Takes the seven fields of a chord record.
   void set_record(const Value& record);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "platform/os/system_services.h"
@@ -28,6 +30,20 @@ class AppTreeTest : public ::testing::Test {
       tree->frame(scene::SceneTree::TICK);
       mixer->process_main_thread();
     }
+  }
+  // Renders `seconds` of the mixer's output; the left channel.
+  std::vector<float> listen(double seconds) {
+    const int total = int(seconds * audio::SAMPLE_RATE);
+    std::vector<float> left;
+    left.reserve(size_t(total));
+    std::vector<float> block(2 * audio::MAX_BLOCK_FRAMES);
+    for (int done = 0; done < total; done += audio::MAX_BLOCK_FRAMES) {
+      const int n = std::min(audio::MAX_BLOCK_FRAMES, total - done);
+      mixer->render(block.data(), n);
+      for (int i = 0; i < n; ++i) left.push_back(block[size_t(2 * i)]);
+      mixer->process_main_thread();
+    }
+    return left;
   }
 
   TempDir dir;

@@ -13,24 +13,15 @@
 #include "scenes/chord_parts/tone_player.h"
 #include "scenes/senar.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
+#include "tests/support/chord_records.h"
 
 namespace tavrin::test {
 
-// A chord record as the pad stores it.
-inline Value chord_record(std::vector<int> frets, int base_fret, std::string key = "C",
+// A chord record as the pad stores it, no fingers given.
+inline Value chord_record(const std::vector<int>& frets, int base_fret, std::string key = "C",
                           std::string suffix = "major") {
-  List f, fingers;
-  for (int v : frets) {
-    f.emplace_back(int64_t(v));
-    fingers.emplace_back(int64_t(0));
-  }
-  return Value(Dict{{"key", key},
-                    {"suffix", suffix},
-                    {"frets", Value(std::move(f))},
-                    {"fingers", Value(std::move(fingers))},
-                    {"base_fret", int64_t(base_fret)},
-                    {"barres", Value(List{})},
-                    {"capo", false}});
+  return chord_value(frets, std::vector<int>(frets.size(), 0), base_fret, std::move(key),
+                     std::move(suffix));
 }
 
 inline const std::vector<int> C_MAJOR{-1, 3, 2, 0, 1, 0};

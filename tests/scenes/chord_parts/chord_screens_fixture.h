@@ -20,6 +20,7 @@
 #include "scenes/global.h"
 #include "scenes/popup.h"
 #include "tests/scenes/offscreen_shots.h"
+#include "tests/support/chord_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::test {
@@ -120,17 +121,6 @@ class ChordScreensTest : public ::testing::Test {
   TempDir dir;
   std::unique_ptr<scene::SceneTree> tree;
 };
-
-// A chord record as the documents keep it.
-inline Value chord_value(std::vector<int> frets, std::vector<int> fingers, int base_fret = 1,
-                         std::string key = "", std::string suffix = "") {
-  List f, g;
-  for (int n : frets) f.push_back(Value(n));
-  for (int n : fingers) g.push_back(Value(n));
-  return Dict{{"key", key},   {"suffix", suffix},       {"frets", f},
-              {"fingers", g}, {"base_fret", base_fret}, {"barres", List{}},
-              {"capo", false}};
-}
 
 inline int colour_distance(render::Color a, render::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);

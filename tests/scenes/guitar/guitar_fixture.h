@@ -110,20 +110,6 @@ class GuitarTest : public AppTreeTest {
   }
 
   // What the mixer plays.
-  // Renders `seconds` of the mixer's output; the left channel.
-  std::vector<float> listen(double seconds) {
-    const int total = int(seconds * audio::SAMPLE_RATE);
-    std::vector<float> left;
-    left.reserve(size_t(total));
-    std::vector<float> block(2 * audio::MAX_BLOCK_FRAMES);
-    for (int done = 0; done < total; done += audio::MAX_BLOCK_FRAMES) {
-      const int n = std::min(audio::MAX_BLOCK_FRAMES, total - done);
-      mixer->render(block.data(), n);
-      for (int i = 0; i < n; ++i) left.push_back(block[size_t(2 * i)]);
-      mixer->process_main_thread();
-    }
-    return left;
-  }
   // The pitch heard over the next half second, the pluck's first 0.15 s skipped.
   double heard_hz(double min_hz = 60, double max_hz = 1500) {
     listen(0.15);

@@ -129,21 +129,6 @@ class PresetsTest : public AppTreeTest {
     drag_knob(s->knob(), moves);
   }
 
-  // ---- sound ----
-  std::vector<float> listen(double seconds) {
-    const int total = int(seconds * audio::SAMPLE_RATE);
-    std::vector<float> left;
-    left.reserve(size_t(total));
-    std::vector<float> block(2 * audio::MAX_BLOCK_FRAMES);
-    for (int done = 0; done < total; done += audio::MAX_BLOCK_FRAMES) {
-      const int n = std::min(audio::MAX_BLOCK_FRAMES, total - done);
-      mixer->render(block.data(), n);
-      for (int i = 0; i < n; ++i) left.push_back(block[size_t(2 * i)]);
-      mixer->process_main_thread();
-    }
-    return left;
-  }
-
   // ---- the preset bus ----
   int bus_pos(std::string_view effect) {
     for (int p = 0; p < mixer->get_bus_effect_count(app::Global::PRESET_BUS); ++p)
