@@ -1,10 +1,10 @@
 #include "scenes/setting.h"
 
-#include "platform/os/asset_dir.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
+#include "scenes/guitar.h"
 #include "scenes/setting_widgets.h"
 
 namespace tavrin::app {
@@ -40,8 +40,7 @@ class SkinToggle : public ui::ToggleButton {
  public:
   SkinToggle(std::string name, std::string text, Rect r, int skin)
       : ToggleButton(std::move(name), std::move(text), r) {
-    picture_ =
-        render::load_image(os::asset_dir() / ("tex/neck_bg_" + std::to_string(skin) + ".png"));
+    picture_ = render::load_image(neck_background_image(skin));
     font_size = CHOICE_FONT;
   }
   std::string_view type_name() const override { return "SkinToggle"; }
