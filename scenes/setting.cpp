@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
+#include "scenes/grip.h"
 #include "scenes/guitar.h"
 #include "scenes/setting_widgets.h"
 
@@ -196,8 +197,7 @@ void Setting::_ready() {
   const bool nylon =
       g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
   for (int n = 1; n <= 6; ++n)
-    test_player(n)->set_sample("sound/" + std::string(nylon ? "nylon" : "clean") + "/" +
-                               std::to_string(n) + ".wav");
+    test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   // 2.
   g.load_appdata();
   show_all_tuning_labels();
