@@ -97,10 +97,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _on_btn_setup_neck_reset_pressed();
   void _on_btn_change_camera_posy_pressed();
   void _on_btn_change_camera_posy_released();
-  void _on_button_0_pressed() { fretpos_button_pressed(0); }
-  void _on_button_1_pressed() { fretpos_button_pressed(1); }
-  void _on_button_2_pressed() { fretpos_button_pressed(2); }
-  void _on_button_3_pressed() { fretpos_button_pressed(3); }
   void _on_button_fretpos_setting_pressed();
   void _on_button_fretpos_reset_pressed();
   void _on_tween_fretpos_tween_all_completed();
