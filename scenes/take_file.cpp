@@ -53,13 +53,14 @@ bool TakeFile::begin(std::string* error) {
 
 bool TakeFile::append(std::span<const int16_t> frames) {
   if (!file_.is_open()) return false;
-  std::vector<uint8_t> bytes(frames.size() * 2);
-  for (size_t i = 0; i < frames.size(); ++i) store_le16(bytes.data() + 2 * i, uint16_t(frames[i]));
-  if (!file_.write_at(HEADER_BYTES + data_bytes_, bytes, nullptr)) {
+  scratch_.resize(frames.size() * 2);
+  for (size_t i = 0; i < frames.size(); ++i)
+    store_le16(scratch_.data() + 2 * i, uint16_t(frames[i]));
+  if (!file_.write_at(HEADER_BYTES + data_bytes_, scratch_, nullptr)) {
     write_failed_ = true;
     return false;
   }
-  data_bytes_ += bytes.size();
+  data_bytes_ += scratch_.size();
   return true;
 }
 
