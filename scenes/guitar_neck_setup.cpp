@@ -15,7 +15,6 @@
 namespace tavrin::app {
 
 namespace {
-constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 18.5, 20.5};
 constexpr double VIEW_HALF_HEIGHT = 640;
 // The panel lets the neck show through while a drag sets it.
 constexpr double PANEL_OPACITY_WHILE_DRAGGING = 0.2;
