@@ -159,8 +159,8 @@ void Guitar::neck_setup_touch(const input::TouchEvent& e) {
       camera_posx_->set_value(current_camera_pos_x_slider_value - d.x);
       break;
     case SET_CAMERA_POS_Y:
+      // The fret distance is settle_neck's to measure; a scroll moves no wire anyway.
       camera_posy_->set_value(current_camera_pos_y_slider_value - 2 * d.x);
-      global().get_current_fret_distance();
       break;
     default:
       return;
