@@ -133,8 +133,7 @@ void Guitar::prepare_app_type(bool dest) {
     for (int n = 1; n <= 4; ++n) {
       const std::string key = "perc_" + std::to_string(n);
       const std::string sound = settings["percussion_button"][key].as_text();
-      percussion_player(n)->set_sample(sound.empty() ? std::string{}
-                                                     : "sound/percussion/" + sound + ".wav");
+      percussion_player(n)->set_sample(percussion_sample(sound));
       perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(percussion_label(sound));
     }
     g.is_distortion_mode = false;
