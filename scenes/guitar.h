@@ -232,6 +232,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 };
 
 std::unique_ptr<scene::Node> make_guitar_screen();
+// The stored hand mode puts the strings, and the controls that follow them, on the right.
+bool right_hand_mode();
 // The fretboard picture of the stored skin, or of the skin numbered `skin`.
 std::filesystem::path neck_background_image();
 std::filesystem::path neck_background_image(int skin);

@@ -90,7 +90,7 @@ void Guitar::build_fretpos_controls() {
 // On the side of the first string, across from the recorder: the scroll button just above the
 // bar, the group in a column over it (A nearest the nut, as on the neck).
 void Guitar::place_fretpos_buttons() {
-  const bool right = global().appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  const bool right = right_hand_mode();
   const double x = right ? MARGIN : 720 - MARGIN - SIDE;
   double y = 1280 - bar_height() - MARGIN - SIDE;
   find<ui::Control>("neck_setup/buttons/btn_change_camera_posy")->position = {x, y};

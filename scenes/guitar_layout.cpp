@@ -218,8 +218,7 @@ void Guitar::layout_bar_buttons() {
     if (auto* l = row[i]->find<ui::Label>("Label")) l->size = {w, 96};
   }
   place_recorder_buttons();
-  place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"),
-                       global().appdata["settings"]["hand_mode"]["current"].as_text() == "right",
+  place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"), right_hand_mode(),
                        1280 - bar_height());
   place_fretpos_buttons();
 }
