@@ -193,15 +193,14 @@ void Setting::build_choices() {
 
 void Setting::_ready() {
   Global& g = global();
-  // 1. The test sounds are those of the type stored when the screen opens.
+  // The test sounds are those of the type stored when the screen opens.
   const bool nylon =
       g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
   for (int n = 1; n <= 6; ++n)
     test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
-  // 2.
   g.load_appdata();
   show_all_tuning_labels();
-  // 3. Marked without storing: the stored values stay as they are.
+  // Marked without storing: the stored values stay as they are.
   const Value& settings = g.appdata["settings"];
   mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
   const int64_t type = settings["app_mode"].as_int(Global::GITAR_LISTRIK);
