@@ -25,13 +25,12 @@ void EffectPedal::switch_off() {
   bypassed_.clear();
   if (g.mixer) {
     audio::Mixer& m = *g.mixer;
-    m.begin_batch();
+    audio::Mixer::Batch batch(m);
     for (int pos = 0; pos < m.get_bus_effect_count(Global::GUITAR_BUS); ++pos)
       if (m.is_bus_effect_enabled(Global::GUITAR_BUS, pos)) {
         m.set_bus_effect_enabled(Global::GUITAR_BUS, pos, false);
         bypassed_.push_back(pos);
       }
-    m.end_batch();
   }
   distortion_ = g.is_distortion_mode;
   if (distortion_ && set_distortion_) set_distortion_(false);
@@ -40,10 +39,8 @@ void EffectPedal::switch_off() {
 void EffectPedal::switch_on() {
   Global& g = global();
   if (g.mixer) {
-    audio::Mixer& m = *g.mixer;
-    m.begin_batch();
-    for (int pos : bypassed_) m.set_bus_effect_enabled(Global::GUITAR_BUS, pos, true);
-    m.end_batch();
+    audio::Mixer::Batch batch(*g.mixer);
+    for (int pos : bypassed_) g.mixer->set_bus_effect_enabled(Global::GUITAR_BUS, pos, true);
   }
   bypassed_.clear();
   if (distortion_ && set_distortion_) set_distortion_(true);

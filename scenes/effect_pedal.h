@@ -20,7 +20,6 @@ class EffectPedal : public ui::ToggleButton {
   explicit EffectPedal(std::function<void(bool distortion)> set_distortion);
   std::string_view type_name() const override { return "PedalButton"; }
 
-  bool effects_on() const { return pressed(); }
   // The guitar bus was reset or given a preset: the pedal is on, nothing is bypassed.
   void bus_changed();
 

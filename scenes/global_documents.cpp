@@ -19,8 +19,8 @@ constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
 
 // A document's name for people, in the notices about its file.
 std::string_view label_of(std::string_view file) {
-  if (file == "qolmex2.bin") return "Settings";
-  if (file == "qolmexchrds.bin") return "Chord pad";
+  if (file == SAVE_FILE_APPDATA_V2) return "Settings";
+  if (file == SAVE_FILE_CHORDSDATA) return "Chord pad";
   return "Old settings";
 }
 

@@ -12,6 +12,7 @@ namespace tavrin::app {
 
 inline constexpr const char* SAVE_FILE_APPDATA_V2 = "qolmex2.bin";
 inline constexpr const char* SAVE_FILE_CHORDSDATA = "qolmexchrds.bin";
+inline constexpr const char* SAVE_FILE_APPDATA_LEGACY = "qolmex.bin";  // read once and migrated
 
 struct GlobalOptions {
   std::filesystem::path user_data_dir;  // empty: the platform's default
@@ -35,7 +36,7 @@ class Documents {
   Value chordsdata = Value(List{});  // the chord-pad document
   const Value fresh_appdata;         // the default settings document; never changes
 
-  const std::string save_file_appdata = "qolmex.bin";  // legacy, read once and migrated
+  const std::string save_file_appdata = SAVE_FILE_APPDATA_LEGACY;
   const std::string save_file_appdata_v2 = SAVE_FILE_APPDATA_V2;
   const std::string save_file_chordsdata = SAVE_FILE_CHORDSDATA;
 

@@ -133,8 +133,7 @@ void Guitar::prepare_app_type(bool dest) {
     for (int n = 1; n <= 4; ++n) {
       const std::string key = "perc_" + std::to_string(n);
       const std::string sound = settings["percussion_button"][key].as_text();
-      percussion_player(n)->set_sample(sound.empty() ? std::string{}
-                                                     : "sound/percussion/" + sound + ".wav");
+      percussion_player(n)->set_sample(percussion_sample(sound));
       perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(percussion_label(sound));
     }
     g.is_distortion_mode = false;
@@ -174,7 +173,7 @@ void Guitar::init_gui(bool expand) {
   find<ui::Control>("neck_setup/gui_bg2")->set_visible(!expand);
   place_panels();
 
-  const bool right = g.appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  const bool right = right_hand_mode();
   for (int n = 1; n <= 6; ++n) {
     const int slot = right ? 7 - n : n;
     op_buttons_[size_t(n - 1)]->position = OPEN_STRING_SLOTS[size_t(slot - 1)];
@@ -252,6 +251,10 @@ void Guitar::hold_by_key(HoldButton* b, bool down) {
 
 std::unique_ptr<scene::Node> make_guitar_screen() {
   return std::make_unique<Guitar>();
+}
+
+bool right_hand_mode() {
+  return global().appdata["settings"]["hand_mode"]["current"].as_text() == "right";
 }
 
 std::filesystem::path neck_background_image() {

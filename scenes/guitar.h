@@ -97,10 +97,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void _on_btn_setup_neck_reset_pressed();
   void _on_btn_change_camera_posy_pressed();
   void _on_btn_change_camera_posy_released();
-  void _on_button_0_pressed() { fretpos_button_pressed(0); }
-  void _on_button_1_pressed() { fretpos_button_pressed(1); }
-  void _on_button_2_pressed() { fretpos_button_pressed(2); }
-  void _on_button_3_pressed() { fretpos_button_pressed(3); }
   void _on_button_fretpos_setting_pressed();
   void _on_button_fretpos_reset_pressed();
   void _on_tween_fretpos_tween_all_completed();
@@ -236,6 +232,8 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
 };
 
 std::unique_ptr<scene::Node> make_guitar_screen();
+// The stored hand mode puts the strings, and the controls that follow them, on the right.
+bool right_hand_mode();
 // The fretboard picture of the stored skin, or of the skin numbered `skin`.
 std::filesystem::path neck_background_image();
 std::filesystem::path neck_background_image(int skin);
@@ -250,5 +248,7 @@ std::vector<std::optional<std::string>>& fast_switch_list();
 const std::vector<std::pair<std::string, std::string>>& percussion_name_init_library();
 // The pad label of a sound name; empty for a name the library lacks.
 std::string percussion_label(std::string_view sound);
+// The packaged sample of a sound name; empty (a silent pad) for no name.
+std::string percussion_sample(std::string_view sound);
 
 }  // namespace tavrin::app

@@ -29,6 +29,13 @@ ui::Button* group_button(ui::Control* parent, std::string name, std::string text
   return b;
 }
 
+// The pencil marks on A to D that say a press edits the position rather than jumps to it.
+void show_edit_marks(const Guitar& screen, bool show) {
+  for (int k = 0; k < 4; ++k)
+    screen.find<ui::Control>(std::string(GROUP) + "/button_" + std::to_string(k) + "/edit")
+        ->set_visible(show);
+}
+
 }  // namespace
 
 std::string Guitar::fretpos_letter(std::string_view key) {
@@ -83,7 +90,7 @@ void Guitar::build_fretpos_controls() {
 // On the side of the first string, across from the recorder: the scroll button just above the
 // bar, the group in a column over it (A nearest the nut, as on the neck).
 void Guitar::place_fretpos_buttons() {
-  const bool right = global().appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  const bool right = right_hand_mode();
   const double x = right ? MARGIN : 720 - MARGIN - SIDE;
   double y = 1280 - bar_height() - MARGIN - SIDE;
   find<ui::Control>("neck_setup/buttons/btn_change_camera_posy")->position = {x, y};
@@ -152,8 +159,7 @@ void Guitar::_on_btn_change_camera_posy_released() {
 void Guitar::reset_fretpos_button_gui() {
   if (is_fretpos_button_setting) return;
   find<ui::Control>(GROUP)->hide();
-  for (int k = 0; k < 4; ++k)
-    find<ui::Control>(std::string(GROUP) + "/button_" + std::to_string(k) + "/edit")->hide();
+  show_edit_marks(*this, false);
 }
 
 void Guitar::fretpos_button_pressed(int k) {
@@ -195,8 +201,7 @@ void Guitar::_on_button_fretpos_setting_pressed() {
   const bool on = is_fretpos_button_setting;
   find<ui::Control>(group + "/button_fretpos_setting/icon")->set_visible(!on);
   find<ui::Control>(group + "/button_fretpos_setting/icon2")->set_visible(on);
-  for (int k = 0; k < 4; ++k)
-    find<ui::Control>(group + "/button_" + std::to_string(k) + "/edit")->set_visible(on);
+  show_edit_marks(*this, on);
   find<ui::Control>(group + "/button_fretpos_reset")->set_visible(!on);
   if (on) return;
   reset_fretpos_button_gui();
@@ -221,8 +226,7 @@ void Guitar::_on_fretpos_ok_pressed() {
 void Guitar::_on_fretpos_cancel_pressed() {
   fretpos_setup_guide_->stop();
   find<ui::Control>(EDITOR)->hide();
-  for (int k = 0; k < 4; ++k)
-    find<ui::Control>(std::string(GROUP) + "/button_" + std::to_string(k) + "/edit")->hide();
+  show_edit_marks(*this, false);
   is_fretpos_button_setting = false;
   global().app_mode = Global::SOLO_MODE;
   setting_mode = SET_NETRAL;

@@ -2,6 +2,8 @@
 
 // The geometry of the neck and the bar that the screen, its cells and the gestures rely on.
 
+#include <array>
+
 namespace tavrin::app {
 
 // The bottom bar covers this much of the 1280-unit frame, expanded or compact.
@@ -11,5 +13,8 @@ inline constexpr int CELLS_PER_STRING = 25;
 inline constexpr int FRET_WIRES = 25;  // wires 1..25 below the nut "0"
 // The scroll slider's layout range ends here; the neck's length on screen limits it further.
 inline constexpr double SCROLL_REACH = 7000;
+// The position dots: midway in the spaces of frets 3, 5, 7, 9, 12, 15, 17, 19 and 21, in fret
+// distances.
+inline constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 18.5, 20.5};
 
 }  // namespace tavrin::app

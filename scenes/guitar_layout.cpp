@@ -25,8 +25,6 @@ constexpr int NOTE_LAYER = 2;
 // The neck's drawn parts reach this far down the neck (the longest neck at the widest frets).
 constexpr double NECK_LENGTH = 8000;
 constexpr double BG_HEIGHT = 2600;
-// Midway in the spaces of frets 3, 5, 7, 9, 12, 15, 17, 19 and 21, in fret distances.
-constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 18.5, 20.5};
 
 // The latency note's backdrop takes every touch but those on the controls that sound in every
 // mode: the open strings and the percussion pads stay playable while the note is read.
@@ -220,8 +218,7 @@ void Guitar::layout_bar_buttons() {
     if (auto* l = row[i]->find<ui::Label>("Label")) l->size = {w, 96};
   }
   place_recorder_buttons();
-  place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"),
-                       global().appdata["settings"]["hand_mode"]["current"].as_text() == "right",
+  place_thumb_controls(*find<ui::Control>("neck_setup/buttons/gui"), right_hand_mode(),
                        1280 - bar_height());
   place_fretpos_buttons();
 }

@@ -15,7 +15,6 @@
 namespace tavrin::app {
 
 namespace {
-constexpr std::array<double, 9> DOT_FRETS{2.5, 4.5, 6.5, 8.5, 11.5, 14.5, 16.5, 18.5, 20.5};
 constexpr double VIEW_HALF_HEIGHT = 640;
 // The panel lets the neck show through while a drag sets it.
 constexpr double PANEL_OPACITY_WHILE_DRAGGING = 0.2;
@@ -160,8 +159,8 @@ void Guitar::neck_setup_touch(const input::TouchEvent& e) {
       camera_posx_->set_value(current_camera_pos_x_slider_value - d.x);
       break;
     case SET_CAMERA_POS_Y:
+      // The fret distance is settle_neck's to measure; a scroll moves no wire anyway.
       camera_posy_->set_value(current_camera_pos_y_slider_value - 2 * d.x);
-      global().get_current_fret_distance();
       break;
     default:
       return;

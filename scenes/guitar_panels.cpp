@@ -33,8 +33,7 @@ void Guitar::_on_back_request() {
 namespace {
 // While the recorder's save popup shows, the bar's panels stay closed and their toggle off.
 bool kept_closed_while_saving(Guitar& screen, const char* toggle) {
-  auto* popup = screen.find<ui::Control>("record_popup/popup");
-  if (!popup || !popup->visible()) return false;
+  if (!screen.recorder().save_popup_visible()) return false;
   screen.find<ui::ToggleButton>(toggle)->set_pressed_no_signal(false);
   return true;
 }

@@ -25,6 +25,10 @@ std::string percussion_label(std::string_view sound) {
   return {};
 }
 
+std::string percussion_sample(std::string_view sound) {
+  return sound.empty() ? std::string{} : "sound/percussion/" + std::string(sound) + ".wav";
+}
+
 std::vector<std::optional<std::string>>& fast_switch_list() {
   static std::vector<std::optional<std::string>> list = [] {
     std::vector<std::optional<std::string>> l;

@@ -24,7 +24,7 @@ void Guitar::build_recorder() {
 // Record and looper float in a column above the bar, over the sixth string's edge of the neck
 // (the string a melody needs least), under the panels when those open.
 void Guitar::place_recorder_buttons() {
-  const bool right = global().appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  const bool right = right_hand_mode();
   constexpr double SIDE = Recorder::BUTTON_SIDE, MARGIN = 14;
   const double x = right ? 720 - MARGIN - SIDE : MARGIN;
   const double bottom = 1280 - bar_height() - MARGIN;

@@ -18,10 +18,6 @@ constexpr double ITEMS_GAP = 16;
 constexpr double CELL_H = PAD_H + ITEMS_GAP + 96 + 40;
 constexpr double GRID_TOP = 140;
 
-std::string sample_of(const std::string& sound) {
-  return sound.empty() ? std::string{} : "sound/percussion/" + sound + ".wav";
-}
-
 // A drum pad: its sound's short caption large, the sound's name under it, lit while struck.
 class DrumPad : public ui::Button {
  public:
@@ -92,7 +88,7 @@ void PercussionSetting::_ready() {
   for (int n = 1; n <= PADS; ++n) {
     const std::string sound = stored[pad_name(n)].as_text();
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
-    player(n)->set_sample(sample_of(sound));
+    player(n)->set_sample(percussion_sample(sound));
     items(n)->select(-1);  // a sound the library lacks shows none
     for (int i = 0; i < items(n)->item_count(); ++i)
       if (items(n)->item_text(i) == sound) items(n)->select(i);
@@ -117,7 +113,7 @@ void PercussionSetting::select_update_button_sound(int index, const std::string&
   g.load_appdata();
   g.appdata["settings"]["percussion_button"][pad] = sound;
   static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
-  player(n)->set_sample(sample_of(sound));
+  player(n)->set_sample(percussion_sample(sound));
   g.save_appdata();
 }
 

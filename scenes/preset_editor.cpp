@@ -1,6 +1,7 @@
 #include "scenes/preset_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/audio/mixer.h"
@@ -40,22 +41,6 @@ const Value& stored_preset(const std::string& name) {
 bool blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
-
-// Everything sent to the mixer in one scope reaches the audio thread at one block boundary.
-class MixerBatch {
- public:
-  explicit MixerBatch(audio::Mixer* mixer) : mixer_(mixer) {
-    if (mixer_) mixer_->begin_batch();
-  }
-  ~MixerBatch() {
-    if (mixer_) mixer_->end_batch();
-  }
-  MixerBatch(const MixerBatch&) = delete;
-  MixerBatch& operator=(const MixerBatch&) = delete;
-
- private:
-  audio::Mixer* mixer_;
-};
 
 }  // namespace
 
@@ -320,7 +305,9 @@ void PresetEditor::refresh_string_button() {
 
 void PresetEditor::load_preset_data() {
   Global& g = global();
-  MixerBatch batch(g.mixer);
+  // The whole preset reaches the audio thread at one block boundary.
+  std::optional<audio::Mixer::Batch> batch;
+  if (g.mixer) batch.emplace(*g.mixer);
   reset_effect_button();
   const Value preset = stored_preset(g.curent_preset_name);
   prepare_app_type(preset.is_dict() && preset.as_dict().contains(DISTORTION));

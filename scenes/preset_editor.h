@@ -80,7 +80,6 @@ class PresetEditor : public ui::Control {
   ParamSlider* slider(std::string_view key) const;
   ui::LineEdit* name_field() const { return name_; }
   Senar* player() const { return player_; }
-  scene::Timer* loop_senar() const { return loop_; }
   // The toggles the guitar type offers, in screen order.
   std::vector<ui::ToggleButton*> offered_toggles() const;
 

@@ -105,10 +105,4 @@ std::span<const PresetEffect> preset_effects() {
   return EFFECTS;
 }
 
-const PresetEffect* find_preset_effect(std::string_view name) {
-  for (const PresetEffect& e : EFFECTS)
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
 }  // namespace tavrin::app

@@ -25,6 +25,5 @@ struct PresetEffect {
 };
 
 std::span<const PresetEffect> preset_effects();
-const PresetEffect* find_preset_effect(std::string_view name);
 
 }  // namespace tavrin::app

@@ -149,7 +149,6 @@ class Recorder {
   Vec2 toggle_home_;
   bool grown_ = false;
 
-  ui::Control* record_popup_ = nullptr;
   ui::Control* popup_ = nullptr;
   ui::Control* rec_timer_ = nullptr;
   ui::Label* rec_time_ = nullptr;
@@ -167,7 +166,6 @@ class Recorder {
   scene::AnimationPlayer* anim_ = nullptr;
   StreamPlayer* sound_player_ = nullptr;
   StreamPlayer* loop_player_ = nullptr;
-  double pulse_ = 0.0;  // the recording indicators' beat, 0..1
 };
 
 }  // namespace tavrin::app

@@ -162,11 +162,10 @@ void Recorder::build() {
   sound_player_->on_finished = [this] { _on_sound_player_finished(); };
   loop_player_ = screen->add<StreamPlayer>("loop_player", Global::LOOPER_BUS);
 
-  record_popup_ = screen->find<ui::Control>("record_popup");
-  if (!record_popup_)
-    record_popup_ = screen->add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
-  build_rec_timer(record_popup_);
-  build_save_popup(record_popup_);
+  auto* record_popup = screen->find<ui::Control>("record_popup");
+  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  build_rec_timer(record_popup);
+  build_save_popup(record_popup);
   build_recover_card();
   build_bar_buttons();
   build_animations();

@@ -1,10 +1,11 @@
 #include "scenes/setting.h"
 
-#include "platform/os/asset_dir.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
 #include "scenes/global.h"
+#include "scenes/grip.h"
+#include "scenes/guitar.h"
 #include "scenes/setting_widgets.h"
 
 namespace tavrin::app {
@@ -40,8 +41,7 @@ class SkinToggle : public ui::ToggleButton {
  public:
   SkinToggle(std::string name, std::string text, Rect r, int skin)
       : ToggleButton(std::move(name), std::move(text), r) {
-    picture_ =
-        render::load_image(os::asset_dir() / ("tex/neck_bg_" + std::to_string(skin) + ".png"));
+    picture_ = render::load_image(neck_background_image(skin));
     font_size = CHOICE_FONT;
   }
   std::string_view type_name() const override { return "SkinToggle"; }
@@ -193,16 +193,14 @@ void Setting::build_choices() {
 
 void Setting::_ready() {
   Global& g = global();
-  // 1. The test sounds are those of the type stored when the screen opens.
+  // The test sounds are those of the type stored when the screen opens.
   const bool nylon =
       g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
   for (int n = 1; n <= 6; ++n)
-    test_player(n)->set_sample("sound/" + std::string(nylon ? "nylon" : "clean") + "/" +
-                               std::to_string(n) + ".wav");
-  // 2.
+    test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   g.load_appdata();
   show_all_tuning_labels();
-  // 3. Marked without storing: the stored values stay as they are.
+  // Marked without storing: the stored values stay as they are.
   const Value& settings = g.appdata["settings"];
   mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
   const int64_t type = settings["app_mode"].as_int(Global::GITAR_LISTRIK);

@@ -6,35 +6,28 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/core/little_endian.h"
 
 namespace tavrin::app {
 
 namespace {
-
-void put_u32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void put_u16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 
 // 16-bit stereo PCM at the mixer's rate, sized for `data_bytes`.
 std::array<uint8_t, TakeFile::HEADER_BYTES> wav_header(uint64_t data_bytes) {
   std::array<uint8_t, TakeFile::HEADER_BYTES> h{};
   uint8_t* p = h.data();
   std::memcpy(p, "RIFF", 4);
-  put_u32(p + 4, uint32_t(36 + data_bytes));
+  store_le32(p + 4, uint32_t(36 + data_bytes));
   std::memcpy(p + 8, "WAVEfmt ", 8);
-  put_u32(p + 16, 16);
-  put_u16(p + 20, 1);
-  put_u16(p + 22, 2);
-  put_u32(p + 24, audio::SAMPLE_RATE);
-  put_u32(p + 28, audio::SAMPLE_RATE * 4);
-  put_u16(p + 32, 4);
-  put_u16(p + 34, 16);
+  store_le32(p + 16, 16);
+  store_le16(p + 20, 1);
+  store_le16(p + 22, 2);
+  store_le32(p + 24, audio::SAMPLE_RATE);
+  store_le32(p + 28, audio::SAMPLE_RATE * 4);
+  store_le16(p + 32, 4);
+  store_le16(p + 34, 16);
   std::memcpy(p + 36, "data", 4);
-  put_u32(p + 40, uint32_t(data_bytes));
+  store_le32(p + 40, uint32_t(data_bytes));
   return h;
 }
 
@@ -60,13 +53,14 @@ bool TakeFile::begin(std::string* error) {
 
 bool TakeFile::append(std::span<const int16_t> frames) {
   if (!file_.is_open()) return false;
-  std::vector<uint8_t> bytes(frames.size() * 2);
-  for (size_t i = 0; i < frames.size(); ++i) put_u16(bytes.data() + 2 * i, uint16_t(frames[i]));
-  if (!file_.write_at(HEADER_BYTES + data_bytes_, bytes, nullptr)) {
+  scratch_.resize(frames.size() * 2);
+  for (size_t i = 0; i < frames.size(); ++i)
+    store_le16(scratch_.data() + 2 * i, uint16_t(frames[i]));
+  if (!file_.write_at(HEADER_BYTES + data_bytes_, scratch_, nullptr)) {
     write_failed_ = true;
     return false;
   }
-  data_bytes_ += bytes.size();
+  data_bytes_ += scratch_.size();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/storage/file_move.h"
 #include "platform/storage/growing_file.h"
@@ -53,6 +54,8 @@ class TakeFile {
   storage::GrowingFile file_;
   uint64_t data_bytes_ = 0;
   bool write_failed_ = false;
+  // The bytes of the frames being appended, kept for the next pass: a take appends every frame.
+  std::vector<uint8_t> scratch_;
 };
 
 }  // namespace tavrin::app

@@ -26,8 +26,6 @@ class TakePlayer : public scene::Node {
   bool load(const std::filesystem::path& file, std::string* error);
   // Drops the loaded take (a deleted file), stopping it first.
   void unload();
-  bool has_take() const { return stream_ != nullptr; }
-  const std::filesystem::path& take_path() const { return path_; }
 
   void play(double from_seconds);
   void stop();

@@ -40,11 +40,11 @@ Value read_settings_document(const fs::path& dir) {
   const storage::UserDataDir data(dir);
   if (id) {
     storage::OpenResult current = storage::read_encrypted(
-        data.file("qolmex2.bin"), Global::password_base() + *id, "qolmex2.bin");
+        data.file(SAVE_FILE_APPDATA_V2), Global::full_password_for(*id), SAVE_FILE_APPDATA_V2);
     if (current.value && current.value->is_dict()) return *current.value;
   }
-  storage::OpenResult legacy =
-      storage::read_encrypted(data.file("qolmex.bin"), Global::password_base(), "qolmex.bin");
+  storage::OpenResult legacy = storage::read_encrypted(
+      data.file(SAVE_FILE_APPDATA_LEGACY), Global::password_base(), SAVE_FILE_APPDATA_LEGACY);
   if (legacy.value && legacy.value->is_dict()) return *legacy.value;
   return Global::default_appdata();
 }

@@ -36,16 +36,16 @@ int run_dump_document(const shell::CommandLine& cl) {
   // The legacy settings file opens with the base alone, every other document with the base and
   // the device id; the other one is tried too, for renamed copies.
   std::vector<std::string> passwords;
-  const bool legacy = path.filename() == "qolmex.bin";
-  if (id && !legacy) passwords.push_back(base + *id);
+  const bool legacy = path.filename() == SAVE_FILE_APPDATA_LEGACY;
+  if (id && !legacy) passwords.push_back(Global::full_password_for(*id));
   passwords.push_back(base);
-  if (id && legacy) passwords.push_back(base + *id);
+  if (id && legacy) passwords.push_back(Global::full_password_for(*id));
 
   // A file holds one named document; a renamed copy ("qolmex2.bin.unreadable") holds one of
   // the three, so each is tried, its own name first.
   std::vector<std::string> documents;
   const std::string own = path.filename().string();
-  for (const char* name : {"qolmex2.bin", "qolmexchrds.bin", "qolmex.bin"}) {
+  for (const char* name : {SAVE_FILE_APPDATA_V2, SAVE_FILE_CHORDSDATA, SAVE_FILE_APPDATA_LEGACY}) {
     if (own == name)
       documents.insert(documents.begin(), name);
     else

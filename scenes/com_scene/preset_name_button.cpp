@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "platform/ui/theme.h"
+#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/fitted_label.h"
 #include "scenes/global.h"
 #include "scenes/media_icons.h"
 #include "scenes/popup.h"
 #include "scenes/prepare_preset.h"
-#include "scenes/preset_icons.h"
 
 namespace tavrin::app {
 
