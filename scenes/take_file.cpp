@@ -1,42 +1,21 @@
 #include "scenes/take_file.h"
 
-#include <array>
 #include <cstring>
 #include <fstream>
-#include <vector>
 
+#include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/little_endian.h"
 
 namespace tavrin::app {
 
-namespace {
-
-// 16-bit stereo PCM at the mixer's rate, sized for `data_bytes`.
-std::array<uint8_t, TakeFile::HEADER_BYTES> wav_header(uint64_t data_bytes) {
-  std::array<uint8_t, TakeFile::HEADER_BYTES> h{};
-  uint8_t* p = h.data();
-  std::memcpy(p, "RIFF", 4);
-  store_le32(p + 4, uint32_t(36 + data_bytes));
-  std::memcpy(p + 8, "WAVEfmt ", 8);
-  store_le32(p + 16, 16);
-  store_le16(p + 20, 1);
-  store_le16(p + 22, 2);
-  store_le32(p + 24, audio::SAMPLE_RATE);
-  store_le32(p + 28, audio::SAMPLE_RATE * 4);
-  store_le16(p + 32, 4);
-  store_le16(p + 34, 16);
-  std::memcpy(p + 36, "data", 4);
-  store_le32(p + 40, uint32_t(data_bytes));
-  return h;
-}
-
-}  // namespace
+static_assert(TakeFile::HEADER_BYTES == audio::WAV_HEADER_BYTES);
 
 TakeFile::TakeFile(std::filesystem::path dir) : path_(std::move(dir) / FILE_NAME) {}
 
 bool TakeFile::write_header(std::string* error) {
-  const auto header = wav_header(data_bytes_);
+  // 16-bit stereo at the mixer's rate, sized for what is written so far.
+  const auto header = audio::wav_header(2, audio::SAMPLE_RATE, uint32_t(data_bytes_));
   return file_.write_at(0, header, error);
 }
 

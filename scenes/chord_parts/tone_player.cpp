@@ -6,6 +6,7 @@
 #include "platform/ui/touch_button.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/global.h"
+#include "scenes/grip.h"
 #include "scenes/guitar_widgets.h"
 #include "scenes/senar.h"
 
@@ -60,7 +61,7 @@ class NoteCover : public ui::Control {
 }  // namespace
 
 std::string TonePlayer::tone_path(std::string_view string_type, int nomor_senar) {
-  return "sound/" + std::string(string_type) + "/" + std::to_string(nomor_senar) + ".wav";
+  return TonePath::sample(string_type, nomor_senar);
 }
 
 TonePlayer::TonePlayer(int senar, Rect rect)
