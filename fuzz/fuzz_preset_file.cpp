@@ -19,10 +19,10 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/preset_file.h"
-#include "scenes/preset_keys.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/presets/preset_file.h"
+#include "scenes/presets/preset_keys.h"
 
 using namespace tavrin;
 

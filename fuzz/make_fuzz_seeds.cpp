@@ -13,8 +13,8 @@
 #include "platform/audio/format/wav.h"
 #include "platform/core/json.h"
 #include "platform/core/value_codec.h"
-#include "scenes/global.h"
-#include "scenes/preset_keys.h"
+#include "scenes/global/global.h"
+#include "scenes/presets/preset_keys.h"
 
 using namespace tavrin;
 namespace fs = std::filesystem;

@@ -26,13 +26,13 @@
 #include "platform/audio/stream.h"
 #include "platform/os/system_services.h"
 #include "platform/scene/scene_tree.h"
-#include "scenes/bridge.h"
+#include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/senar.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/senar.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
-#include "scenes/bridge.h"
+#include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_builder.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/option_button.h"
 #include "scenes/chord_parts/visual_chord.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 
 namespace {
 

@@ -51,13 +51,13 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
 #include "platform/ui/touch_button.h"
-#include "scenes/bridge.h"
+#include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/guitar.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/guitar.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "platform/os/system_services.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
-#include "scenes/bridge.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/guitar.h"
+#include "scenes/app/bridge.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/guitar.h"
 
 namespace {
 

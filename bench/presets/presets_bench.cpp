@@ -18,12 +18,12 @@
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
-#include "scenes/bridge.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/prepare_preset.h"
-#include "scenes/preset_editor.h"
-#include "scenes/preset_params.h"
+#include "scenes/app/bridge.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/presets/prepare_preset.h"
+#include "scenes/presets/preset_editor.h"
+#include "scenes/presets/preset_params.h"
 
 namespace {
 

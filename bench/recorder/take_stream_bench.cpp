@@ -17,7 +17,7 @@
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
-#include "scenes/take_file.h"
+#include "scenes/recorder/take_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin {

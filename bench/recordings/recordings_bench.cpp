@@ -21,11 +21,11 @@
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
-#include "scenes/bridge.h"
+#include "scenes/app/bridge.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
-#include "scenes/record_playlist.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
+#include "scenes/recorder/record_playlist.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/shell/command_line.h"
-#include "scenes/commands.h"
+#include "scenes/app/commands.h"
 
 namespace {
 

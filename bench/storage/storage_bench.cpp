@@ -12,7 +12,7 @@
 
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/key_cache.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/os/system_services.h"
 #include "platform/scene/scene_tree.h"
-#include "scenes/bridge.h"
-#include "scenes/effect_chain.h"
-#include "scenes/global.h"
+#include "scenes/app/bridge.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/global.h"
 
 namespace tavrin::bench {
 

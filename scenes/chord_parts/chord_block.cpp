@@ -9,9 +9,9 @@
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/global.h"
-#include "scenes/media_icons.h"
-#include "scenes/popup.h"
+#include "scenes/global/global.h"
+#include "scenes/widgets/media_icons.h"
+#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 

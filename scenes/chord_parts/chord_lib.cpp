@@ -4,7 +4,7 @@
 
 #include "platform/core/json.h"
 #include "scenes/chord_parts/chord_lib_data.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 
 namespace tavrin::app {
 

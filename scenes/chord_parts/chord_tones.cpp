@@ -1,6 +1,6 @@
 #include "scenes/chord_parts/chord_tones.h"
 
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 
 namespace tavrin::app {
 

@@ -6,10 +6,10 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/exit_dialog.h"
-#include "scenes/global.h"
-#include "scenes/popup.h"
-#include "scenes/recorder.h"
+#include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
 

@@ -14,7 +14,7 @@
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/strum_clock.h"
 #include "scenes/chord_parts/strum_tracker.h"
-#include "scenes/playing_screen.h"
+#include "scenes/global/playing_screen.h"
 
 namespace tavrin::scene {
 class AnimationPlayer;

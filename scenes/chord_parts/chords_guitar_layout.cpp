@@ -11,11 +11,11 @@
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_icons.h"
-#include "scenes/global.h"
-#include "scenes/guitar_geometry.h"
-#include "scenes/guitar_widgets.h"
-#include "scenes/media_icons.h"
-#include "scenes/recorder.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/guitar_geometry.h"
+#include "scenes/guitar/guitar_widgets.h"
+#include "scenes/widgets/media_icons.h"
+#include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
 

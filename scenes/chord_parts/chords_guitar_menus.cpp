@@ -5,8 +5,8 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/global.h"
-#include "scenes/popup.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 

@@ -9,7 +9,7 @@
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 
 namespace tavrin::app {
 

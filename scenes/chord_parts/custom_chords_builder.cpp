@@ -8,9 +8,9 @@
 #include "scenes/chord_parts/base_fret_stepper.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
-#include "scenes/document_notices.h"
-#include "scenes/global.h"
-#include "scenes/popup.h"
+#include "scenes/global/document_notices.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The chord pad's vector icons, each drawn into a square in one colour (the trash can is the
-// recordings list's, scenes/media_icons.h).
+// recordings list's, scenes/widgets/media_icons.h).
 
 #include "platform/render/canvas.h"
 

@@ -5,10 +5,10 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/touch_button.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/global.h"
-#include "scenes/grip.h"
-#include "scenes/guitar_widgets.h"
-#include "scenes/senar.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/grip.h"
+#include "scenes/guitar/guitar_widgets.h"
+#include "scenes/guitar/senar.h"
 
 namespace tavrin::app {
 

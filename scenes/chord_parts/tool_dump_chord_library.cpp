@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "scenes/chord_parts/chord_lib.h"
-#include "scenes/commands.h"
+#include "scenes/app/commands.h"
 
 namespace tavrin::app {
 

@@ -7,8 +7,8 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/visual_chord.h"
-#include "scenes/global.h"
-#include "scenes/media_icons.h"
+#include "scenes/global/global.h"
+#include "scenes/widgets/media_icons.h"
 
 namespace tavrin::app {
 

@@ -5,8 +5,8 @@
 #include "platform/scene/scene_tree.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
-#include "scenes/global.h"
-#include "scenes/popup.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 

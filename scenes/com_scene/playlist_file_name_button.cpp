@@ -5,7 +5,7 @@
 
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/fitted_label.h"
-#include "scenes/record_playlist.h"
+#include "scenes/recorder/record_playlist.h"
 
 namespace tavrin::app {
 

@@ -10,7 +10,7 @@
 #include "platform/scene/node_handle.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle_button.h"
-#include "scenes/record_files.h"
+#include "scenes/recorder/record_files.h"
 
 namespace tavrin::app {
 

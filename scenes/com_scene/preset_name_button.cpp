@@ -6,10 +6,10 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/fitted_label.h"
-#include "scenes/global.h"
-#include "scenes/media_icons.h"
-#include "scenes/popup.h"
-#include "scenes/prepare_preset.h"
+#include "scenes/global/global.h"
+#include "scenes/widgets/media_icons.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/presets/prepare_preset.h"
 
 namespace tavrin::app {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle_button.h"
-#include "scenes/dialog.h"
+#include "scenes/dialogs/dialog.h"
 
 namespace tavrin::app {
 

@@ -18,8 +18,8 @@
 #include "platform/audio/format/wav.h"
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
-#include "scenes/global.h"
-#include "scenes/take_file.h"
+#include "scenes/global/global.h"
+#include "scenes/recorder/take_file.h"
 
 namespace tavrin::test {
 

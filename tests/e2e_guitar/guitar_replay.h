@@ -15,7 +15,7 @@
 
 #include "platform/audio/format/wav.h"
 #include "platform/core/value.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 #include "tests/e2e/run_tavrin.h"
 #include "tests/support/pitch.h"
 #include "tests/support/signal.h"

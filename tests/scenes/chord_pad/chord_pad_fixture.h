@@ -11,7 +11,7 @@
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/senar.h"
+#include "scenes/guitar/senar.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 #include "tests/support/chord_records.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/audio/format/wav.h"
 #include "platform/ui/line_edit.h"
-#include "scenes/recorder.h"
+#include "scenes/recorder/recorder.h"
 #include "tests/scenes/chord_pad/chord_pad_fixture.h"
 
 namespace tavrin::test {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/dialog.h"
+#include "scenes/dialogs/dialog.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
 namespace tavrin::test {

@@ -16,10 +16,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
-#include "scenes/bridge.h"
-#include "scenes/exit_dialog.h"
-#include "scenes/global.h"
-#include "scenes/playing_screen.h"
+#include "scenes/app/bridge.h"
+#include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/global.h"
+#include "scenes/global/playing_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::test {

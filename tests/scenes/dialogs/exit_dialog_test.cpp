@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "scenes/exit_dialog.h"
-#include "scenes/popup.h"
-#include "scenes/share.h"
+#include "scenes/dialogs/exit_dialog.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/dialogs/share.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
 namespace tavrin::test {

@@ -1,5 +1,5 @@
-#include "scenes/help_dialog.h"
-#include "scenes/msg_dialog.h"
+#include "scenes/dialogs/help_dialog.h"
+#include "scenes/dialogs/msg_dialog.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
 namespace tavrin::test {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/shell/trace.h"
-#include "scenes/document_notices.h"
-#include "scenes/popup.h"
+#include "scenes/global/document_notices.h"
+#include "scenes/dialogs/popup.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 
 namespace tavrin::test {

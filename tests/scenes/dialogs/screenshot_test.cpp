@@ -4,10 +4,10 @@
 
 #include "platform/render/offscreen.h"
 #include "platform/ui/theme.h"
-#include "scenes/dialog.h"
-#include "scenes/help_dialog.h"
-#include "scenes/msg_dialog.h"
-#include "scenes/popup.h"
+#include "scenes/dialogs/dialog.h"
+#include "scenes/dialogs/help_dialog.h"
+#include "scenes/dialogs/msg_dialog.h"
+#include "scenes/dialogs/popup.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 #include "tests/scenes/offscreen_shots.h"
 

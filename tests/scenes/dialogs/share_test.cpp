@@ -2,8 +2,8 @@
 
 #include "platform/os/share_plugin.h"
 #include "platform/os/system_services.h"
-#include "scenes/popup.h"
-#include "scenes/share.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/dialogs/share.h"
 #include "tests/platform/os/recording_services.h"
 #include "tests/scenes/dialogs/dialogs_fixture.h"
 

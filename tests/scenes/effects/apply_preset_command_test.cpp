@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/format/wav.h"
-#include "scenes/preset_keys.h"
+#include "scenes/presets/preset_keys.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
 

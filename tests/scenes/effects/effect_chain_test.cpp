@@ -9,9 +9,9 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
-#include "scenes/effect_chain.h"
-#include "scenes/effect_hooks.h"
-#include "scenes/global.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/effect_hooks.h"
+#include "scenes/global/global.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
 

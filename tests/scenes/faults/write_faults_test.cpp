@@ -15,9 +15,9 @@
 
 #include "platform/storage/atomic_file.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/global.h"
-#include "scenes/recorder.h"
-#include "scenes/take_file.h"
+#include "scenes/global/global.h"
+#include "scenes/recorder/recorder.h"
+#include "scenes/recorder/take_file.h"
 #include "tests/scenes/faults/app_under_test.h"
 
 namespace tavrin::test {

@@ -2,7 +2,7 @@
 
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
-#include "scenes/global.h"
+#include "scenes/global/global.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::app {

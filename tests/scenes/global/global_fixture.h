@@ -10,8 +10,8 @@
 #include "platform/core/json.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/encrypted_file.h"
-#include "scenes/document_notices.h"
-#include "scenes/global.h"
+#include "scenes/global/document_notices.h"
+#include "scenes/global/global.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin {

@@ -1,7 +1,7 @@
 // The neck setup on the screen itself: switching drag targets, which finger drags, and how far the
 // scroll reaches at any spacing and zoom.
 
-#include "scenes/neck_setup_widgets.h"
+#include "scenes/guitar/neck_setup_widgets.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
 namespace tavrin::test {

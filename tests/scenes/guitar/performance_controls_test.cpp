@@ -1,7 +1,7 @@
 // Open strings, percussion pads, the hold-to-use modes and the fast preset switch.
 
 #include "platform/scene/animation_player.h"
-#include "scenes/preset_keys.h"
+#include "scenes/presets/preset_keys.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
 namespace tavrin::test {

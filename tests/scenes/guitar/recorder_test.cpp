@@ -9,9 +9,9 @@
 #include "platform/audio/format/wav.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/line_edit.h"
-#include "scenes/popup.h"
-#include "scenes/stream_player.h"
-#include "scenes/take_name.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_name.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
 namespace tavrin::test {

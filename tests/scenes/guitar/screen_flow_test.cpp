@@ -1,8 +1,8 @@
 // The screen around the neck: start, panels, the back request, first-start notes, hand mode,
 // the neck values, the acoustic hand-over and the rotary knob.
 
-#include "scenes/msg_dialog.h"
-#include "scenes/volume_panel.h"
+#include "scenes/dialogs/msg_dialog.h"
+#include "scenes/guitar/volume_panel.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
 namespace tavrin::test {

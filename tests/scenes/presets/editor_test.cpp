@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/number_text.h"
-#include "scenes/preset_keys.h"
+#include "scenes/presets/preset_keys.h"
 #include "tests/scenes/presets/presets_fixture.h"
 
 namespace tavrin::test {

@@ -2,7 +2,7 @@
 // presets' protection, deleting after the question, and the ways out.
 
 #include "scenes/com_scene/preset_name_button.h"
-#include "scenes/dialog.h"
+#include "scenes/dialogs/dialog.h"
 #include "tests/scenes/presets/presets_fixture.h"
 
 namespace tavrin::test {

@@ -1,6 +1,6 @@
 // The preset text and how it is handed on.
 
-#include "scenes/preset_text.h"
+#include "scenes/presets/preset_text.h"
 #include "platform/os/system_services.h"
 #include "tests/platform/os/recording_services.h"
 #include "tests/scenes/presets/presets_fixture.h"

@@ -10,12 +10,12 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
-#include "scenes/bridge.h"
+#include "scenes/app/bridge.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
-#include "scenes/dialog.h"
-#include "scenes/global.h"
-#include "scenes/popup.h"
-#include "scenes/record_playlist.h"
+#include "scenes/dialogs/dialog.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/record_playlist.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::app {

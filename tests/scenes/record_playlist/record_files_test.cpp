@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/format/wav_writer.h"
-#include "scenes/record_files.h"
+#include "scenes/recorder/record_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::app {

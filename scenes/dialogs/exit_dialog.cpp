@@ -1,0 +1,193 @@
+#include "scenes/dialogs/exit_dialog.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/os/system_services.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme.h"
+#include "scenes/global/global.h"
+#include "scenes/widgets/media_icons.h"
+#include "scenes/global/playing_screen.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/dialogs/share.h"
+
+namespace tavrin::app {
+
+namespace {
+
+constexpr render::Rect FRAME{0, 0, 720, 1280};
+constexpr render::Rect PANEL{50, 212, 620, 856};
+constexpr double ROW_W = 540;
+constexpr double ROW_H = 96;
+constexpr double ROW_STEP = 112;
+constexpr double SLIDE = 60;
+
+// The check mark on the button of the stored guitar type.
+class CheckMark final : public ui::Control {
+ public:
+  CheckMark() : ui::Control("icon", render::Rect{ROW_W - 84, 14, 68, 68}) {}
+  std::string_view type_name() const override { return "CheckMark"; }
+  void draw(render::Canvas& c) override {
+    double o = effective_opacity();
+    Vec2 m{size.x / 2, size.y / 2};
+    c.fill_circle(m, size.x / 2, ui::theme::faded(ui::theme::ACCENT, o));
+    render::Color ink = ui::theme::faded(ui::theme::STAGE, o);
+    Vec2 a{size.x * 0.27, size.y * 0.52}, b{size.x * 0.44, size.y * 0.69},
+        d{size.x * 0.74, size.y * 0.34};
+    c.line(a, b, 6, ink);
+    c.line(b, d, 6, ink);
+    c.fill_circle(b, 3, ink);
+  }
+};
+
+void draw_exit(render::Canvas& c, const render::Rect& r, render::Color ink) {
+  // A power symbol: a ring open at the top, with a bar through the gap.
+  constexpr double PI = 3.14159265358979323846;
+  Vec2 m{r.x + r.w / 2, r.y + r.h * 0.55};
+  double rad = r.w * 0.32;
+  constexpr int STEPS = 20;
+  auto at = [&](int i) {
+    double a = -PI / 2 + PI / 5 + (2 * PI - 2 * PI / 5) * i / STEPS;
+    return Vec2{m.x + rad * std::cos(a), m.y + rad * std::sin(a)};
+  };
+  for (int i = 0; i < STEPS; ++i) c.line(at(i), at(i + 1), 4, ink);
+  c.line({m.x, r.y + r.h * 0.12}, {m.x, m.y - rad * 0.2}, 4, ink);
+}
+
+}  // namespace
+
+ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::hex(0x000000, 160)) {
+  dialog_ = add<ui::Panel>("dialog", PANEL);
+
+  auto* title = dialog_->add<ui::Label>("title", "Tavrin", render::Rect{0, 28, PANEL.w, 56});
+  title->font_size = ui::theme::TITLE_FONT_SIZE;
+  title->align = render::Align::Center;
+  auto* caption =
+      dialog_->add<ui::Label>("caption", "Guitar type", render::Rect{40, 100, ROW_W, 40});
+  caption->font_size = ui::theme::SMALL_FONT_SIZE;
+  caption->color = ui::theme::MUTED;
+
+  auto* modes =
+      dialog_->add<ui::Control>("guitar_mode", render::Rect{40, 148, ROW_W, 3 * ROW_STEP});
+  struct Row {
+    const char* name;
+    const char* caption;
+    int type;
+    void (ExitDialog::*handler)();
+  };
+  const Row rows[3] = {
+      {"elektrik_mode", "Electric", Global::GITAR_LISTRIK, &ExitDialog::_on_elektrik_mode_pressed},
+      {"fingerstyle_mode", "Fingerstyle", Global::GITAR_FINGERSTYLE,
+       &ExitDialog::_on_fingerstyle_mode_pressed},
+      {"akustik_mode", "Acoustic", Global::GITAR_AKUSTIK, &ExitDialog::_on_akustik_mode_pressed},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    auto* b = modes->add<ui::Button>(rows[i].name, rows[i].caption,
+                                     render::Rect{0, double(i) * ROW_STEP, ROW_W, ROW_H});
+    auto* icon = b->add<CheckMark>();
+    icon->hide();
+    auto handler = rows[i].handler;
+    b->on_pressed = [this, handler] { (this->*handler)(); };
+    types_[i] = {rows[i].type, b, icon};
+  }
+
+  double y = 148 + 3 * ROW_STEP + 8;
+  auto* bt_share =
+      dialog_->add<ui::Button>("bt_share", "Share Tavrin", render::Rect{40, y, ROW_W, ROW_H});
+  bt_share->draw_icon = draw_share_icon;
+  bt_share->on_pressed = [this] { _on_bt_share_pressed(); };
+  auto* bt_cancel = dialog_->add<ui::Button>("bt_cancel", "Back to playing",
+                                             render::Rect{40, y + ROW_STEP, ROW_W, ROW_H});
+  bt_cancel->color = ui::theme::ACCENT_DARK;
+  bt_cancel->on_pressed = [this] { _on_bt_cancel_pressed(); };
+  auto* bt_exit =
+      dialog_->add<ui::Button>("bt_exit", "Exit", render::Rect{40, y + 2 * ROW_STEP, ROW_W, ROW_H});
+  bt_exit->draw_icon = draw_exit;
+  bt_exit->on_pressed = [this] { _on_bt_exit_pressed(); };
+
+  anim_ = add<scene::AnimationPlayer>("anim");
+  const Vec2 home{PANEL.x, PANEL.y};
+  anim_->add_animation("show_dialog", SHOW_LENGTH)
+      .track([this](double o) { opacity = o; }, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
+      .track_vec2(std::function<void(Vec2)>([this](Vec2 p) { dialog_->position = p; }),
+                  {{0.0, home + Vec2{0, SLIDE}}, {SHOW_LENGTH, home}});
+}
+
+void ExitDialog::_ready() {
+  if (PlayingScreen* screen = current_playing_screen()) screen->exit_dialog_is_added = true;
+  global().app_mode = Global::FREEZE_MODE;
+  anim_->play("show_dialog");
+  int stored = int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
+  for (const TypeButton& t : types_) t.icon->set_visible(t.type == stored);
+}
+
+void ExitDialog::_exit_tree() {
+  _on_exit_dialog_tree_exiting();
+}
+
+void ExitDialog::_on_exit_dialog_tree_exiting() {
+  if (PlayingScreen* screen = current_playing_screen()) screen->exit_dialog_is_added = false;
+}
+
+void ExitDialog::_on_bt_exit_pressed() {
+  os::quit();
+}
+
+void ExitDialog::_on_bt_cancel_pressed() {
+  if (answered_) return;
+  global().app_mode = Global::SOLO_MODE;
+  close();
+}
+
+void ExitDialog::_on_bt_share_pressed() {
+  if (answered_) return;
+  global().app_mode = Global::SOLO_MODE;
+  share().share_playstore_link();
+  close();
+}
+
+void ExitDialog::close() {
+  answered_ = true;
+  queue_free();
+}
+
+void ExitDialog::_on_elektrik_mode_pressed() {
+  choose_guitar_type(Global::GITAR_LISTRIK);
+}
+void ExitDialog::_on_fingerstyle_mode_pressed() {
+  choose_guitar_type(Global::GITAR_FINGERSTYLE);
+}
+void ExitDialog::_on_akustik_mode_pressed() {
+  choose_guitar_type(Global::GITAR_AKUSTIK);
+}
+
+void ExitDialog::choose_guitar_type(int type) {
+  if (answered_) return;
+  for (const TypeButton& t : types_) {
+    if (t.type == type && t.icon->visible()) return;  // already the stored type
+  }
+  Global& g = global();
+  g.load_appdata();
+  Value previous = g.appdata["settings"]["app_mode"];
+  g.appdata["settings"]["app_mode"] = type;
+  if (!g.save_appdata()) {
+    // Coming up again would bring back the old type: stay, and say so.
+    g.appdata["settings"]["app_mode"] = previous;
+    popup().show_popup("Could not save the guitar type");
+    return;
+  }
+  answered_ = true;
+  // The dialog goes with the old screen; the mode stays frozen until the next screen sets its own.
+  tree()->change_scene("scenes/bridge");
+}
+
+bool add_exit_dialog(scene::Node* playing_screen) {
+  auto* screen = dynamic_cast<PlayingScreen*>(playing_screen);
+  if (!screen || screen->exit_dialog_is_added || !playing_screen->tree()) return false;
+  screen->exit_dialog_is_added = true;  // the dialog keeps it so from its start on
+  playing_screen->tree()->add_child_deferred(playing_screen, std::make_unique<ExitDialog>());
+  return true;
+}
+
+}  // namespace tavrin::app

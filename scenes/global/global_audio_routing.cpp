@@ -1,0 +1,60 @@
+#include "platform/audio/capture.h"
+#include "platform/audio/mixer.h"
+#include "scenes/global/effect_chain.h"
+#include "scenes/global/effect_hooks.h"
+#include "scenes/global/global.h"
+
+namespace tavrin::app {
+
+void reset_and_apply_preset(Global& g, int bus, std::string_view preset_name) {
+  if (!g.mixer) return;
+  audio::Mixer::Batch batch(*g.mixer);
+  g.reset_audio_bus_effect(bus);
+  g.set_audio_effect(bus, preset_name);
+}
+
+void AudioRouting::reset_audio_bus_effect(int bus) {
+  if (bus == GUITAR_BUS && effect_hooks) {
+    // Dropping a distortion sound left by an earlier preset.
+    effect_hooks->guitar_prepare_app_type(false);
+    effect_hooks->grips_prepare_app_type();
+  }
+  if (mixer) reset_bus_effects(*mixer, bus);
+}
+
+void Global::set_audio_effect(int bus, std::string_view preset_name) {
+  if (!mixer) return;
+  load_appdata();
+  const Value* presets = appdata.is_dict() ? appdata.as_dict().find("presets") : nullptr;
+  const Value* preset =
+      presets && presets->is_dict() ? presets->as_dict().find(preset_name) : nullptr;
+  // A name the document lacks applies nothing: the bus stays reset.
+  if (!preset) return;
+  const PresetOutcome outcome = apply_preset_to_bus(*mixer, bus, *preset);
+  if (outcome.has_distortion && bus == GUITAR_BUS && effect_hooks) {
+    effect_hooks->guitar_prepare_app_type(true);
+    effect_hooks->grips_prepare_app_type();
+  }
+}
+
+void AudioRouting::start_recording() {
+  if (!mixer) return;
+  audio::Mixer::Batch batch(*mixer);
+  mixer->set_bus_send(GUITAR_BUS, "Recording");
+  mixer->set_bus_send(LOOPER_BUS, "Recording");
+  if (record_effect_in_bus) record_effect_in_bus->set_recording_active(true);
+}
+
+void AudioRouting::stop_recording() {
+  if (!mixer) return;
+  audio::Mixer::Batch batch(*mixer);
+  mixer->set_bus_send(GUITAR_BUS, "Master");
+  mixer->set_bus_send(LOOPER_BUS, "Master");
+  if (record_effect_in_bus) record_effect_in_bus->set_recording_active(false);
+}
+
+void AudioRouting::take_record_tap() {
+  record_effect_in_bus = mixer ? mixer->get_bus_capture(RECORDING_BUS, 0) : nullptr;
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,107 @@
+#include "scenes/guitar/senar.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/stream.h"
+#include "platform/os/asset_dir.h"
+#include "scenes/global/global.h"
+
+namespace tavrin::app {
+
+namespace {
+
+constexpr unsigned MAX_PRELOAD_THREADS = 4;
+
+// By asset path: the guitar screen asks for the same few samples hundreds of times while it is
+// built, so a lookup costs no path arithmetic.
+std::unordered_map<std::string, audio::StreamPtr>& sample_cache() {
+  static std::unordered_map<std::string, audio::StreamPtr> cache;
+  return cache;
+}
+
+}  // namespace
+
+audio::StreamPtr packaged_sample(const std::string& asset_path) {
+  if (asset_path.empty()) return nullptr;
+  auto& cache = sample_cache();
+  if (auto it = cache.find(asset_path); it != cache.end()) return it->second;
+  std::string error;
+  // A missing file is skipped: the player stays silent.
+  audio::StreamPtr stream = audio::load_stream(os::asset_dir() / asset_path, &error);
+  if (stream) cache.emplace(asset_path, stream);
+  return stream;
+}
+
+void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
+  // Decoding is mostly the kernel handing out fresh pages and copying file bytes: a few threads
+  // share it, each taking the next file.
+  std::vector<audio::StreamPtr> loaded(asset_paths.size());
+  std::atomic<size_t> next = 0;
+  auto load = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < asset_paths.size();) {
+      if (asset_paths[i].empty() || sample_cache().contains(asset_paths[i])) continue;
+      // A missing file is skipped here and again when a player asks.
+      loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], nullptr);
+    }
+  };
+  const unsigned threads =
+      std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(load);
+  } catch (const std::system_error&) {
+    // No thread to be had: fewer hands decode the same files.
+  }
+  load();
+  for (std::thread& helper : helpers) helper.join();
+  for (size_t i = 0; i < asset_paths.size(); ++i)
+    if (loaded[i]) sample_cache().emplace(asset_paths[i], std::move(loaded[i]));
+}
+
+void forget_unused_packaged_samples() {
+  std::erase_if(sample_cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+Senar::Senar(std::string name, int bus)
+    : Node(std::move(name)), pitch_scale_(global().open_senar_pitch) {
+  if (global().mixer) {
+    player_ = std::make_unique<audio::SamplePlayer>(*global().mixer);
+    player_->set_bus(bus);
+    player_->set_pitch_scale(pitch_scale_);
+  }
+}
+
+void Senar::set_sample(const std::string& asset_path) {
+  if (asset_path == sample_) return;
+  sample_ = asset_path;
+  if (player_) player_->set_stream(packaged_sample(asset_path));
+}
+
+bool Senar::has_sound() const {
+  return player_ && player_->get_stream();
+}
+
+void Senar::play() {
+  if (player_ && player_->get_stream()) player_->play(0.0);
+}
+
+void Senar::stop() {
+  if (player_ && player_->is_playing()) player_->stop();
+}
+
+bool Senar::is_playing() const {
+  return player_ && player_->is_playing();
+}
+
+void Senar::set_pitch_scale(double scale) {
+  if (!(scale > 0)) return;
+  pitch_scale_ = scale;
+  if (player_) player_->set_pitch_scale(scale);
+}
+
+}  // namespace tavrin::app

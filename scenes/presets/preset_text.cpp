@@ -1,0 +1,49 @@
+#include "scenes/presets/preset_text.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/number_text.h"
+#include "platform/os/percent_encode.h"
+#include "platform/os/system_services.h"
+#include "scenes/dialogs/popup.h"
+
+namespace tavrin::app {
+
+std::string preset_data_to_string(const Value& preset) {
+  std::string out;
+  if (!preset.is_dict()) return out;
+  for (const auto& [effect, group] : preset.as_dict()) {
+    out += '"' + effect + "\":{";
+    if (group.is_dict()) {
+      std::vector<const std::pair<std::string, Value>*> entries;
+      for (const auto& entry : group.as_dict()) entries.push_back(&entry);
+      // Byte order of UTF-8 is code-point order.
+      std::sort(entries.begin(), entries.end(),
+                [](const auto* a, const auto* b) { return a->first < b->first; });
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += '"' + entries[i]->first + "\":" + number_text(entries[i]->second.as_number());
+      }
+    }
+    out += "}\n";
+  }
+  return out;
+}
+
+std::string preset_send_link(std::string_view text) {
+  return "whatsapp://send?text=" + os::percent_encode(text);
+}
+
+void share_preset_text(std::string_view text) {
+  const bool copied = os::set_clipboard_text(text);
+  const bool opened = os::open_url(preset_send_link(text));
+  if (opened)
+    popup().show_popup(copied ? PRESET_TEXT_SENT : PRESET_TEXT_OPENED);
+  else if (copied)
+    popup().show_popup(PRESET_TEXT_COPIED);
+  else
+    popup().show_popup(PRESET_TEXT_NOT_SHARED);
+}
+
+}  // namespace tavrin::app

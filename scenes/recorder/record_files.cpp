@@ -1,0 +1,69 @@
+#include "scenes/recorder/record_files.h"
+
+#include <system_error>
+
+#include "platform/audio/format/wav_info.h"
+#include "platform/storage/user_data_dir.h"
+#include "scenes/global/global.h"
+
+namespace tavrin::app {
+
+bool is_listed_record_name(std::string_view name) {
+  if (name.size() <= RECORD_EXTENSION.size() || name.front() == '.') return false;
+  if (!name.ends_with(RECORD_EXTENSION)) return false;
+  return name != RECORDED_LOOP_FILE;
+}
+
+std::optional<std::vector<RecordFile>> list_record_files(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::directory_iterator probe(dir, ec);
+  if (ec) return std::nullopt;
+
+  std::vector<RecordFile> files;
+  const storage::UserDataDir data(dir);
+  for (const std::string& name : data.list(RECORD_EXTENSION)) {
+    if (!is_listed_record_name(name)) continue;
+    RecordFile f;
+    f.path = data.file(name);
+    f.file_name = name.substr(0, name.size() - RECORD_EXTENSION.size());
+    std::error_code size_ec;
+    const auto bytes = std::filesystem::file_size(f.path, size_ec);
+    f.file_size = size_ec ? 0 : uint64_t(bytes);
+    if (auto info = audio::read_wav_info(f.path, nullptr)) f.file_length = info->seconds();
+    files.push_back(std::move(f));
+  }
+  return files;
+}
+
+std::string file_size_converter(uint64_t bytes) {
+  struct Unit {
+    uint64_t size;
+    const char* name;
+  };
+  static constexpr Unit UNITS[] = {
+      {uint64_t{1} << 30, "gb"}, {uint64_t{1} << 20, "mb"}, {uint64_t{1} << 10, "kb"}, {1, "b"}};
+  if (bytes == 0) return "0b";
+  for (const Unit& u : UNITS) {
+    if (bytes < u.size) continue;
+    // Hundredths in whole numbers, so a half rounds up exactly: 1048575 bytes give 1024kb.
+    const uint64_t whole = bytes / u.size;
+    const uint64_t rest = bytes % u.size;
+    uint64_t hundredths = whole * 100 + (rest * 100 + u.size / 2) / u.size;
+    if (u.size == 1) hundredths = whole * 100;
+    std::string text = std::to_string(hundredths / 100);
+    const uint64_t frac = hundredths % 100;
+    if (frac != 0) {
+      text += '.';
+      text += char('0' + frac / 10);
+      if (frac % 10 != 0) text += char('0' + frac % 10);
+    }
+    return text + u.name;
+  }
+  return "0b";
+}
+
+std::string record_length_text(const std::optional<double>& seconds) {
+  return seconds ? Global::sec_to_min(*seconds) : "--:--";
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,285 @@
+#include "scenes/recorder/record_playlist.h"
+
+#include <cmath>
+
+#include "platform/ui/theme.h"
+#include "scenes/com_scene/playlist_file_name_button.h"
+#include "scenes/global/global.h"
+#include "scenes/widgets/media_icons.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/record_files.h"
+#include "scenes/dialogs/share.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Rect;
+
+namespace {
+
+constexpr Rect FRAME{0, 0, 720, 1280};
+constexpr Rect SCROLL{24, 184, 672, 712};
+constexpr Rect TRANSPORT{0, 912, 720, 368};
+constexpr double ROW_STEP = PlaylistFileNameButton::HEIGHT + 12;
+
+constexpr const char* NOTHING_SELECTED = "Choose a take to play";
+constexpr const char* CANNOT_OPEN_DIR = "An error occurred when trying to access the path.";
+constexpr const char* CANNOT_PLAY = "This take cannot be played: it is not a readable WAV file.";
+constexpr const char* CANNOT_DELETE = "The take could not be deleted.";
+
+std::string takes_text(size_t n) {
+  return n == 1 ? "1 take" : std::to_string(n) + " takes";
+}
+
+ui::Button* icon_button(ui::Control* parent, const char* name, Rect r,
+                        void (*icon)(render::Canvas&, const Rect&, render::Color)) {
+  auto* b = parent->add<ui::Button>(name, "", r);
+  b->draw_icon = icon;
+  return b;
+}
+
+}  // namespace
+
+RecordPlaylist::RecordPlaylist() : ui::Control("record_playlist", FRAME) {
+  filter = scene::TouchFilter::Stop;
+  player_ = add<TakePlayer>("player");
+  player_->on_finished = [this] { _on_player_finished(); };
+  build_header();
+
+  scroll_ = add<ui::ScrollContainer>("scroll", SCROLL);
+  list_ = scroll_->add<ui::Control>("list", Rect{0, 0, SCROLL.w, 0});
+  empty_ = add<ui::Label>("empty",
+                          "No recordings yet. Record a take on the guitar screen and save it: it "
+                          "will be listed here.",
+                          Rect{SCROLL.x + 40, SCROLL.y + 200, SCROLL.w - 80, 200});
+  empty_->autowrap = true;
+  empty_->align = render::Align::Center;
+  empty_->color = th::MUTED;
+  empty_->hide();
+
+  build_transport();
+}
+
+void RecordPlaylist::build_header() {
+  auto* exit = icon_button(this, "btn_exit", Rect{24, 32, 96, 96}, draw_back_icon);
+  exit->flat = true;
+  exit->on_pressed = [this] { _on_btn_exit_pressed(); };
+
+  auto* title = add<ui::Label>("title", "Recordings", Rect{136, 32, 448, 56});
+  title->font_size = th::TITLE_FONT_SIZE;
+  title->align = render::Align::Center;
+  count_ = add<ui::Label>("count", "", Rect{136, 88, 448, 40});
+  count_->font_size = th::SMALL_FONT_SIZE;
+  count_->align = render::Align::Center;
+  count_->color = th::MUTED;
+
+  btn_delete_ = icon_button(this, "btn_delete", Rect{600, 32, 96, 96}, draw_trash_icon);
+  btn_delete_->text_color = th::RECORDING;
+  btn_delete_->on_pressed = [this] { _on_btn_delete_pressed(); };
+}
+
+void RecordPlaylist::build_transport() {
+  auto* bar = add<ui::Panel>("transport", TRANSPORT);
+  now_playing_ = bar->add<ui::Label>("now_playing", NOTHING_SELECTED, Rect{40, 28, 640, 48});
+  now_playing_->font_size = 32;
+  now_playing_->align = render::Align::Center;
+  now_playing_->color = th::MUTED;
+
+  time_start_ = bar->add<ui::Label>("time_start", "00:00", Rect{32, 92, 104, 96});
+  time_start_->font_size = th::SMALL_FONT_SIZE;
+  slide_bar_ = bar->add<ui::Slider>("slide_bar", Rect{140, 92, 440, 96}, 0, 0, 0);
+  slide_bar_->editable = false;  // shows progress only: a take is never sought
+  slide_bar_->on_value_changed = [this](double v) { time_start_->set_text(Global::sec_to_min(v)); };
+  time_end_ = bar->add<ui::Label>("time_end", "00:00", Rect{584, 92, 104, 96});
+  time_end_->font_size = th::SMALL_FONT_SIZE;
+  time_end_->align = render::Align::Right;
+
+  btn_stop_ = icon_button(bar, "btn_stop", Rect{132, 212, 128, 120}, draw_square_stop_icon);
+  btn_stop_->on_pressed = [this] { _on_btn_stop_pressed(); };
+
+  btn_play_ = bar->add<ui::ToggleButton>("btn_play", "", Rect{284, 204, 152, 136});
+  btn_play_->color = th::ACCENT_DARK;
+  btn_play_->draw_icon = [this](render::Canvas& c, const Rect& r, render::Color ink) {
+    if (btn_play_->pressed())
+      draw_pause_icon(c, r, ink);
+    else
+      draw_play_icon(c, r, ink);
+  };
+  btn_play_->on_toggled = [this](bool on) { _on_btn_play_toggled(on); };
+
+  btn_share_ = icon_button(bar, "btn_share", Rect{460, 212, 128, 120}, draw_share_icon);
+  btn_share_->on_pressed = [this] { _on_btn_share_pressed(); };
+}
+
+void RecordPlaylist::_ready() {
+  show_selection(nullptr);
+  set_file_buttons_enabled(false);
+  btn_stop_->set_disabled(true);
+  get_file_list();
+}
+
+std::vector<PlaylistFileNameButton*> RecordPlaylist::entries() const {
+  std::vector<PlaylistFileNameButton*> out;
+  for (const auto& c : list_->children())
+    if (auto* e = dynamic_cast<PlaylistFileNameButton*>(c.get())) out.push_back(e);
+  return out;
+}
+
+void RecordPlaylist::get_file_list() {
+  while (list_->child_count() > 0) list_->remove_child(list_->child(list_->child_count() - 1));
+  auto files = list_record_files(global().user_data_dir());
+  if (!files) {
+    popup().show_popup(CANNOT_OPEN_DIR);
+    files.emplace();
+  }
+  int number = 1;
+  for (const RecordFile& f : *files) {
+    auto* entry = list_->add<PlaylistFileNameButton>(f, number, this, SCROLL.w);
+    entry->position.y = (number - 1) * ROW_STEP;
+    ++number;
+  }
+  list_->size.y = files->empty() ? 0 : double(files->size()) * ROW_STEP - 12;
+  scroll_->set_scroll(scroll_->scroll());  // kept within the new length
+  empty_->set_visible(files->empty());
+  count_->set_text(files->empty() ? "" : takes_text(files->size()));
+}
+
+void RecordPlaylist::set_file_buttons_enabled(bool enabled) {
+  btn_play_->set_disabled(!enabled);
+  btn_share_->set_disabled(!enabled);
+  btn_delete_->set_disabled(!enabled);
+}
+
+void RecordPlaylist::show_selection(const PlaylistFileNameButton* entry) {
+  const double length = entry && entry->file_length ? std::floor(*entry->file_length) : 0.0;
+  slide_bar_->set_range(0, length);
+  time_end_->set_text(entry ? entry->length_text() : "00:00");
+  now_playing_->set_text(entry ? entry->file_name : NOTHING_SELECTED);
+  now_playing_->color = entry ? th::TEXT : th::MUTED;
+  slide_bar_->set_disabled(!entry);
+}
+
+void RecordPlaylist::select_entry(PlaylistFileNameButton& entry) {
+  for (PlaylistFileNameButton* other : entries())
+    if (other != &entry && other->pressed()) other->set_pressed(false);
+  stop_playback();
+  current_file_path = entry.path;
+  show_selection(&entry);
+  scroll_->ensure_visible(entry);
+  play_recorded_sound_from_list_button();
+}
+
+void RecordPlaylist::release_entry(PlaylistFileNameButton& entry) {
+  if (entry.path != current_file_path) return;
+  stop_playback();
+  current_file_path.clear();
+  show_selection(nullptr);
+  set_file_buttons_enabled(false);
+}
+
+void RecordPlaylist::play_recorded_sound_from_list_button() {
+  set_file_buttons_enabled(true);
+  btn_play_->set_pressed(true);
+}
+
+bool RecordPlaylist::play_recorded_sound_from_file() {
+  std::string error;
+  if (!player_->load(current_file_path, &error)) {
+    popup().show_popup(CANNOT_PLAY);
+    return false;
+  }
+  player_->play(START_SECONDS);
+  return true;
+}
+
+void RecordPlaylist::_on_btn_play_toggled(bool on) {
+  if (!on) {
+    if (player_->is_playing() && !player_->is_paused()) {
+      player_->set_paused(true);
+    } else {
+      btn_stop_->set_disabled(true);
+    }
+    return;
+  }
+  if (current_file_path.empty()) {
+    btn_play_->set_pressed_no_signal(false);
+    set_file_buttons_enabled(false);
+    btn_stop_->set_disabled(true);
+    return;
+  }
+  if (player_->is_playing() && player_->is_paused()) {
+    player_->set_paused(false);
+  } else if (!play_recorded_sound_from_file()) {
+    btn_play_->set_pressed_no_signal(false);
+    btn_stop_->set_disabled(true);
+    return;
+  }
+  btn_stop_->set_disabled(false);
+}
+
+void RecordPlaylist::stop_playback() {
+  btn_stop_->set_disabled(true);
+  player_->stop();
+  slide_bar_->set_value(0);
+  time_start_->set_text("00:00");
+  btn_play_->set_pressed(false);
+}
+
+void RecordPlaylist::_on_player_finished() {
+  if (current_file_path.empty()) return;
+  stop_playback();
+}
+
+void RecordPlaylist::_process(double) {
+  if (player_->is_playing() && !player_->is_paused())
+    slide_bar_->set_value(player_->get_playback_position());
+}
+
+void RecordPlaylist::_on_btn_delete_pressed() {
+  if (current_file_path.empty()) return;
+  ask_to_delete(*this, "rec_file", *this,
+                std::filesystem::path(current_file_path).filename().string());
+}
+
+void RecordPlaylist::delete_recording_file(const std::string& path) {
+  stop_playback();
+  player_->unload();
+  std::error_code ec;
+  const bool removed = !path.empty() && std::filesystem::remove(path, ec);
+  if (!removed) popup().show_popup(CANNOT_DELETE);
+  current_file_path.clear();
+  show_selection(nullptr);
+  get_file_list();
+  set_file_buttons_enabled(false);
+}
+
+void RecordPlaylist::_on_btn_share_pressed() {
+  if (current_file_path.empty()) return;
+  const std::string name = std::filesystem::path(current_file_path).filename().string();
+  std::error_code ec;
+  const auto dir = std::filesystem::absolute(global().user_data_dir(), ec);
+  share().share_wav_file((ec ? global().user_data_dir() : dir).string() + "/" + name);
+}
+
+void RecordPlaylist::_on_btn_exit_pressed() {
+  if (leaving_ || !tree()) return;
+  leaving_ = true;
+  player_->stop();
+  tree()->change_scene(BACK_PATH);
+}
+
+void RecordPlaylist::_input(const input::InputEvent& e) {
+  if (!std::holds_alternative<input::BackRequest>(e)) return;
+  if (cancel_open_question(*this)) return;
+  _on_btn_exit_pressed();
+}
+
+void RecordPlaylist::draw(render::Canvas& canvas) {
+  canvas.fill_rect({0, 0, size.x, size.y}, th::STAGE);
+}
+
+void register_record_playlist_screen(scene::SceneTree& tree) {
+  tree.register_screen(RecordPlaylist::PATH, [] { return std::make_unique<RecordPlaylist>(); });
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,91 @@
+#pragma once
+
+// The recordings list: the takes saved in the user-data directory, one entry each, with a player
+// and its progress bar, and buttons to stop, delete (after a confirmation) and share the selected
+// take. Reached from the guitar screen; its exit button and the back request return there.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/button.h"
+#include "platform/ui/control.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_container.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle_button.h"
+#include "scenes/dialogs/dialog.h"
+#include "scenes/recorder/take_player.h"
+
+namespace tavrin::app {
+
+class PlaylistFileNameButton;
+
+class RecordPlaylist : public ui::Control, public RecordingFileRequester {
+ public:
+  static constexpr const char* PATH = "scenes/record_playlist";
+  static constexpr const char* BACK_PATH = "scenes/guitar";
+  // Where a take starts: past the click of the record button.
+  static constexpr double START_SECONDS = 0.2;
+
+  RecordPlaylist();
+  std::string_view type_name() const override { return "RecordPlaylist"; }
+
+  // Called by the confirmation dialog: removes the file and lists the takes again.
+  void delete_recording_file(const std::string& path) override;
+  void stop_playback();
+  // Plays the selected take from the start point and shows it playing.
+  void play_recorded_sound_from_list_button();
+  // Drops every entry and lists the directory's takes again, numbered from 1.
+  void get_file_list();
+
+  // An entry's toggle: pressed selects and plays it, released clears the selection if it was it.
+  void select_entry(PlaylistFileNameButton& entry);
+  void release_entry(PlaylistFileNameButton& entry);
+
+  void _on_btn_play_toggled(bool pressed);
+  void _on_btn_stop_pressed() { stop_playback(); }
+  void _on_btn_delete_pressed();
+  void _on_btn_share_pressed();
+  void _on_btn_exit_pressed();
+  void _on_player_finished();
+
+  std::vector<PlaylistFileNameButton*> entries() const;
+  TakePlayer* player() const { return player_; }
+
+  void draw(render::Canvas& canvas) override;
+
+ protected:
+  void _ready() override;
+  void _process(double delta) override;
+  void _input(const input::InputEvent& e) override;
+
+ private:
+  void build_header();
+  void build_transport();
+  void set_file_buttons_enabled(bool enabled);
+  void show_selection(const PlaylistFileNameButton* entry);
+  // Loads the selected take and plays it from the start point; false, with a notice, when the
+  // file cannot be played.
+  bool play_recorded_sound_from_file();
+
+  TakePlayer* player_;
+  ui::ScrollContainer* scroll_;
+  ui::Control* list_;
+  ui::Label* empty_;
+  ui::Label* count_;
+  ui::Label* now_playing_;
+  ui::Slider* slide_bar_;
+  ui::Label* time_start_;
+  ui::Label* time_end_;
+  ui::ToggleButton* btn_play_;
+  ui::Button* btn_stop_;
+  ui::Button* btn_delete_;
+  ui::Button* btn_share_;
+  bool leaving_ = false;
+};
+
+void register_record_playlist_screen(scene::SceneTree& tree);
+
+}  // namespace tavrin::app

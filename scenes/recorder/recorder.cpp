@@ -1,0 +1,377 @@
+#include "scenes/recorder/recorder.h"
+
+#include <cmath>
+
+#include "platform/audio/capture.h"
+#include "platform/audio/format/wav.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sound_convert.h"
+#include "platform/audio/stream.h"
+#include "platform/scene/animation_player.h"
+#include "platform/scene/timer.h"
+#include "platform/shell/trace.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
+#include "scenes/global/global.h"
+#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_name.h"
+
+namespace tavrin::app {
+
+namespace {
+
+audio::StreamPtr load_sound(const std::filesystem::path& file, std::string* error) {
+  auto wav = audio::read_wav(file, error);
+  if (!wav) return nullptr;
+  audio::WavData sound = audio::to_mixer_format(*wav);
+  if (sound.samples.empty()) {
+    if (error) *error = "no samples";
+    return nullptr;
+  }
+  return std::make_shared<const audio::Stream>(sound.samples, 2, file);
+}
+
+void trace_file(const std::string& name) {
+  if (shell::trace_enabled()) shell::trace("file " + name);
+}
+
+}  // namespace
+
+Recorder::Recorder(RecorderHost host) : host_(std::move(host)), take_(data_dir()) {
+  build();
+}
+
+Recorder::~Recorder() {
+  if (Global& g = global(); g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);
+}
+
+std::filesystem::path Recorder::data_dir() const {
+  return global().user_data_dir();
+}
+
+bool Recorder::save_popup_visible() const {
+  return popup_ && popup_->visible();
+}
+
+bool Recorder::in_count_in() const {
+  return anim_ && anim_->is_playing() && anim_->current_animation() == "start_recording";
+}
+
+void Recorder::_on_btn_record_pressed() {
+  if (host_.record_button_stops && is_recording) {
+    if (save_popup_visible()) return;
+    if (host_.stop_all_sound) host_.stop_all_sound();
+    stop_branch();
+    return;
+  }
+  // One take at a time: not during the lead-in, a take, the save popup or the recovery card.
+  if (is_recording || in_count_in() || save_popup_visible() || recover_->visible()) return;
+  if (host_.stop_all_sound) host_.stop_all_sound();
+  if (host_.stop_toggle) host_.stop_toggle->set_disabled(true);
+  btn_record_->set_disabled(true);
+  if (host_.enable_bar) host_.enable_bar(false);
+  anim_->play("start_recording");
+  if (host_.close_panels) host_.close_panels();
+}
+
+void Recorder::start_recording_now() {
+  Global& g = global();
+  if (host_.stop_toggle) host_.stop_toggle->set_disabled(false);
+  std::string error;
+  if (!take_.begin(&error)) {
+    shell::trace("recorder " + error);
+    popup().show_popup(NOTICE_CANNOT_RECORD);
+    if (host_.enable_bar) host_.enable_bar(true);
+    btn_record_->set_disabled(false);
+    return;
+  }
+  set_stop_look(true);
+  if (host_.record_button_stops) btn_record_->set_disabled(false);
+  anim_->queue("rec_button");
+  write_behind_noticed_ = false;
+  if (g.record_effect_in_bus)
+    g.record_effect_in_bus->set_spill(
+        [this](std::span<const int16_t> frames) { return take_.append(frames); });
+  g.start_recording();
+  is_recording = true;
+  curent_recording_time = 0;
+  timer_rec_->start();
+  rec_time_->set_text("00:00");
+  rec_time_->show();
+}
+
+void Recorder::_on_timer_rec_timeout() {
+  if (!is_recording) return;
+  timer_rec_->start();
+  curent_recording_time += 1;
+  rec_time_->set_text(Global::sec_to_min(curent_recording_time));
+}
+
+void Recorder::end_take_spill() {
+  std::string error;
+  // What the disk refused stays with the capture; the save tries again.
+  if (!take_.finish(&error)) shell::trace("recorder " + error);
+}
+
+void Recorder::stop_branch() {
+  Global& g = global();
+  // The toggle's off-branch closes the settings panel and its toggles.
+  if (host_.stop_toggle) host_.stop_toggle->set_pressed(false);
+  set_stop_look(false);
+  anim_->play("show_rec_save_pop");
+  g.stop_recording();
+  end_take_spill();
+  take_length_->set_text(Global::sec_to_min(
+      g.record_effect_in_bus ? g.record_effect_in_bus->get_recording_seconds() : 0.0));
+  is_recording = false;
+  curent_recording_time = 0;
+  timer_rec_->stop();
+  rec_time_->hide();
+  if (looper_is_playing) stop_loop_player();
+  g.app_mode = Global::FREEZE_MODE;
+  if (host_.enable_bar) host_.enable_bar(false);
+}
+
+void Recorder::_on_rec_play_toggled(bool on) {
+  if (on) {
+    std::string error;
+    if (Global& g = global(); g.record_effect_in_bus) g.record_effect_in_bus->flush_spill();
+    audio::StreamPtr take;
+    if (take_.finish(&error)) take = load_sound(take_.path(), &error);
+    if (!take) {
+      shell::trace("recorder " + error);
+      popup().show_popup(NOTICE_PREVIEW_FAILED);
+      rec_play_->set_pressed_no_signal(false);
+      return;
+    }
+    player_play_from_bus = true;
+    sound_player_->set_stream(take);
+    sound_player_->play(PREVIEW_FROM);
+  } else {
+    player_play_from_bus = false;
+    sound_player_->stop();
+  }
+  rec_play_->find<ui::Control>("icon")->set_visible(!on);
+  rec_play_->find<ui::Control>("icon_stop")->set_visible(on);
+}
+
+void Recorder::_on_sound_player_finished() {
+  if (!player_play_from_bus) return;
+  player_play_from_bus = false;
+  rec_play_->set_pressed_no_signal(false);
+  rec_play_->find<ui::Control>("icon")->show();
+  rec_play_->find<ui::Control>("icon_stop")->hide();
+}
+
+void Recorder::stop_preview() {
+  sound_player_->stop();
+  // The toggle follows: it never shows a stop mark while nothing plays.
+  _on_sound_player_finished();
+  // The take's sound is not kept past its preview.
+  sound_player_->set_stream(nullptr);
+}
+
+void Recorder::close_save_popup() {
+  anim_->play("hide_rec_save_pop");
+  global().app_mode = Global::SOLO_MODE;
+  if (host_.enable_bar) host_.enable_bar(true);
+  btn_record_->set_disabled(false);
+}
+
+bool Recorder::save_popup_closing() const {
+  return anim_->is_playing() && anim_->current_animation() == "hide_rec_save_pop";
+}
+
+void Recorder::_on_rec_discard_pressed() {
+  if (save_popup_closing()) return;  // the take has been dealt with
+  stop_preview();
+  take_.discard();
+  close_save_popup();
+}
+
+void Recorder::_on_rec_save_pressed() {
+  if (save_popup_closing()) return;
+  stop_preview();
+  const std::string name = rec_name_->text();
+  if (auto refused = refuse_record_name(name, REC_FILE_EXT)) {
+    popup().show_popup(*refused);
+    return;
+  }
+  const std::string file_name = name + REC_FILE_EXT;
+  const std::filesystem::path target = data_dir() / file_name;
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec)) {
+    popup().show_popup(NOTICE_NAME_EXISTS);
+    return;
+  }
+  std::string error;
+  Global& g = global();
+  storage::MoveResult saved;
+  if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
+    saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
+  if (saved.exists) {
+    popup().show_popup(NOTICE_NAME_EXISTS);
+    return;
+  }
+  if (!saved.ok) {
+    shell::trace("recorder " + error);
+    popup().show_popup(NOTICE_SAVE_FAILED);
+    return;
+  }
+  trace_file(file_name);
+  popup().show_popup(NOTICE_SAVED);
+  close_save_popup();
+}
+
+void Recorder::_on_rec_save_loop_pressed() {
+  save_loop_sound();
+}
+
+bool Recorder::save_loop_sound() {
+  if (save_popup_closing()) return false;
+  stop_preview();
+  std::string error;
+  Global& g = global();
+  storage::MoveResult saved;
+  if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
+    saved = take_.save_as(data_dir() / LOOP_FILE, storage::MoveMode::Replace, &error);
+  if (!saved.ok) {
+    shell::trace("recorder " + error);
+    popup().show_popup(NOTICE_LOOP_SAVE_FAILED);
+    return false;
+  }
+  trace_file(LOOP_FILE);
+  popup().show_popup(NOTICE_LOOP_SAVED);
+  close_save_popup();
+  if (!host_.has_looper) return true;
+  if (!fill_loop_player_stream()) {
+    popup().show_popup(NOTICE_LOOP_UNREADABLE);
+    return false;
+  }
+  return true;
+}
+
+bool Recorder::fill_loop_player_stream() {
+  Global& g = global();
+  std::string error;
+  audio::StreamPtr loop = load_sound(data_dir() / LOOP_FILE, &error);
+  if (!loop) {
+    shell::trace("recorder loop: " + error);
+    return false;
+  }
+  g.loop_stream_length = loop->seconds();
+  const double transition = g.appdata["settings"]["loop_transition_time"].as_number(0.2);
+  g.current_loop_length = g.loop_stream_length - transition;
+  // A loop shorter than its transition plays whole.
+  if (!(g.current_loop_length > LOOP_FROM)) g.current_loop_length = g.loop_stream_length;
+  loop_player_->set_stream(loop);
+  set_loop_region();
+  if (looper_is_playing) loop_player_->play(LOOP_FROM);
+  return true;
+}
+
+void Recorder::_on_looper_pressed() {
+  if (!looper_) return;
+  if (looper_is_playing) {
+    stop_loop_player();
+    return;
+  }
+  if (!loop_player_->has_sound()) {
+    popup().show_popup(NOTICE_NO_LOOP);
+    return;
+  }
+  set_loop_region();
+  loop_player_->play(LOOP_FROM);
+  show_loop_playing(true);
+  looper_is_playing = true;
+}
+
+void Recorder::stop_loop_player() {
+  loop_player_->stop();
+  show_loop_playing(false);
+  looper_is_playing = false;
+}
+
+void Recorder::set_loop_region() {
+  if (!loop_player_->set_loop(LOOP_FROM, global().current_loop_length)) loop_player_->clear_loop();
+}
+
+void Recorder::process_frame() {
+  Global& g = global();
+  if (looper_is_playing) {
+    if (std::abs(loop_player_->loop_end() - g.current_loop_length) > 0.5 / audio::SAMPLE_RATE)
+      set_loop_region();
+    if (!loop_player_->is_playing() ||
+        loop_player_->get_playback_position() >= g.current_loop_length)
+      loop_player_->play(LOOP_FROM);
+  }
+  if (is_recording && take_.write_failed() && !write_behind_noticed_) {
+    write_behind_noticed_ = true;
+    popup().show_popup(NOTICE_WRITE_BEHIND);
+  }
+}
+
+std::string Recorder::free_recovered_name() const {
+  for (int n = 1;; ++n) {
+    std::string name = std::string(RECOVERED_NAME) + " " + std::to_string(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(data_dir() / (name + REC_FILE_EXT), ec)) return name;
+  }
+}
+
+void Recorder::offer_left_over_take() {
+  if (is_recording || recover_->visible()) return;
+  std::string error;
+  const std::optional<uint64_t> frames = take_.adopt_left_over(&error);
+  if (!frames) {
+    if (!error.empty()) shell::trace("recorder " + error);
+    return;
+  }
+  recover_text_->set_text("The app closed before a take of " +
+                          Global::sec_to_min(double(*frames) / audio::SAMPLE_RATE) +
+                          " was saved. Keep it as \"" + free_recovered_name() +
+                          "\", or discard it.");
+  recover_->show();
+  global().app_mode = Global::FREEZE_MODE;
+}
+
+void Recorder::_on_recover_keep_pressed() {
+  const std::string name = free_recovered_name();
+  std::string error;
+  const storage::MoveResult saved =
+      take_.save_as(data_dir() / (name + REC_FILE_EXT), storage::MoveMode::NoReplace, &error);
+  if (!saved.ok) {
+    shell::trace("recorder " + error);
+    popup().show_popup(NOTICE_SAVE_FAILED);
+    return;
+  }
+  trace_file(name + REC_FILE_EXT);
+  popup().show_popup("Recording has been saved as " + name + ".");
+  recover_->hide();
+  global().app_mode = Global::SOLO_MODE;
+}
+
+void Recorder::_on_recover_discard_pressed() {
+  take_.discard();
+  recover_->hide();
+  global().app_mode = Global::SOLO_MODE;
+}
+
+void Recorder::leave() {
+  Global& g = global();
+  timer_rec_->stop();
+  sound_player_->stop();
+  loop_player_->stop();
+  looper_is_playing = false;
+  if (is_recording) {
+    // The take stays on the disk, to be offered at the next start.
+    g.stop_recording();
+    end_take_spill();
+    is_recording = false;
+  }
+  if (g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);
+}
+
+}  // namespace tavrin::app

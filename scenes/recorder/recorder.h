@@ -1,0 +1,171 @@
+#pragma once
+
+// The recorder and looper of a playing screen: the record button with its count-in, the take
+// (streamed to the disk as it is played, see take_file.h), the stop button that the screen's
+// settings toggle becomes, the save popup with its preview, save, save as loop and discard, and
+// the looper that plays the saved loop over and over. A take a crash left behind is offered
+// again at the next start.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/control.h"
+#include "platform/ui/toggle_button.h"
+#include "scenes/recorder/record_files.h"
+#include "scenes/recorder/take_file.h"
+
+namespace tavrin::scene {
+class AnimationPlayer;
+class Timer;
+}  // namespace tavrin::scene
+
+namespace tavrin::ui {
+class Button;
+class Label;
+class LineEdit;
+}  // namespace tavrin::ui
+
+namespace tavrin::app {
+
+class StreamPlayer;
+
+// What the recorder needs of the screen it sits on.
+struct RecorderHost {
+  ui::Control* screen = nullptr;            // gets `record_popup`, the players, `anim`, ...
+  ui::Control* bar = nullptr;               // gets `btn_record` and `looper`
+  ui::ToggleButton* stop_toggle = nullptr;  // the settings toggle: the stop button in a take
+  std::function<void()> stop_all_sound;     // the record button's stop (not the looper)
+  std::function<void()> close_panels;       // mode SOLO_MODE, drag target none, panels closed
+  // The chord pad's variant: its record button also stops a take, it has no looper (a save as
+  // loop only writes the loop file), and its bar's buttons are disabled from the record press
+  // until the save popup closes (only the record button comes back during the take).
+  bool record_button_stops = false;
+  bool has_looper = true;
+  std::function<void(bool enabled)> enable_bar;
+};
+
+class Recorder {
+ public:
+  static constexpr const char* LOOP_FILE = RECORDED_LOOP_FILE.data();
+  static constexpr const char* REC_FILE_EXT = ".wav";
+  static constexpr double COUNT_IN_SECONDS = 1.5;
+  static constexpr double PREVIEW_FROM = 0.2;
+  static constexpr double LOOP_FROM = 0.06;
+  static constexpr double STOP_SCALE = 0.52 / 0.45;  // the toggle grows by this in a take
+  static constexpr const char* RECOVERED_NAME = "take recovered";
+  static constexpr double BUTTON_SIDE = 96;  // the round record and looper buttons
+
+  static constexpr const char* NOTICE_SAVED = "Recording has been saved.";
+  static constexpr const char* NOTICE_LOOP_SAVED = "Loop has been saved.";
+  static constexpr const char* NOTICE_NAME_EXISTS = "Name exist, please use other name";
+  static constexpr const char* NOTICE_NO_LOOP = "Please record your loop first and Save As Loop.";
+  static constexpr const char* NOTICE_SAVE_FAILED =
+      "The recording could not be saved. Check the free storage and try again.";
+  static constexpr const char* NOTICE_LOOP_SAVE_FAILED =
+      "The loop could not be saved; the old loop stays. Check the free storage and try again.";
+  static constexpr const char* NOTICE_CANNOT_RECORD =
+      "Cannot record: the storage cannot be written.";
+  static constexpr const char* NOTICE_WRITE_BEHIND =
+      "The storage refuses the recording; it is kept in memory until it can be written.";
+  static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";
+  static constexpr const char* NOTICE_PREVIEW_FAILED = "The recording cannot be played back.";
+
+  explicit Recorder(RecorderHost host);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // ---- state ----
+  bool is_recording = false;
+  int curent_recording_time = 0;
+  bool player_play_from_bus = false;
+  bool looper_is_playing = false;
+
+  // ---- the flow ----
+  void _on_btn_record_pressed();
+  void start_recording_now();
+  void _on_timer_rec_timeout();
+  // The settings toggle turned on while recording.
+  void stop_branch();
+  void _on_rec_play_toggled(bool on);
+  void _on_sound_player_finished();
+  void _on_rec_discard_pressed();
+  void _on_rec_save_pressed();
+  void _on_rec_save_loop_pressed();
+  // Saves the take as the loop; true when it was written and loaded.
+  bool save_loop_sound();
+  // Loads the loop file into the loop player; false (and the player as it was) when it cannot
+  // be read.
+  bool fill_loop_player_stream();
+  void _on_looper_pressed();
+  void stop_loop_player();
+  // Every frame. The mixer restarts the looper inside the audio block, at the loop length's
+  // very frame; this keeps that loop in step with `current_loop_length` and, should the
+  // player be past it or stopped, plays it again from LOOP_FROM itself.
+  void process_frame();
+
+  bool save_popup_visible() const;
+  bool save_popup_closing() const;
+  bool in_count_in() const;
+
+  // At the start of the screen, once its first-start notes are answered: a take an earlier run
+  // left is offered to keep or discard.
+  void offer_left_over_take();
+  void _on_recover_keep_pressed();
+  void _on_recover_discard_pressed();
+  // "take recovered 1", "take recovered 2", ...: the first whose file does not exist.
+  std::string free_recovered_name() const;
+
+  // The screen goes: every player stops; a take that runs is stopped and left on the disk to
+  // be offered at the next start.
+  void leave();
+
+  const TakeFile& take() const { return take_; }
+  StreamPlayer* loop_player() const { return loop_player_; }
+  StreamPlayer* sound_player() const { return sound_player_; }
+
+ private:
+  void build();
+  void build_rec_timer(ui::Control* popup_root);
+  void build_save_popup(ui::Control* popup_root);
+  void build_recover_card();
+  void build_animations();
+  void build_bar_buttons();
+  void stop_preview();
+  void close_save_popup();
+  void end_take_spill();
+  std::filesystem::path data_dir() const;
+  void set_stop_look(bool recording);
+  void show_loop_playing(bool playing);
+  // The loop player's loop: from LOOP_FROM to `current_loop_length`.
+  void set_loop_region();
+
+  RecorderHost host_;
+  TakeFile take_;
+  bool write_behind_noticed_ = false;
+  Vec2 toggle_home_;
+  bool grown_ = false;
+
+  ui::Control* popup_ = nullptr;
+  ui::Control* rec_timer_ = nullptr;
+  ui::Label* rec_time_ = nullptr;
+  ui::Control* icon_anim_ = nullptr;
+  ui::Control* icon_anim2_ = nullptr;
+  ui::Label* count_in_ = nullptr;
+  ui::Label* take_length_ = nullptr;
+  ui::LineEdit* rec_name_ = nullptr;
+  ui::ToggleButton* rec_play_ = nullptr;
+  ui::Button* btn_record_ = nullptr;
+  ui::Button* looper_ = nullptr;
+  ui::Control* recover_ = nullptr;
+  ui::Label* recover_text_ = nullptr;
+  scene::Timer* timer_rec_ = nullptr;
+  scene::AnimationPlayer* anim_ = nullptr;
+  StreamPlayer* sound_player_ = nullptr;
+  StreamPlayer* loop_player_ = nullptr;
+};
+
+}  // namespace tavrin::app

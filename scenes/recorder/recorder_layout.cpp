@@ -1,0 +1,359 @@
+// The recorder's elements: the record button and the looper in the bar, the stop look of the
+// settings toggle, the count-in, the time display with its indicators, the save popup, the
+// recovery card, the players and the screen's recording animations.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/animation_player.h"
+#include "platform/scene/timer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/line_edit.h"
+#include "platform/ui/theme.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/guitar_widgets.h"
+#include "scenes/recorder/recorder.h"
+#include "scenes/recorder/stream_player.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Color;
+using render::Rect;
+
+namespace {
+
+constexpr double PI = 3.14159265358979;
+
+// A vector icon that fills the button (or control) it belongs to; dimmed with a disabled parent.
+class DrawnIcon : public ui::Control {
+ public:
+  using Paint = std::function<void(render::Canvas&, const Rect&, double opacity, double phase)>;
+  DrawnIcon(std::string name, Paint paint) : Control(std::move(name)), paint_(std::move(paint)) {}
+  std::string_view type_name() const override { return "DrawnIcon"; }
+  double phase = 0.0;      // what an animation turns (a spinning ring, a beat)
+  bool fill_owner = true;  // false: drawn in its own rectangle
+  void draw(render::Canvas& canvas) override {
+    auto* owner = dynamic_cast<ui::Control*>(parent());
+    if (owner && fill_owner) size = owner->size;
+    double o = effective_opacity() * (owner && owner->disabled() ? 0.45 : 1.0);
+    const double side = std::max(0.0, std::min(size.x, size.y) - 2 * th::PADDING);
+    paint_(canvas, {(size.x - side) / 2, (size.y - side) / 2, side, side}, o, phase);
+  }
+
+ private:
+  Paint paint_;
+};
+
+// The record mark: a red disc in a light ring.
+void paint_record(render::Canvas& c, const Rect& r, double o, double) {
+  const Vec2 m = r.center();
+  const double rad = std::min(r.w, r.h) * 0.42;
+  c.stroke_circle(m, rad, 3, th::faded(th::TEXT, o));
+  c.fill_circle(m, rad * 0.68, th::faded(th::RECORDING, o));
+}
+
+// The stop-recording mark: a red rounded square in a red ring.
+void paint_stop_rec(render::Canvas& c, const Rect& r, double o, double) {
+  const Vec2 m = r.center();
+  const double rad = std::min(r.w, r.h) * 0.46;
+  c.fill_circle(m, rad, th::faded(Color::hex(0x000000, 90), o));
+  c.stroke_circle(m, rad, 4, th::faded(th::RECORDING, o));
+  const double s = rad * 0.9;
+  c.fill_rounded_rect({m.x - s / 2, m.y - s / 2, s, s}, 5, th::faded(th::RECORDING, o));
+}
+
+void paint_gear(render::Canvas& c, const Rect& r, double o, double) {
+  draw_gear_icon(c, r, th::faded(th::TEXT, o));
+}
+
+// The looper's circle of arrows, turned by `phase` (0..1 a full turn).
+void paint_loop_ring(render::Canvas& c, const Rect& r, double o, double phase, Color col) {
+  const Vec2 m = r.center();
+  const double rad = std::min(r.w, r.h) * 0.40;
+  for (int arrow = 0; arrow < 2; ++arrow) {
+    const double start = phase * 2 * PI + arrow * PI;
+    constexpr int STEPS = 10;
+    for (int i = 0; i < STEPS; ++i) {
+      const double a0 = start + 0.25 + i * (PI - 0.8) / STEPS;
+      const double a1 = a0 + (PI - 0.8) / STEPS;
+      c.line({m.x + std::cos(a0) * rad, m.y + std::sin(a0) * rad},
+             {m.x + std::cos(a1) * rad, m.y + std::sin(a1) * rad}, 4, th::faded(col, o));
+    }
+    const double tip = start + 0.25 + (PI - 0.8);
+    const Vec2 p{m.x + std::cos(tip) * rad, m.y + std::sin(tip) * rad};
+    const Vec2 along{-std::sin(tip), std::cos(tip)};
+    const Vec2 out{std::cos(tip), std::sin(tip)};
+    std::array<Vec2, 3> head{p + along * 9.0, p + out * 8.0 - along * 3.0,
+                             p - out * 8.0 - along * 3.0};
+    c.fill_polygon(head, th::faded(col, o));
+  }
+}
+
+void paint_loop_play(render::Canvas& c, const Rect& r, double o, double phase) {
+  paint_loop_ring(c, r, o, phase, th::TEXT);
+  const Vec2 m = r.center();
+  const double s = std::min(r.w, r.h) * 0.16;
+  std::array<Vec2, 3> tri{Vec2{m.x - s * 0.7, m.y - s}, Vec2{m.x + s, m.y},
+                          Vec2{m.x - s * 0.7, m.y + s}};
+  c.fill_polygon(tri, th::faded(th::TEXT, o));
+}
+
+void paint_loop_stop(render::Canvas& c, const Rect& r, double o, double phase) {
+  paint_loop_ring(c, r, o, phase, th::ACCENT);
+  const Vec2 m = r.center();
+  const double s = std::min(r.w, r.h) * 0.24;
+  c.fill_rounded_rect({m.x - s / 2, m.y - s / 2, s, s}, 3, th::faded(th::ACCENT, o));
+}
+
+void paint_play(render::Canvas& c, const Rect& r, double o, double) {
+  const Vec2 m = r.center();
+  const double s = std::min(r.w, r.h) * 0.3;
+  std::array<Vec2, 3> tri{Vec2{m.x - s * 0.7, m.y - s}, Vec2{m.x + s, m.y},
+                          Vec2{m.x - s * 0.7, m.y + s}};
+  c.fill_polygon(tri, th::faded(th::TEXT, o));
+}
+
+void paint_stop(render::Canvas& c, const Rect& r, double o, double) {
+  const double s = std::min(r.w, r.h) * 0.46;
+  c.fill_rounded_rect({r.center().x - s / 2, r.center().y - s / 2, s, s}, 4,
+                      th::faded(th::TEXT, o));
+}
+
+// The recording indicators: a beating red dot, and a ring that widens and fades from it.
+void paint_dot(render::Canvas& c, const Rect& r, double o, double beat) {
+  const double rad = std::min(r.w, r.h) * 0.5 * (0.75 + 0.25 * (1 - beat));
+  c.fill_circle(r.center(), rad, th::faded(th::RECORDING, o * (1 - 0.45 * beat)));
+}
+
+void paint_ring(render::Canvas& c, const Rect& r, double o, double beat) {
+  const double rad = std::min(r.w, r.h) * 0.5 * (0.8 + 0.7 * beat);
+  c.stroke_circle(r.center(), rad, 3, th::faded(th::RECORDING, o * (1 - beat)));
+}
+
+// A round button that floats over the neck: a dark disc, lit while held.
+class RoundButton : public ui::Button {
+ public:
+  using ui::Button::Button;
+  std::string_view type_name() const override { return "RoundButton"; }
+  void draw(render::Canvas& canvas) override {
+    const double o = effective_opacity() * (disabled() ? 0.45 : 1.0);
+    const Vec2 m{size.x / 2, size.y / 2};
+    const double r = std::min(size.x, size.y) / 2;
+    canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
+    canvas.fill_circle(m, r,
+                       th::faded(is_held() ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
+    canvas.stroke_circle(m, r - 1, 2, th::faded(Color::hex(0xFFFFFF, 40), o));
+  }
+};
+
+ui::Button* small_button(ui::Control* parent, std::string name, std::string text, Rect r) {
+  auto* b = parent->add<ui::Button>(std::move(name), std::move(text), r);
+  b->font_size = th::SMALL_FONT_SIZE;
+  return b;
+}
+
+}  // namespace
+
+void Recorder::build() {
+  ui::Control* screen = host_.screen;
+  sound_player_ = screen->add<StreamPlayer>("sound_player", Global::MASTER_BUS);
+  sound_player_->on_finished = [this] { _on_sound_player_finished(); };
+  loop_player_ = screen->add<StreamPlayer>("loop_player", Global::LOOPER_BUS);
+
+  auto* record_popup = screen->find<ui::Control>("record_popup");
+  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  build_rec_timer(record_popup);
+  build_save_popup(record_popup);
+  build_recover_card();
+  build_bar_buttons();
+  build_animations();
+}
+
+void Recorder::build_bar_buttons() {
+  const Rect round{0, 0, BUTTON_SIDE, BUTTON_SIDE};
+  btn_record_ = host_.bar->add<RoundButton>("btn_record", "", round);
+  btn_record_->add<DrawnIcon>("icon", paint_record);
+  btn_record_->on_pressed = [this] { _on_btn_record_pressed(); };
+  if (host_.record_button_stops)
+    btn_record_->add<DrawnIcon>("icon_stop_rec", paint_stop_rec)->hide();
+
+  if (host_.has_looper) {
+    looper_ = host_.bar->add<RoundButton>("looper", "", round);
+    auto* play = looper_->add<DrawnIcon>("play", paint_loop_play);
+    auto* stop = looper_->add<DrawnIcon>("stop", paint_loop_stop);
+    stop->hide();
+    looper_->on_pressed = [this] { _on_looper_pressed(); };
+    auto* anim = looper_->add<scene::AnimationPlayer>("anim");
+    // Looping: the arrows turn, once every two seconds; reset turns them back upright.
+    anim->add_animation("looping", 2.0, true)
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}});
+    anim->add_animation("reset", 0.2)
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {0.2, 0.0}});
+  }
+
+  // The settings toggle's two faces: its gear, and the stop mark during a take.
+  if (ui::ToggleButton* t = host_.stop_toggle) {
+    t->draw_icon = nullptr;
+    t->add<DrawnIcon>("icon", paint_gear);
+    t->add<DrawnIcon>("icon_stop_rec", paint_stop_rec)->hide();
+  }
+}
+
+void Recorder::build_rec_timer(ui::Control* root) {
+  rec_timer_ = root->add<ui::Control>("rec_timer", Rect{0, 0, 720, 1280});
+  auto* badge = rec_timer_->add<ui::Panel>("badge", Rect{250, 28, 220, 72});
+  badge->hide();
+  auto* ring = badge->add<DrawnIcon>("icon_anim2", paint_ring);
+  auto* dot = badge->add<DrawnIcon>("icon_anim", paint_dot);
+  for (DrawnIcon* i : {ring, dot}) {
+    i->fill_owner = false;
+    i->set_rect({12, 4, 64, 64});
+  }
+  icon_anim_ = dot;
+  icon_anim2_ = ring;
+  rec_time_ = rec_timer_->add<ui::Label>("rec_time", "00:00", Rect{334, 28, 130, 72});
+  rec_time_->font_size = th::TITLE_FONT_SIZE;
+  rec_time_->color = th::TEXT;
+  rec_time_->hide();
+  timer_rec_ = rec_timer_->add<scene::Timer>("timer_rec", 1.0, true);
+  timer_rec_->on_timeout = [this] { _on_timer_rec_timeout(); };
+
+  // The count-in: 3, 2, 1 in the middle of the screen, then the take starts.
+  auto* count = rec_timer_->add<ui::Panel>("count_in", Rect{210, 430, 300, 300});
+  count->radius = 150;
+  count->hide();
+  count->add<DrawnIcon>("ring", [](render::Canvas& c, const Rect& r, double o, double beat) {
+    c.stroke_circle(r.center(), r.w * 0.5, 6, th::faded(th::RECORDING, o * (1 - 0.6 * beat)));
+  });
+  count_in_ = count->add<ui::Label>("number", "3", Rect{0, 40, 300, 170});
+  count_in_->font_size = 150;
+  count_in_->align = render::Align::Center;
+  count_in_->color = th::TEXT;
+  auto* caption = count->add<ui::Label>("caption", "Recording in", Rect{0, 200, 300, 50});
+  caption->font_size = th::SMALL_FONT_SIZE;
+  caption->align = render::Align::Center;
+  caption->color = th::MUTED;
+}
+
+void Recorder::build_save_popup(ui::Control* root) {
+  popup_ = root->find<ui::Control>("popup");
+  if (!popup_) popup_ = root->add<ui::Panel>("popup", Rect{60, 420, 600, 360});
+  popup_->filter = scene::TouchFilter::Stop;
+  popup_->hide();
+  auto* title = popup_->add<ui::Label>("title", "Save the recording", Rect{32, 20, 400, 56});
+  title->font_size = th::TITLE_FONT_SIZE;
+  title->color = th::TEXT;
+  take_length_ = popup_->add<ui::Label>("length", "00:00", Rect{432, 20, 136, 56});
+  take_length_->align = render::Align::Right;
+  take_length_->color = th::MUTED;
+  rec_name_ = popup_->add<ui::LineEdit>("rec_name", Rect{32, 96, 424, 96});
+  rec_name_->placeholder = "Record name";
+  rec_play_ = popup_->add<ui::ToggleButton>("rec_play", "", Rect{472, 96, 96, 96});
+  rec_play_->add<DrawnIcon>("icon", paint_play);
+  rec_play_->add<DrawnIcon>("icon_stop", paint_stop)->hide();
+  rec_play_->on_toggled = [this](bool on) { _on_rec_play_toggled(on); };
+  auto* discard = small_button(popup_, "rec_discard", "Discard", Rect{32, 232, 168, 96});
+  discard->on_pressed = [this] { _on_rec_discard_pressed(); };
+  auto* loop = small_button(popup_, "rec_save_loop", "As loop", Rect{216, 232, 168, 96});
+  loop->on_pressed = [this] { _on_rec_save_loop_pressed(); };
+  auto* save = small_button(popup_, "rec_save", "Save", Rect{400, 232, 168, 96});
+  save->color = th::ACCENT_DARK;
+  save->on_pressed = [this] { _on_rec_save_pressed(); };
+}
+
+void Recorder::build_recover_card() {
+  recover_ = host_.screen->add<ui::ColorRect>("recover_take", Rect{0, 0, 720, 1280},
+                                              Color::hex(0x000000, 150));
+  recover_->layer = 2;
+  recover_->filter = scene::TouchFilter::Stop;
+  recover_->hide();
+  auto* card = recover_->add<ui::Panel>("card", Rect{50, 416, 620, 440});
+  auto* title = card->add<ui::Label>("title", "Recover the last take?", Rect{32, 28, 556, 52});
+  title->font_size = th::TITLE_FONT_SIZE;
+  title->color = th::TEXT;
+  recover_text_ = card->add<ui::Label>("teks", "", Rect{32, 96, 556, 200});
+  recover_text_->autowrap = true;
+  recover_text_->vertical_center = false;
+  recover_text_->font_size = th::SMALL_FONT_SIZE;
+  recover_text_->color = th::TEXT;
+  auto* keep = small_button(card, "btn_keep", "Keep", Rect{32, 312, 260, 96});
+  keep->color = th::ACCENT_DARK;
+  keep->on_pressed = [this] { _on_recover_keep_pressed(); };
+  auto* discard = small_button(card, "btn_discard", "Discard", Rect{328, 312, 260, 96});
+  discard->on_pressed = [this] { _on_recover_discard_pressed(); };
+}
+
+void Recorder::build_animations() {
+  anim_ = host_.screen->find<scene::AnimationPlayer>("anim");
+  if (!anim_) anim_ = host_.screen->add<scene::AnimationPlayer>("anim");
+  auto* count = rec_timer_->find<ui::Control>("count_in");
+  auto* ring = count->find<DrawnIcon>("ring");
+  const double beat = COUNT_IN_SECONDS / 3;
+  // The lead-in: three beats counted down, each number beating in; the take starts at its end.
+  anim_->add_animation("start_recording", COUNT_IN_SECONDS)
+      .track_bool([count](bool v) { count->set_visible(v); },
+                  {{0.0, true}, {COUNT_IN_SECONDS, false}})
+      .track([this, beat](double t) { count_in_->set_text(std::to_string(3 - int(t / beat))); },
+             {{0.0, 0.0}, {COUNT_IN_SECONDS - 1e-6, COUNT_IN_SECONDS - 1e-6}})
+      .track([ring, beat](double t) { ring->phase = std::fmod(t, beat) / beat; },
+             {{0.0, 0.0}, {COUNT_IN_SECONDS, COUNT_IN_SECONDS}})
+      .track([count](double o) { count->opacity = o; },
+             {{0.0, 0.0}, {0.12, 1.0}, {COUNT_IN_SECONDS - 0.1, 1.0}, {COUNT_IN_SECONDS, 0.0}})
+      .call(COUNT_IN_SECONDS, [this] { start_recording_now(); });
+  // Recording: the dot beats once a second and its ring widens from it.
+  auto* dot = static_cast<DrawnIcon*>(icon_anim_);
+  auto* wave = static_cast<DrawnIcon*>(icon_anim2_);
+  anim_->add_animation("rec_button", 1.0, true)
+      .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}});
+  constexpr double POP = 0.2;
+  const Vec2 home = popup_->position;
+  ui::Control* popup = popup_;
+  std::function<void(Vec2)> place = [popup](Vec2 p) { popup->position = p; };
+  anim_->add_animation("show_rec_save_pop", POP)
+      .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}})
+      .track([popup](double o) { popup->opacity = o; }, {{0.0, 0.0}, {POP, 1.0}})
+      .track_vec2(place, {{0.0, home + Vec2{0, 40}}, {POP, home}});
+  anim_->add_animation("hide_rec_save_pop", POP)
+      .track([popup](double o) { popup->opacity = o; }, {{0.0, 1.0}, {POP, 0.0}})
+      .track_vec2(place, {{0.0, home}, {POP, home + Vec2{0, 40}}})
+      .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}, {POP, false}});
+}
+
+void Recorder::set_stop_look(bool recording) {
+  if (ui::ToggleButton* t = host_.stop_toggle) {
+    if (auto* icon = t->find<ui::Control>("icon")) icon->set_visible(!recording);
+    if (auto* stop = t->find<ui::Control>("icon_stop_rec")) stop->set_visible(recording);
+    // Grown about its centre, so it stays in its place in the bar, but never past the frame's
+    // edge (the bar's containers span the frame).
+    if (recording && !grown_) {
+      toggle_home_ = t->position;
+      t->scale = {STOP_SCALE, STOP_SCALE};
+      const Vec2 grown = Vec2{t->size.x, t->size.y} * STOP_SCALE;
+      const Vec2 at = toggle_home_ - Vec2{t->size.x, t->size.y} * ((STOP_SCALE - 1) / 2);
+      t->position = {std::clamp(at.x, 0.0, 720 - grown.x), std::clamp(at.y, 0.0, 1280 - grown.y)};
+      grown_ = true;
+    } else if (!recording && grown_) {
+      t->scale = {1.0, 1.0};
+      t->position = toggle_home_;
+      grown_ = false;
+    }
+  }
+  if (host_.record_button_stops) {
+    btn_record_->find<ui::Control>("icon")->set_visible(!recording);
+    btn_record_->find<ui::Control>("icon_stop_rec")->set_visible(recording);
+  }
+  if (auto* badge = rec_timer_->find<ui::Control>("badge")) badge->set_visible(recording);
+  icon_anim_->set_visible(recording);
+  icon_anim2_->set_visible(recording);
+}
+
+void Recorder::show_loop_playing(bool playing) {
+  if (!looper_) return;
+  looper_->find<ui::Control>("play")->set_visible(!playing);
+  looper_->find<ui::Control>("stop")->set_visible(playing);
+  looper_->find<scene::AnimationPlayer>("anim")->play(playing ? "looping" : "reset");
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,351 @@
+#include "scenes/settings/setting.h"
+
+#include "platform/render/image.h"
+#include "platform/ui/button.h"
+#include "platform/ui/theme.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/grip.h"
+#include "scenes/guitar/guitar.h"
+#include "scenes/settings/setting_widgets.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Rect;
+
+namespace {
+
+constexpr Rect FRAME{0, 0, 720, 1280};
+constexpr Rect TUNING{16, 124, 688, 664};
+constexpr Rect CHOICES{16, 800, 688, 470};
+constexpr double ROW_STEP = 100;
+constexpr double CHOICE_STEP = 102;
+// The choice rows: a caption column, then the buttons.
+constexpr double CHOICE_X = 184;
+constexpr double CHOICE_W = 688 - CHOICE_X - 16;
+constexpr double CHOICE_FONT = 26;
+
+std::string senar_key(int n) {
+  return "s" + std::to_string(n);
+}
+
+// Semitones from standard tuning, as the row shows them beside the note.
+std::string offset_text(int index) {
+  const int d = index - Global::STANDARD_TUNING_INDEX;
+  if (d == 0) return "std";
+  return (d > 0 ? "+" : "\u2212") + std::to_string(d > 0 ? d : -d);
+}
+
+// A fretboard picture to choose: the wood itself, its name along the bottom, lit when chosen.
+class SkinToggle : public ui::ToggleButton {
+ public:
+  SkinToggle(std::string name, std::string text, Rect r, int skin)
+      : ToggleButton(std::move(name), std::move(text), r) {
+    picture_ = render::load_image(neck_background_image(skin));
+    font_size = CHOICE_FONT;
+  }
+  std::string_view type_name() const override { return "SkinToggle"; }
+  void draw(render::Canvas& canvas) override {
+    const double o = effective_opacity();
+    const Rect r{0, 0, size.x, size.y};
+    canvas.fill_rounded_rect(r, th::RADIUS, th::faded(th::RAISED, o));
+    if (picture_ && picture_->width > 0) {
+      canvas.push_clip({6, 6, size.x - 12, size.y - 12});
+      // The picture at its own proportions, a piece of the board in view.
+      const double h = size.x * picture_->height / picture_->width;
+      canvas.image(picture_, {0, -h * 0.1, size.x, h}, th::faded(render::Color::hex(0xFFFFFF), o));
+      canvas.pop_clip();
+    }
+    canvas.fill_rect({6, size.y - 40, size.x - 12, 34},
+                     th::faded(render::Color::hex(0x000000, 150), o));
+    canvas.text(text(), {size.x / 2, size.y - 38}, 24, th::faded(th::TEXT, o),
+                render::Align::Center);
+    if (pressed() || is_held())
+      canvas.stroke_rounded_rect({2, 2, size.x - 4, size.y - 4}, th::RADIUS, 5,
+                                 th::faded(pressed() ? th::ACCENT : th::MUTED, o));
+  }
+
+ private:
+  render::ImagePtr picture_;
+};
+
+ui::Button* row_button(ui::Control* parent, std::string name, std::string text, Rect r) {
+  auto* b = parent->add<ui::Button>(std::move(name), std::move(text), r);
+  b->font_size = th::FONT_SIZE;
+  return b;
+}
+
+}  // namespace
+
+Setting::Setting() : ui::Control("setting", FRAME) {
+  filter = scene::TouchFilter::Stop;
+  add_screen_header(this, "Settings", [this] { _on_exit_pressed(); });
+  build_tuning();
+  build_choices();
+}
+
+void Setting::build_tuning() {
+  auto* senar = add_section(this, "senar", "Tuning", TUNING);
+  for (int n = 1; n <= 6; ++n) {
+    const std::string num = std::to_string(n);
+    const double y = SECTION_TOP + (n - 1) * ROW_STEP;
+    players_[size_t(n - 1)] = senar->add<Senar>("senar" + num, Global::GUITAR_BUS);
+    auto* t = senar->add<scene::Timer>("timer" + num, TUNING_WAIT, true);
+    t->on_timeout = [this, n] { _on_timer_timeout(n); };
+    timers_[size_t(n - 1)] = t;
+
+    auto* badge = senar->add<ui::Label>("string" + num, num, Rect{24, y, 56, 96});
+    badge->font_size = th::TITLE_FONT_SIZE;
+    badge->color = th::MUTED;
+    badge->align = render::Align::Center;
+
+    auto* down = row_button(senar, num + "down", "\u2212", Rect{96, y, 96, 96});
+    down->on_pressed = [this, n] { _on_down_pressed(n); };
+    auto* val = senar->add<ui::Panel>(num + "_val", Rect{204, y, 268, 96});
+    val->color = th::STAGE;
+    val->shadow = false;
+    auto* label = val->add<ui::Label>("Label", "", Rect{16, 0, 180, 96});
+    label->font_size = th::FONT_SIZE;
+    tuning_labels_[size_t(n - 1)] = label;
+    auto* offset = val->add<ui::Label>("offset", "", Rect{196, 0, 60, 96});
+    offset->font_size = 24;
+    offset->color = th::MUTED;
+    offset->align = render::Align::Right;
+    offset_labels_[size_t(n - 1)] = offset;
+    auto* up = row_button(senar, num + "up", "+", Rect{484, y, 96, 96});
+    up->on_pressed = [this, n] { _on_up_pressed(n); };
+    auto* reset = row_button(senar, num + "reset", "Std", Rect{592, y, 80, 96});
+    reset->font_size = 24;
+    reset->on_pressed = [this, n] { _on_reset_pressed(n); };
+  }
+}
+
+ui::Control* Setting::choice_row(const char* name, const char* caption, double y) {
+  auto* panel = find<ui::Control>("choices");
+  auto* row = panel->add<ui::Control>(name, Rect{0, y, CHOICES.w, 96});
+  add_row_caption(row, caption, Rect{24, 0, CHOICE_X - 32, 96});
+  return row;
+}
+
+void Setting::build_choices() {
+  add_section(this, "choices", "Playing", CHOICES);
+  auto group = [] {
+    auto g = std::make_shared<ui::ButtonGroup>();
+    g->allow_unpress = false;
+    return g;
+  };
+  const double half = (CHOICE_W - 12) / 2, third = (CHOICE_W - 24) / 3;
+
+  double y = SECTION_TOP;
+  auto* hand = choice_row("hand_mode", "Hand", y);
+  auto hands = group();
+  l_hand_ = add_check_toggle(hand, "l_hand_mode", "Left", Rect{CHOICE_X, 0, half, 96}, CHOICE_FONT);
+  r_hand_ = add_check_toggle(hand, "r_hand_mode", "Right", Rect{CHOICE_X + half + 12, 0, half, 96},
+                             CHOICE_FONT);
+  for (ui::ToggleButton* t : {l_hand_, r_hand_}) t->set_group(hands);
+  l_hand_->on_toggled = [this](bool on) { _on_l_hand_mode_toggled(on); };
+  r_hand_->on_toggled = [this](bool on) { _on_r_hand_mode_toggled(on); };
+
+  y += CHOICE_STEP;
+  auto* type = choice_row("guitar_mode", "Guitar", y);
+  auto typesg = group();
+  const std::array<std::pair<const char*, const char*>, 3> type_names{
+      std::pair{"elektrik_mode", "Electric"}, std::pair{"akustik_mode", "Acoustic"},
+      std::pair{"fingerstyle_mode", "Fingerstyle"}};
+  // Left to right: electric, acoustic, fingerstyle (the constants 0, 1, 2).
+  for (int i = 0; i < 3; ++i) {
+    auto* t = add_check_toggle(type, type_names[size_t(i)].first, type_names[size_t(i)].second,
+                               Rect{CHOICE_X + i * (third + 12), 0, third, 96}, 24);
+    t->set_group(typesg);
+    types_[size_t(i)] = t;
+  }
+  types_[0]->on_toggled = [this](bool on) { _on_elektrik_mode_toggled(on); };
+  types_[1]->on_toggled = [this](bool on) { _on_akustik_mode_toggled(on); };
+  types_[2]->on_toggled = [this](bool on) { _on_fingerstyle_mode_toggled(on); };
+
+  y += CHOICE_STEP;
+  auto* board = choice_row("fretboard", "Fretboard", y);
+  auto skinsg = group();
+  const std::array<std::pair<const char*, const char*>, 3> skin_names{
+      std::pair{"bt_dark", "Dark"}, std::pair{"bt_light", "Light"}, std::pair{"bt_dirt", "Dirt"}};
+  for (int i = 0; i < 3; ++i) {
+    auto* t = board->add<SkinToggle>(skin_names[size_t(i)].first, skin_names[size_t(i)].second,
+                                     Rect{CHOICE_X + i * (third + 12), 0, third, 96}, i);
+    t->add<CheckIcon>(*t);
+    t->set_group(skinsg);
+    skins_[size_t(i)] = t;
+  }
+  skins_[0]->on_toggled = [this](bool on) { _on_bt_dark_toggled(on); };
+  skins_[1]->on_toggled = [this](bool on) { _on_bt_light_toggled(on); };
+  skins_[2]->on_toggled = [this](bool on) { _on_bt_dirt_toggled(on); };
+
+  y += CHOICE_STEP;
+  auto* show = choice_row("show", "Show", y);
+  auto* open_string = show->add<ui::Control>("open_string", Rect{CHOICE_X, 0, half, 96});
+  openstring_ = add_check_toggle(open_string, "btn_openstring_visibility", "Open strings",
+                                 Rect{0, 0, half, 96}, CHOICE_FONT);
+  openstring_->on_toggled = [this](bool on) { _on_btn_openstring_visibility_toggled(on); };
+  auto* fret_label = show->add<ui::Control>("fret_label", Rect{CHOICE_X + half + 12, 0, half, 96});
+  note_name_ = add_check_toggle(fret_label, "btn_note_name_visibility", "Note names",
+                                Rect{0, 0, half, 96}, CHOICE_FONT);
+  note_name_->on_toggled = [this](bool on) { _on_btn_note_name_visibility_toggled(on); };
+}
+
+void Setting::_ready() {
+  Global& g = global();
+  // The test sounds are those of the type stored when the screen opens.
+  const bool nylon =
+      g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
+  for (int n = 1; n <= 6; ++n)
+    test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
+  g.load_appdata();
+  show_all_tuning_labels();
+  // Marked without storing: the stored values stay as they are.
+  const Value& settings = g.appdata["settings"];
+  mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
+  const int64_t type = settings["app_mode"].as_int(Global::GITAR_LISTRIK);
+  mark(types_[size_t(type >= 0 && type <= 2 ? type : Global::GITAR_LISTRIK)]);
+  const Value& skin = settings["fretboard_skin"];
+  const int64_t s = skin.is_number() ? skin.as_int(0) : 0;
+  mark(skins_[size_t(s >= 0 && s <= 2 && skin.as_number() == double(s) ? s : 0)]);
+  if (settings["expand"].as_bool()) mark(openstring_);
+  if (settings["fret_label"].as_bool()) mark(note_name_);
+}
+
+void Setting::mark(ui::ToggleButton* toggle) {
+  toggle->set_pressed_no_signal(true);
+  show_check(toggle, true);
+}
+
+void Setting::_input(const input::InputEvent& e) {
+  if (std::holds_alternative<input::BackRequest>(e)) _on_exit_pressed();
+}
+
+void Setting::_on_exit_pressed() {
+  leave_to_guitar(*this, leaving_);
+}
+
+void Setting::draw(render::Canvas& canvas) {
+  draw_stage(canvas, *this);
+}
+
+// ---- tuning ----
+
+void Setting::play_row(int n, int row) {
+  Global& g = global();
+  const double tone = g.all_pitch_data[senar_key(n)][std::to_string(row)]["tone"].as_number();
+  Senar* p = test_player(n);
+  p->set_pitch_scale(g.open_senar_pitch + tone / 100);
+  p->play();
+}
+
+void Setting::tune(int n, int step) {
+  Global& g = global();
+  g.load_appdata();
+  const int t = g.tuning_index(n);
+  if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
+    return;
+  // The note before the change at once, the note after it when the timer fires.
+  play_row(n, t);
+  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
+  g.save_appdata();
+  show_limits(n);
+  timer(n)->start();
+}
+
+void Setting::_on_timer_timeout(int n) {
+  show_tuning_label(n);
+  play_row(n, global().tuning_index(n));
+}
+
+void Setting::_on_reset_pressed(int n) {
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
+  g.save_appdata();
+  show_all_tuning_labels();
+}
+
+void Setting::show_tuning_label(int n) {
+  Global& g = global();
+  const int t = g.tuning_index(n);
+  tuning_labels_[size_t(n - 1)]->set_text(
+      g.all_pitch_data[senar_key(n)][std::to_string(t)]["name"].as_text());
+  offset_labels_[size_t(n - 1)]->set_text(offset_text(t));
+  show_limits(n);
+}
+
+// At an octave down or up the way on is dimmed: a press there would do nothing.
+void Setting::show_limits(int n) {
+  const int t = global().tuning_index(n);
+  const std::string num = std::to_string(n);
+  find<ui::Button>("senar/" + num + "up")->set_disabled(t >= Global::MAX_TUNING_INDEX);
+  find<ui::Button>("senar/" + num + "down")->set_disabled(t <= Global::MIN_TUNING_INDEX);
+}
+
+void Setting::show_all_tuning_labels() {
+  for (int n = 1; n <= 6; ++n) show_tuning_label(n);
+}
+
+// ---- choices ----
+
+bool Setting::choose_in_group(ui::ToggleButton* chosen, bool on) {
+  if (!on) return false;
+  if (const auto& g = chosen->group())
+    for (ui::ToggleButton* t :
+         {l_hand_, r_hand_, skins_[0], skins_[1], skins_[2], types_[0], types_[1], types_[2]})
+      if (t != chosen && t->group() == g) {
+        t->set_pressed(false);
+        show_check(t, false);
+      }
+  show_check(chosen, true);
+  return true;
+}
+
+void Setting::choose_hand(bool on, const char* hand) {
+  if (!choose_in_group(std::string_view(hand) == "right" ? r_hand_ : l_hand_, on)) return;
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["settings"]["hand_mode"]["current"] = hand;
+  g.save_appdata();
+}
+
+void Setting::choose_skin(bool on, int skin) {
+  if (!choose_in_group(skins_[size_t(skin)], on)) return;
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["settings"]["fretboard_skin"] = skin;
+  g.save_appdata();
+}
+
+void Setting::choose_type(bool on, int type) {
+  if (!choose_in_group(types_[size_t(type)], on)) return;
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["settings"]["app_mode"] = type;
+  g.save_appdata();
+}
+
+void Setting::_on_elektrik_mode_toggled(bool on) {
+  choose_type(on, Global::GITAR_LISTRIK);
+}
+void Setting::_on_akustik_mode_toggled(bool on) {
+  choose_type(on, Global::GITAR_AKUSTIK);
+}
+void Setting::_on_fingerstyle_mode_toggled(bool on) {
+  choose_type(on, Global::GITAR_FINGERSTYLE);
+}
+
+void Setting::store_switch(bool on, const char* key, ui::ToggleButton* toggle) {
+  show_check(toggle, on);
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["settings"][key] = on;
+  g.save_appdata();
+}
+
+void register_setting_screen(scene::SceneTree& tree) {
+  tree.register_screen(Setting::PATH, [] { return std::make_unique<Setting>(); });
+}
+
+}  // namespace tavrin::app
