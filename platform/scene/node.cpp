@@ -17,34 +17,53 @@ Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
   // Children go first, while the parent is still whole.
-  while (!children_.empty()) children_.pop_back();
+  while (!children_.empty()) {
+    child_by_name_.erase(children_.back()->name_);
+    children_.pop_back();
+  }
   if (anchor_) {
     anchor_->node = nullptr;
     detail::release(anchor_);
   }
 }
 
-std::string Node::unique_child_name(std::string wanted, const Node* except) const {
+std::string Node::unique_child_name(std::string wanted, const Node* except, bool fresh) {
   if (wanted.empty()) wanted = std::string(except ? except->type_name() : "Node");
   auto taken = [&](const std::string& n) {
-    return std::any_of(children_.begin(), children_.end(),
-                       [&](const auto& c) { return c.get() != except && c->name_ == n; });
+    auto it = child_by_name_.find(n);
+    return it != child_by_name_.end() && it->second != except;
   };
   if (!taken(wanted)) return wanted;
-  for (int i = 2;; ++i) {
+  int i = 2;
+  if (fresh) {
+    auto hint = next_number_.find(wanted);
+    if (hint != next_number_.end()) i = hint->second;
+  }
+  for (;; ++i) {
     std::string candidate = wanted + std::to_string(i);
-    if (!taken(candidate)) return candidate;
+    if (!taken(candidate)) {
+      if (fresh) next_number_[wanted] = i + 1;
+      return candidate;
+    }
   }
 }
 
 void Node::set_name(std::string name) {
-  name_ = parent_ ? parent_->unique_child_name(std::move(name), this) : std::move(name);
+  if (!parent_) {
+    name_ = std::move(name);
+    return;
+  }
+  parent_->child_by_name_.erase(name_);
+  name_ = parent_->unique_child_name(std::move(name), this, false);
+  parent_->child_by_name_[name_] = this;
+  parent_->next_number_.clear();
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
   if (!child || child->parent_) return nullptr;
   Node* raw = child.get();
-  raw->name_ = unique_child_name(std::move(raw->name_), raw);
+  raw->name_ = unique_child_name(std::move(raw->name_), raw, true);
+  child_by_name_[raw->name_] = raw;
   raw->parent_ = this;
   children_.push_back(std::move(child));
   if (tree_) {
@@ -67,6 +86,8 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
   if (it == children_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);
   children_.erase(it);
+  child_by_name_.erase(out->name_);
+  next_number_.clear();
   if (tree_) tree_->structure_changed();  // the exit hooks may have walked the tree meanwhile
   out->parent_ = nullptr;
   if (out->on_tree_exited && !out->tree_) out->on_tree_exited();
@@ -88,9 +109,8 @@ void Node::move_child(Node* child, int index) {
 }
 
 Node* Node::find_child(std::string_view name) const {
-  for (const auto& c : children_)
-    if (c->name_ == name) return c.get();
-  return nullptr;
+  auto it = child_by_name_.find(std::string(name));
+  return it == child_by_name_.end() ? nullptr : it->second;
 }
 
 int Node::index_in_parent() const {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input/input_event.h"
@@ -181,12 +182,19 @@ class Node {
   void enter(SceneTree* tree);
   void exit();
   void make_ready();
-  std::string unique_child_name(std::string wanted, const Node* except) const;
+  // `wanted`, or the first of wanted2, wanted3, ... that no other child has. A list of rows with
+  // one name starts its search after the last number it gave (`fresh` children only).
+  std::string unique_child_name(std::string wanted, const Node* except, bool fresh);
 
   std::string name_;
   Node* parent_ = nullptr;
   SceneTree* tree_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
+  // The children by name (names are unique among siblings), so adding a row to a long list and
+  // finding a child cost the same with five thousand siblings as with five.
+  std::unordered_map<std::string, Node*> child_by_name_;
+  // Where the numbered names of each wanted name go on; forgotten whenever a name is freed.
+  std::unordered_map<std::string, int> next_number_;
   std::vector<std::string> groups_;
   Node* view_ = nullptr;
   detail::Anchor* anchor_ = nullptr;
