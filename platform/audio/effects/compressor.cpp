@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/decibels.h"
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/decibels.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/dsp/dsp_math.h"
 
 namespace tavrin::audio {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 

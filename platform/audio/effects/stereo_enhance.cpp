@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 

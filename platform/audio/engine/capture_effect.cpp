@@ -1,7 +1,7 @@
 #include "platform/audio/engine/capture_effect.h"
 
 #include "platform/audio/capture.h"
-#include "platform/audio/format/wav.h"
+#include "platform/audio/dsp/pcm.h"
 
 namespace tavrin::audio {
 namespace {
