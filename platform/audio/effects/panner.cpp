@@ -8,7 +8,9 @@
 namespace tavrin::audio {
 
 namespace {
-constexpr ParamInfo PARAMS[] = {{"pan", -1.0f, 1.0f, 0.0f}};
+constexpr ParamInfo PARAMS[] = {
+    {"pan", -1.0f, 1.0f, 0.0f, ""},
+};
 }
 
 static_assert(std::size(PARAMS) == Panner::PARAM_COUNT);
