@@ -77,9 +77,12 @@ constexpr std::array PHASER{
     Control{"pharser_depth", "Depth", 0.01},
 };
 constexpr std::array REVERB{
-    Control{"reverb_roomSize", "Room size", 0.01}, Control{"reverb_damping", "Damping", 0.01},
-    Control{"reverb_spread", "Spread", 0.01},      Control{"reverb_hiPass", "High-pass", 0.01},
-    Control{"reverb_dry", "Dry", 0.01},            Control{"reverb_wet", "Wet", 0.01},
+    Control{"reverb_roomSize", "Room size", 0.01},
+    Control{"reverb_damping", "Damping", 0.01},
+    Control{"reverb_spread", "Spread", 0.01},
+    Control{"reverb_hiPass", "High-pass", 0.01},
+    Control{"reverb_dry", "Dry", 0.01},
+    Control{"reverb_wet", "Wet", 0.01},
 };
 constexpr std::array STEREO{
     Control{"stereo_panPullOut", "Pan pull-out", 0.01},

@@ -12,12 +12,9 @@ namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"threshold_db", -60.0f, 0.0f, 0.0f, "dB"},
-    {"ratio", 1.0f, 48.0f, 4.0f, ""},
-    {"gain_db", -20.0f, 20.0f, 0.0f, "dB"},
-    {"attack_us", 20.0f, 2000.0f, 20.0f, "\xC2\xB5s"},
-    {"release_ms", 20.0f, 2000.0f, 250.0f, "ms"},
-    {"mix", 0.0f, 1.0f, 1.0f, ""},
+    {"threshold_db", -60.0f, 0.0f, 0.0f, "dB"},   {"ratio", 1.0f, 48.0f, 4.0f, ""},
+    {"gain_db", -20.0f, 20.0f, 0.0f, "dB"},       {"attack_us", 20.0f, 2000.0f, 20.0f, "\xC2\xB5s"},
+    {"release_ms", 20.0f, 2000.0f, 250.0f, "ms"}, {"mix", 0.0f, 1.0f, 1.0f, ""},
 };
 }
 

@@ -9,12 +9,9 @@ namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"band_32hz_db", -60.0f, 24.0f, 0.0f, "dB"},
-    {"band_100hz_db", -60.0f, 24.0f, 0.0f, "dB"},
-    {"band_320hz_db", -60.0f, 24.0f, 0.0f, "dB"},
-    {"band_1000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
-    {"band_3200hz_db", -60.0f, 24.0f, 0.0f, "dB"},
-    {"band_10000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
+    {"band_32hz_db", -60.0f, 24.0f, 0.0f, "dB"},   {"band_100hz_db", -60.0f, 24.0f, 0.0f, "dB"},
+    {"band_320hz_db", -60.0f, 24.0f, 0.0f, "dB"},  {"band_1000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
+    {"band_3200hz_db", -60.0f, 24.0f, 0.0f, "dB"}, {"band_10000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
 };
 }
 

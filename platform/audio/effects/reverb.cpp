@@ -13,12 +13,9 @@ namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"room_size", 0.0f, 1.0f, 0.8f, ""},
-    {"damping", 0.0f, 1.0f, 0.5f, ""},
-    {"spread", 0.0f, 1.0f, 1.0f, ""},
-    {"hi_pass", 0.0f, 1.0f, 0.0f, ""},
-    {"dry", 0.0f, 1.0f, 1.0f, ""},
-    {"wet", 0.0f, 1.0f, 0.5f, ""},
+    {"room_size", 0.0f, 1.0f, 0.8f, ""}, {"damping", 0.0f, 1.0f, 0.5f, ""},
+    {"spread", 0.0f, 1.0f, 1.0f, ""},    {"hi_pass", 0.0f, 1.0f, 0.0f, ""},
+    {"dry", 0.0f, 1.0f, 1.0f, ""},       {"wet", 0.0f, 1.0f, 0.5f, ""},
 };
 
 // Line lengths tuned at 44.1 kHz (mutually prime-ish, so echoes never line up).
