@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/container_salt.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/core/json.h"
 #include "platform/core/value_codec.h"

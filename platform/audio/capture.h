@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_limits.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/stream.h"
 
@@ -24,7 +25,7 @@ class CaptureEffect;
 class Capture {
  public:
   // Frames of one chunk (about 0.74 s) and chunks kept ready ahead of the writer.
-  static constexpr int CHUNK_FRAMES = 32768;
+  static constexpr int CHUNK_FRAMES = CAPTURE_CHUNK_FRAMES;
   static constexpr int CHUNKS_AHEAD = 8;
   // The most a WAV file can hold (about 6.7 hours).
   static constexpr uint64_t WAV_LIMIT_FRAMES = WAV_MAX_DATA_BYTES / 4;

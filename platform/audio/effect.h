@@ -8,11 +8,13 @@
 
 namespace tavrin::audio {
 
+// One parameter as its effect describes it: the one place its range and default are written.
 struct ParamInfo {
   std::string_view name;  // the effect's own parameter name, e.g. "volume_db"
   float min;
   float max;
   float default_value;
+  std::string_view unit;  // "dB", "ms", "Hz", ...; empty for amounts, ratios, counts and switches
 };
 
 class Effect {
@@ -21,7 +23,8 @@ class Effect {
 
   // Any thread. The kind, e.g. "Amplify", "Chorus".
   virtual std::string_view kind() const = 0;
-  // Any thread. The parameters in a fixed order; set_param takes an index into this list.
+  // Any thread. The parameters in a fixed order; set_param takes an index into this list. The
+  // list is the kind's own and outlives the effect.
   virtual std::span<const ParamInfo> params() const = 0;
 
   // Main thread, before the effect reaches the audio thread: size every buffer for the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/dsp/decibels.h"
 #include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/mixer_impl.h"
 

@@ -13,17 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio_limits.h"
 #include "platform/audio/effect.h"
 
 namespace tavrin::audio {
-
-constexpr int SAMPLE_RATE = 44100;
-// The audio thread applies commands and runs effects in blocks of at most this many frames.
-constexpr int MAX_BLOCK_FRAMES = 256;
-constexpr int MAX_BUSES = 32;
-constexpr int MAX_BUS_EFFECTS = 32;
-// Sample players that may exist at once (playing or not).
-constexpr int MAX_PLAYERS = 16384;
 
 class Capture;
 class SamplePlayer;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/dsp/decibels.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/voices.h"
 #include "platform/core/number_text.h"

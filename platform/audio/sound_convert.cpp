@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/engine/kaiser.h"
+#include "platform/audio/dsp/kaiser.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/mixer.h"
 
 namespace tavrin::audio {

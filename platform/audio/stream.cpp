@@ -4,7 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/audio/engine/kaiser.h"
+#include "platform/audio/dsp/kaiser.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"

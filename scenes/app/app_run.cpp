@@ -9,7 +9,7 @@
 #include "platform/audio/backends/null_audio_device.h"
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/backends/sdl_audio_device.h"
-#include "platform/audio/engine/sinc_tables.h"
+#include "platform/audio/interpolation_tables.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
@@ -96,7 +96,7 @@ int run_app(const shell::CommandLine& cl) {
   // Workers are started before the key's derivation, which holds the address space while it
   // takes its memory: the player's interpolation tables, and the stock fretboard picture (the
   // stored skin is known only once the key is there; another one is decoded then).
-  std::thread tables([] { audio::sinc_tables(); });
+  std::thread tables([] { audio::prepare_tables(); });
   render::preload_image(neck_background_image(0));
   // The key takes longer than anything else before the first frame: it is derived meanwhile.
   GlobalOptions global_options{user_data.path(), {}};

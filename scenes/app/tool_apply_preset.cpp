@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"

@@ -1,6 +1,10 @@
 #include "scenes/presets/preset_keys.h"
 
 #include <array>
+#include <charconv>
+
+#include "platform/audio/effects/effect_factory.h"
+#include "platform/core/read_real.h"
 
 namespace tavrin::app {
 
@@ -61,6 +65,22 @@ constexpr std::array<PresetKey, 52> KEYS = {{
     {"stereo_surround", "StereoEnhance", "surround"},
 }};
 
+double as_written(float x) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, x);
+  double value = 0;
+  read_real(text, written.ptr, value);
+  return value;
+}
+
+PresetRange range_of(const PresetKey& key) {
+  for (const audio::ParamInfo& p : audio::effect_params(key.effect)) {
+    if (p.name == key.param)
+      return {as_written(p.min), as_written(p.max), as_written(p.default_value)};
+  }
+  return {};
+}
+
 }  // namespace
 
 std::span<const PresetKey> preset_keys() {
@@ -77,6 +97,18 @@ const PresetKey* find_preset_key(std::string_view effect, std::string_view key) 
 double preset_param_value(const PresetKey& key, double stored) {
   if (key.is_switch) return stored == 1.0 ? 1.0 : 0.0;
   return stored;
+}
+
+PresetRange preset_range(const PresetKey& key) {
+  static const std::array<PresetRange, KEYS.size()> ranges = [] {
+    std::array<PresetRange, KEYS.size()> out;
+    for (size_t i = 0; i < KEYS.size(); ++i) out[i] = range_of(KEYS[i]);
+    return out;
+  }();
+  for (size_t i = 0; i < KEYS.size(); ++i) {
+    if (KEYS[i].effect == key.effect && KEYS[i].key == key.key) return ranges[i];
+  }
+  return range_of(key);
 }
 
 }  // namespace tavrin::app

@@ -22,4 +22,13 @@ const PresetKey* find_preset_key(std::string_view effect, std::string_view key);
 // other value; every other key passes its number through.
 double preset_param_value(const PresetKey& key, double stored);
 
+// A key's range and the value the preset bus starts it at, as its effect describes the parameter
+// (audio::ParamInfo), each float read as the shortest decimal that gives it back: -0.1f is -0.1,
+// so the editor shows and stores the round numbers the effect is written with.
+struct PresetRange {
+  double min = 0, max = 1, start = 0;
+};
+// Main thread.
+PresetRange preset_range(const PresetKey& key);
+
 }  // namespace tavrin::app

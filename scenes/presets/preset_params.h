@@ -2,7 +2,8 @@
 
 // What the preset editor offers for each effect: the twelve effects in screen order (which is the
 // order of groups in a stored preset), and each effect window's controls in window order (the
-// order of keys in a group), with their ranges, steps and starting values.
+// order of keys in a group). Captions and steps are the screen's own; ranges and starting values
+// are the effects' (preset_range).
 
 #include <span>
 #include <string_view>
@@ -24,6 +25,7 @@ struct PresetEffect {
   std::span<const PresetParam> controls;
 };
 
+// Main thread.
 std::span<const PresetEffect> preset_effects();
 
 }  // namespace tavrin::app

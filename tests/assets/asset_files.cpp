@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 
 namespace tavrin::test {

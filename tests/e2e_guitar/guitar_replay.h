@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/core/value.h"
 #include "scenes/global/global.h"

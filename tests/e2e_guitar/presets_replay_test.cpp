@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
 #include "tests/e2e_guitar/guitar_replay.h"

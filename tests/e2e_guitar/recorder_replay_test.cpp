@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/dsp/pcm.h"
 #include "tests/e2e_guitar/guitar_replay.h"
 
 namespace tavrin::test {

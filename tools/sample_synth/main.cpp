@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "tools/sample_synth/parallel_jobs.h"
 #include "tools/sample_synth/sound_catalogue.h"

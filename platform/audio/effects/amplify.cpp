@@ -2,12 +2,14 @@
 
 #include <iterator>
 
-#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/dsp/decibels.h"
 
 namespace tavrin::audio {
 
 namespace {
-constexpr ParamInfo PARAMS[] = {{"volume_db", -80.0f, 24.0f, 0.0f}};
+constexpr ParamInfo PARAMS[] = {
+    {"volume_db", -80.0f, 24.0f, 0.0f, "dB"},
+};
 }
 
 static_assert(std::size(PARAMS) == Amplify::PARAM_COUNT);

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/one_pole_scan.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/one_pole_scan.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"voice_count", 1.0f, 4.0f, 2.0f},
-    {"dry", 0.0f, 1.0f, 1.0f},
-    {"wet", 0.0f, 1.0f, 0.5f},
+    {"voice_count", 1.0f, 4.0f, 2.0f, ""},
+    {"dry", 0.0f, 1.0f, 1.0f, ""},
+    {"wet", 0.0f, 1.0f, 0.5f, ""},
 };
 
 // A voice's delay must move by less than a frame in eight frames, so that a block's eight

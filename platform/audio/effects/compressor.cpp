@@ -4,17 +4,17 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/decibels.h"
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/decibels.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"threshold_db", -60.0f, 0.0f, 0.0f},   {"ratio", 1.0f, 48.0f, 4.0f},
-    {"gain_db", -20.0f, 20.0f, 0.0f},       {"attack_us", 20.0f, 2000.0f, 20.0f},
-    {"release_ms", 20.0f, 2000.0f, 250.0f}, {"mix", 0.0f, 1.0f, 1.0f},
+    {"threshold_db", -60.0f, 0.0f, 0.0f, "dB"},   {"ratio", 1.0f, 48.0f, 4.0f, ""},
+    {"gain_db", -20.0f, 20.0f, 0.0f, "dB"},       {"attack_us", 20.0f, 2000.0f, 20.0f, "\xC2\xB5s"},
+    {"release_ms", 20.0f, 2000.0f, 250.0f, "ms"}, {"mix", 0.0f, 1.0f, 1.0f, ""},
 };
 }
 

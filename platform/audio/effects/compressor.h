@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/effects/dsp/wide_kernel.h"
+#include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
 
 namespace tavrin::audio {

@@ -4,28 +4,28 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/decibels.h"
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/one_pole_scan.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/decibels.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/one_pole_scan.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"dry", 0.0f, 1.0f, 1.0f},
-    {"tap1_active", 0.0f, 1.0f, 1.0f},
-    {"tap1_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 250.0f},
-    {"tap1_level_db", -60.0f, 0.0f, -6.0f},
-    {"tap1_pan", -1.0f, 1.0f, 0.2f},
-    {"tap2_active", 0.0f, 1.0f, 1.0f},
-    {"tap2_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 500.0f},
-    {"tap2_level_db", -60.0f, 0.0f, -12.0f},
-    {"tap2_pan", -1.0f, 1.0f, -0.4f},
-    {"feedback_active", 0.0f, 1.0f, 0.0f},
-    {"feedback_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 340.0f},
-    {"feedback_level_db", -60.0f, 0.0f, -6.0f},
-    {"feedback_lowpass_hz", 1.0f, 16000.0f, 16000.0f},
+    {"dry", 0.0f, 1.0f, 1.0f, ""},
+    {"tap1_active", 0.0f, 1.0f, 1.0f, ""},
+    {"tap1_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 250.0f, "ms"},
+    {"tap1_level_db", -60.0f, 0.0f, -6.0f, "dB"},
+    {"tap1_pan", -1.0f, 1.0f, 0.2f, ""},
+    {"tap2_active", 0.0f, 1.0f, 1.0f, ""},
+    {"tap2_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 500.0f, "ms"},
+    {"tap2_level_db", -60.0f, 0.0f, -12.0f, "dB"},
+    {"tap2_pan", -1.0f, 1.0f, -0.4f, ""},
+    {"feedback_active", 0.0f, 1.0f, 0.0f, ""},
+    {"feedback_delay_ms", 0.0f, Delay::MAX_DELAY_MS, 340.0f, "ms"},
+    {"feedback_level_db", -60.0f, 0.0f, -6.0f, "dB"},
+    {"feedback_lowpass_hz", 1.0f, 16000.0f, 16000.0f, "Hz"},
 };
 
 bool is_delay_time(int index) {

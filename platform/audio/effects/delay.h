@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/audio/effects/dsp/delay_line.h"
-#include "platform/audio/effects/dsp/wide_kernel.h"
+#include "platform/audio/dsp/delay_line.h"
+#include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
 
 namespace tavrin::audio {

@@ -1,6 +1,6 @@
 #include "platform/audio/effects/effect_base.h"
 
-#include "platform/audio/effects/dsp/denormal_guard.h"
+#include "platform/audio/dsp/denormal_guard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/audio/dsp/smoother.h"
 #include "platform/audio/effect.h"
-#include "platform/audio/effects/dsp/smoother.h"
 
 namespace tavrin::audio {
 

@@ -14,19 +14,50 @@
 
 namespace tavrin::audio {
 
+namespace {
+
+template <class E>
+std::unique_ptr<Effect> make() {
+  return std::make_unique<E>();
+}
+
+constexpr EffectKind KINDS[] = {
+    {"Amplify", make<Amplify>},
+    {"Chorus", make<Chorus>},
+    {"Compressor", make<Compressor>},
+    {"Delay", make<Delay>},
+    {"EQ", make<Equalizer>},
+    {"Filter", make<ResonantLowpass>},
+    {"Limiter", make<Limiter>},
+    {"Panner", make<Panner>},
+    {"Phaser", make<Phaser>},
+    {"Reverb", make<Reverb>},
+    {"StereoEnhance", make<StereoEnhance>},
+};
+static_assert(std::size(KINDS) == EFFECT_COUNT);
+
+constexpr std::array<std::string_view, EFFECT_COUNT> names_of_kinds() {
+  std::array<std::string_view, EFFECT_COUNT> names{};
+  for (size_t i = 0; i < EFFECT_COUNT; ++i) names[i] = KINDS[i].kind;
+  return names;
+}
+
+}  // namespace
+
+constexpr std::array<EffectKind, EFFECT_COUNT> EFFECT_TABLE = std::to_array(KINDS);
+constexpr std::array<std::string_view, EFFECT_COUNT> EFFECT_KINDS = names_of_kinds();
+
 std::unique_ptr<Effect> make_effect(std::string_view kind) {
-  if (kind == "Amplify") return std::make_unique<Amplify>();
-  if (kind == "Chorus") return std::make_unique<Chorus>();
-  if (kind == "Compressor") return std::make_unique<Compressor>();
-  if (kind == "Delay") return std::make_unique<Delay>();
-  if (kind == "EQ") return std::make_unique<Equalizer>();
-  if (kind == "Filter") return std::make_unique<ResonantLowpass>();
-  if (kind == "Limiter") return std::make_unique<Limiter>();
-  if (kind == "Panner") return std::make_unique<Panner>();
-  if (kind == "Phaser") return std::make_unique<Phaser>();
-  if (kind == "Reverb") return std::make_unique<Reverb>();
-  if (kind == "StereoEnhance") return std::make_unique<StereoEnhance>();
+  for (const EffectKind& k : EFFECT_TABLE) {
+    if (k.kind == kind) return k.make();
+  }
   return nullptr;
+}
+
+std::span<const ParamInfo> effect_params(std::string_view kind) {
+  // The list belongs to the kind, so it stays readable once this effect is gone.
+  const std::unique_ptr<Effect> effect = make_effect(kind);
+  return effect ? effect->params() : std::span<const ParamInfo>{};
 }
 
 int param_index(const Effect& effect, std::string_view name) {

@@ -3,21 +3,33 @@
 // Making the eleven effects by their kind name, in the order of a bus's chain.
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/audio/effect.h"
 
 namespace tavrin::audio {
 
-// The kinds in chain order.
-inline constexpr std::array<std::string_view, 11> EFFECT_KINDS = {
-    "Amplify", "Chorus", "Compressor", "Delay",         "EQ", "Filter", "Limiter",
-    "Panner",  "Phaser", "Reverb",     "StereoEnhance",
+// A kind of effect: its name and how to make one, new and unprepared, at its defaults.
+struct EffectKind {
+  std::string_view kind;
+  std::unique_ptr<Effect> (*make)();
 };
+
+inline constexpr size_t EFFECT_COUNT = 11;
+// Every kind, in chain order.
+extern const std::array<EffectKind, EFFECT_COUNT> EFFECT_TABLE;
+// Their names, in the same order.
+extern const std::array<std::string_view, EFFECT_COUNT> EFFECT_KINDS;
 
 // Main thread. A new, unprepared effect of that kind at its defaults; null for an unknown kind.
 std::unique_ptr<Effect> make_effect(std::string_view kind);
+
+// Main thread. The parameters of that kind as its effects describe them; empty for an unknown
+// kind.
+std::span<const ParamInfo> effect_params(std::string_view kind);
 
 // Any thread. The index of the parameter named `name` in effect.params(), or -1.
 int param_index(const Effect& effect, std::string_view name);

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"band_32hz_db", -60.0f, 24.0f, 0.0f},   {"band_100hz_db", -60.0f, 24.0f, 0.0f},
-    {"band_320hz_db", -60.0f, 24.0f, 0.0f},  {"band_1000hz_db", -60.0f, 24.0f, 0.0f},
-    {"band_3200hz_db", -60.0f, 24.0f, 0.0f}, {"band_10000hz_db", -60.0f, 24.0f, 0.0f},
+    {"band_32hz_db", -60.0f, 24.0f, 0.0f, "dB"},   {"band_100hz_db", -60.0f, 24.0f, 0.0f, "dB"},
+    {"band_320hz_db", -60.0f, 24.0f, 0.0f, "dB"},  {"band_1000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
+    {"band_3200hz_db", -60.0f, 24.0f, 0.0f, "dB"}, {"band_10000hz_db", -60.0f, 24.0f, 0.0f, "dB"},
 };
 }
 

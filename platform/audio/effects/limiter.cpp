@@ -4,17 +4,17 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/decibels.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/decibels.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"ceiling_db", -20.0f, -0.1f, -0.1f},
-    {"threshold_db", -30.0f, 0.0f, 0.0f},
-    {"soft_clip_db", 0.0f, 6.0f, 2.0f},
-    {"soft_clip_ratio", 3.0f, 20.0f, 10.0f},
+    {"ceiling_db", -20.0f, -0.1f, -0.1f, "dB"},
+    {"threshold_db", -30.0f, 0.0f, 0.0f, "dB"},
+    {"soft_clip_db", 0.0f, 6.0f, 2.0f, "dB"},
+    {"soft_clip_ratio", 3.0f, 20.0f, 10.0f, ""},
 };
 
 }  // namespace

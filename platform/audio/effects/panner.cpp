@@ -3,12 +3,14 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
+#include "platform/audio/dsp/dsp_math.h"
 
 namespace tavrin::audio {
 
 namespace {
-constexpr ParamInfo PARAMS[] = {{"pan", -1.0f, 1.0f, 0.0f}};
+constexpr ParamInfo PARAMS[] = {
+    {"pan", -1.0f, 1.0f, 0.0f, ""},
+};
 }
 
 static_assert(std::size(PARAMS) == Panner::PARAM_COUNT);

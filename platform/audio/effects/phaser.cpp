@@ -5,18 +5,18 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"range_min_hz", 10.0f, 10000.0f, 440.0f},
-    {"range_max_hz", 10.0f, 10000.0f, 1600.0f},
-    {"rate_hz", 0.01f, 20.0f, 0.5f},
-    {"feedback", 0.1f, 0.9f, 0.7f},
-    {"depth", 0.1f, 4.0f, 1.0f},
+    {"range_min_hz", 10.0f, 10000.0f, 440.0f, "Hz"},
+    {"range_max_hz", 10.0f, 10000.0f, 1600.0f, "Hz"},
+    {"rate_hz", 0.01f, 20.0f, 0.5f, "Hz"},
+    {"feedback", 0.1f, 0.9f, 0.7f, ""},
+    {"depth", 0.1f, 4.0f, 1.0f, ""},
 };
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/audio/effects/dsp/wide_kernel.h"
+#include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
 
 namespace tavrin::audio {

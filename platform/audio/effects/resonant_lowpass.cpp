@@ -5,17 +5,17 @@
 #include <iterator>
 #include <numbers>
 
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"cutoff_hz", 1.0f, 20500.0f, 2000.0f},
-    {"resonance", 0.0f, 1.0f, 0.5f},
-    {"gain", 0.0f, 4.0f, 1.0f},
-    {"slope", 0.0f, 3.0f, 0.0f},
+    {"cutoff_hz", 1.0f, 20500.0f, 2000.0f, "Hz"},
+    {"resonance", 0.0f, 1.0f, 0.5f, ""},
+    {"gain", 0.0f, 4.0f, 1.0f, ""},
+    {"slope", 0.0f, 3.0f, 0.0f, ""},
 };
 
 // Butterworth section Qs; the last section of each list carries the resonance.

@@ -4,17 +4,18 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/delay_line.h"
-#include "platform/audio/effects/dsp/dsp_math.h"
-#include "platform/audio/effects/dsp/one_pole_scan.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/delay_line.h"
+#include "platform/audio/dsp/dsp_math.h"
+#include "platform/audio/dsp/one_pole_scan.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"room_size", 0.0f, 1.0f, 0.8f}, {"damping", 0.0f, 1.0f, 0.5f}, {"spread", 0.0f, 1.0f, 1.0f},
-    {"hi_pass", 0.0f, 1.0f, 0.0f},   {"dry", 0.0f, 1.0f, 1.0f},     {"wet", 0.0f, 1.0f, 0.5f},
+    {"room_size", 0.0f, 1.0f, 0.8f, ""}, {"damping", 0.0f, 1.0f, 0.5f, ""},
+    {"spread", 0.0f, 1.0f, 1.0f, ""},    {"hi_pass", 0.0f, 1.0f, 0.0f, ""},
+    {"dry", 0.0f, 1.0f, 1.0f, ""},       {"wet", 0.0f, 1.0f, 0.5f, ""},
 };
 
 // Line lengths tuned at 44.1 kHz (mutually prime-ish, so echoes never line up).

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/audio/effects/dsp/wide_kernel.h"
+#include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/effects/effect_base.h"
 
 namespace tavrin::audio {

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
 namespace {
 constexpr ParamInfo PARAMS[] = {
-    {"pan_pull_out", 0.0f, 4.0f, 1.0f},
-    {"time_pull_out_ms", 0.0f, StereoEnhance::MAX_TIME_MS, 0.0f},
-    {"surround", 0.0f, 1.0f, 0.0f},
+    {"pan_pull_out", 0.0f, 4.0f, 1.0f, ""},
+    {"time_pull_out_ms", 0.0f, StereoEnhance::MAX_TIME_MS, 0.0f, "ms"},
+    {"surround", 0.0f, 1.0f, 0.0f, ""},
 };
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/effects/dsp/denormal_guard.h"
+#include "platform/audio/dsp/denormal_guard.h"
 #include "platform/audio/engine/sinc_tables.h"
 
 namespace tavrin::audio {

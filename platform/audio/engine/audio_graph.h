@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "platform/audio/audio_command.h"
+#include "platform/audio/audio_limits.h"
 #include "platform/audio/effect.h"
 #include "platform/audio/engine/safety_limiter.h"
 #include "platform/audio/engine/slot_report.h"
 #include "platform/audio/engine/voice_loop.h"
-#include "platform/audio/mixer.h"
 
 namespace tavrin::audio {
 

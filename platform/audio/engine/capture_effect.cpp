@@ -1,7 +1,7 @@
 #include "platform/audio/engine/capture_effect.h"
 
-#include "platform/audio/capture.h"
-#include "platform/audio/format/wav.h"
+#include "platform/audio/audio_limits.h"
+#include "platform/audio/dsp/pcm.h"
 
 namespace tavrin::audio {
 namespace {
@@ -60,7 +60,7 @@ void CaptureEffect::process(float* left, float* right, int frames) {
       at_limit = true;
       break;
     }
-    if (!chunk_ || chunk_used_ == Capture::CHUNK_FRAMES) {
+    if (!chunk_ || chunk_used_ == CAPTURE_CHUNK_FRAMES) {
       chunk_ = nullptr;
       Chunk next;
       while (!next_.frames && free_chunks_.try_pop(next)) {
@@ -82,7 +82,7 @@ void CaptureEffect::process(float* left, float* right, int frames) {
     }
     uint64_t room_limit = limit_ - frames_;
     int n = frames - i;
-    if (n > Capture::CHUNK_FRAMES - chunk_used_) n = Capture::CHUNK_FRAMES - chunk_used_;
+    if (n > CAPTURE_CHUNK_FRAMES - chunk_used_) n = CAPTURE_CHUNK_FRAMES - chunk_used_;
     if (uint64_t(n) > room_limit) n = int(room_limit);
     int16_t* out = chunk_ + size_t(chunk_used_) * 2;
     for (int k = 0; k < n; ++k) {

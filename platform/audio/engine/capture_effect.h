@@ -14,7 +14,7 @@ namespace tavrin::audio {
 class CaptureEffect final : public Effect {
  public:
   struct Chunk {
-    int16_t* frames = nullptr;  // Capture::CHUNK_FRAMES stereo frames
+    int16_t* frames = nullptr;  // CAPTURE_CHUNK_FRAMES stereo frames
     uint32_t generation = 0;
   };
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/audio/effects/dsp/decibels.h"
+#include "platform/audio/dsp/decibels.h"
 
 namespace tavrin::audio {
 namespace {

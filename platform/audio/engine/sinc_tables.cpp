@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/audio/engine/kaiser.h"
+#include "platform/audio/dsp/kaiser.h"
 
 namespace tavrin::audio {
 namespace {

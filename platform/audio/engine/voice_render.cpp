@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 #include "platform/audio/engine/sinc_tables.h"
 
 namespace tavrin::audio {

@@ -48,18 +48,6 @@ std::vector<uint8_t> encode_wav(const WavData& wav);
 // Replaces path whole or not at all (storage/atomic_file.h); error gives the system's reason.
 bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);
 
-// Saturating conversion: a sample past full scale clips instead of wrapping around. The same
-// scale both ways, so a 16-bit sample taken through float and back is unchanged.
-inline int16_t float_to_pcm16(float x) {
-  float scaled = x * 32768.0f;
-  if (!(scaled > -32768.0f)) return -32768;  // also catches NaN
-  if (scaled >= 32767.0f) return 32767;
-  return static_cast<int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
-}
-inline float pcm16_to_float(int16_t s) {
-  return static_cast<float>(s) * (1.0f / 32768.0f);
-}
-
 // Largest data chunk a WAV file can describe (its sizes are 32-bit).
 constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - 36;
 

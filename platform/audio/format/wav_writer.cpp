@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/core/little_endian.h"
 

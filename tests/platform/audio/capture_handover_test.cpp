@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/engine/capture_effect.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"

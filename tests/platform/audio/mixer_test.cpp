@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"

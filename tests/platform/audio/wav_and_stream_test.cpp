@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
 #include "platform/audio/level_builder.h"

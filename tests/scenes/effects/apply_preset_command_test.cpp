@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "scenes/presets/preset_keys.h"
 #include "tests/support/signal.h"

@@ -12,6 +12,7 @@
 
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/effects/effect_factory.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/line_edit.h"

@@ -2,7 +2,9 @@
 // notices, opening a stored preset, the test strings, and leaving.
 
 #include <algorithm>
+#include <charconv>
 
+#include "platform/audio/effects/effect_factory.h"
 #include "platform/core/number_text.h"
 #include "scenes/presets/preset_keys.h"
 #include "tests/scenes/presets/presets_fixture.h"
@@ -17,6 +19,13 @@ using app::PresetEditor;
 
 std::vector<std::string> keys_of(const Value& dict) {
   return dict.is_dict() ? dict.as_dict().keys() : std::vector<std::string>{};
+}
+
+// The shortest text that reads back as the number.
+template <class T>
+std::string shortest(T x) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
 }
 
 class EditorTest : public PresetsTest {
@@ -64,6 +73,34 @@ TEST_F(EditorTest, EveryStoredKeyHasOneControlStartingAtThePresetBusResetValue) 
       EXPECT_FALSE(c->visible()) << c->name();
     }
   }
+}
+
+TEST_F(EditorTest, EveryKnobSpansItsEffectsRangeInTheNumbersTheEffectIsWrittenWith) {
+  PresetEditor* e = open_new();
+  ASSERT_NE(e, nullptr);
+  for (const app::PresetKey& k : app::preset_keys()) {
+    SCOPED_TRACE(std::string(k.key));
+    const std::span<const audio::ParamInfo> params = audio::effect_params(k.effect);
+    const auto info = std::find_if(params.begin(), params.end(),
+                                   [&](const audio::ParamInfo& p) { return p.name == k.param; });
+    ASSERT_NE(info, params.end());
+    auto* s = dynamic_cast<ParamSlider*>(e->window(k.effect)->find_child(k.key));
+    if (!s) {
+      EXPECT_TRUE(k.is_switch);
+      continue;
+    }
+    EXPECT_EQ(shortest(s->min_value()), shortest(info->min));
+    EXPECT_EQ(shortest(s->max_value()), shortest(info->max));
+    EXPECT_EQ(shortest(s->value()), shortest(info->default_value));
+  }
+  // Untouched, a pan the effect starts at 0.2 is stored as 0.2, not as the float nearest it.
+  switch_on({"Delay", "Limiter"});
+  name("Round");
+  save();
+  const Value preset = stored()["presets"]["Round"];
+  EXPECT_EQ(preset["Delay"]["delay_tap1Pan"].as_number(), 0.2);
+  EXPECT_EQ(preset["Delay"]["delay_tap2Pan"].as_number(), -0.4);
+  EXPECT_EQ(preset["Limiter"]["limiter_ceilingDb"].as_number(), -0.1);
 }
 
 TEST_F(EditorTest, SavingRefusesNoEffectAnEmptyNameAndATakenNameThenAcceptsAnotherCase) {

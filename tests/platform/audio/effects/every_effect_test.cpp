@@ -22,6 +22,33 @@ TEST(EveryEffect, IsMadeByItsKindWithDefaultsInsideTheirRanges) {
   EXPECT_FALSE(audio::make_effect("eq"));
 }
 
+// A kind's description is read without an effect to hand (the preset editor's ranges come from
+// it), so it must outlive the effect it was read from and agree with every effect of the kind.
+TEST(EveryEffect, DescribesItsParametersWithoutAnEffectAndNamesTheirUnits) {
+  const std::pair<std::string_view, std::string_view> suffixes[] = {
+      {"_db", "dB"}, {"_ms", "ms"}, {"_us", "\xC2\xB5s"}, {"_hz", "Hz"}};
+  for (std::string_view kind : audio::EFFECT_KINDS) {
+    const std::span<const audio::ParamInfo> described = audio::effect_params(kind);
+    const auto effect = audio::make_effect(kind);
+    const std::span<const audio::ParamInfo> live = effect->params();
+    ASSERT_EQ(described.size(), live.size()) << kind;
+    ASSERT_FALSE(described.empty()) << kind;
+    for (size_t i = 0; i < described.size(); ++i) {
+      const audio::ParamInfo& p = described[i];
+      SCOPED_TRACE(std::string(kind) + " " + std::string(p.name));
+      EXPECT_EQ(p.name, live[i].name);
+      EXPECT_EQ(p.min, live[i].min);
+      EXPECT_EQ(p.max, live[i].max);
+      EXPECT_EQ(p.default_value, live[i].default_value);
+      std::string_view unit;
+      for (const auto& [suffix, u] : suffixes)
+        if (p.name.ends_with(suffix)) unit = u;
+      EXPECT_EQ(p.unit, unit);
+    }
+  }
+  EXPECT_TRUE(audio::effect_params("Distortion").empty());
+}
+
 TEST(EveryEffect, StaysFiniteAndBoundedOnTenSecondsOfNoiseAtItsDefaults) {
   const Stereo in{white_noise(441000, 0.5f, 11), white_noise(441000, 0.5f, 12)};
   for (std::string_view kind : audio::EFFECT_KINDS) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/audio/effects/dsp/decibels.h"
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/decibels.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 namespace {

@@ -5,7 +5,7 @@
 // so the only chain from frame to frame is one step per eight frames. Any thread: no state of
 // its own.
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 

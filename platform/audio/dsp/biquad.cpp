@@ -1,4 +1,4 @@
-#include "platform/audio/effects/dsp/biquad.h"
+#include "platform/audio/dsp/biquad.h"
 
 #include <algorithm>
 #include <cmath>

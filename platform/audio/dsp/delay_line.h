@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/audio/effects/dsp/smoother.h"
+#include "platform/audio/dsp/smoother.h"
 
 namespace tavrin::audio {
 

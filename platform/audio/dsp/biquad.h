@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/audio/effects/dsp/simd.h"
+#include "platform/audio/dsp/simd.h"
 
 namespace tavrin::audio {
 
