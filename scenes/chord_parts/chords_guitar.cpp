@@ -4,11 +4,10 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/scene/timer.h"
 #include "platform/ui/toggle_button.h"
-#include "scenes/chord_parts/chord_block.h"
-#include "scenes/chord_parts/tone_player.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/dialogs/exit_dialog.h"
-#include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/global.h"
 #include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
@@ -53,87 +52,35 @@ void ChordsGuitar::_process(double delta) {
   if (delta > 0) frame_seconds_ = delta;
   if (tree()) clock_.observe(tree()->time(), audio_clock());
   recorder_->process_frame();
-  removed_blocks_.clear();
+  board_->process_frame();
 }
 
 std::vector<ChordBlock*> ChordsGuitar::blocks() const {
-  std::vector<ChordBlock*> out;
-  for (const auto& c : chords_->children())
-    if (auto* b = dynamic_cast<ChordBlock*>(c.get())) out.push_back(b);
-  return out;
+  return board_->blocks();
 }
 
 ChordBlock* ChordsGuitar::block(int number) const {
-  for (ChordBlock* b : blocks())
-    if (b->block_num == number) return b;
-  return nullptr;
+  return board_->block(number);
 }
 
 void ChordsGuitar::prepare_current_chord_block() {
-  // 1. The old blocks leave the tree now; they are freed after this frame, since a delete button
-  // among them may be the caller.
-  active_chord_block = nullptr;
-  selected_block.clear();
-  for (ChordBlock* b : blocks()) removed_blocks_.push_back(chords_->remove_child(b));
-  // 2.
-  const Value& pad = global().chordsdata["current_active_chords"];
-  if (pad.is_dict()) {
-    int i = 0;
-    for (const auto& [dict_key, record] : pad.as_dict()) {
-      auto* b = chords_->add<ChordBlock>(record, dict_key, i);
-      b->set_center(block_place(i));
-      ++i;
-    }
-  }
-  // 3.
-  if (delete_mode)
-    for (ChordBlock* b : blocks()) b->delete_button()->show();
+  board_->prepare_current_chord_block();
 }
 
 void ChordsGuitar::stop_all_active_sound(ui::Control* block) {
-  if (!active_chord_block || active_chord_block == block) return;
-  for (const auto& c : active_chord_block->children())
-    if (auto* tp = dynamic_cast<TonePlayer*>(c.get())) tp->stop_sound();
+  board_->stop_all_active_sound(block);
 }
 
 void ChordsGuitar::stop_all_sound() {
-  for (ChordBlock* b : blocks())
-    for (int s = 1; s <= 6; ++s) b->tone_player(s)->stop_sound();
+  board_->stop_all_sound();
 }
 
 void ChordsGuitar::tukar_posisi_block(ChordBlock* b) {
-  if (!b) return;
-  // 1. The block picked first is marked by widening it about its centre.
-  if (selected_block.size() < 2) {
-    selected_block.push_back(b);
-    const Vec2 centre = b->center();
-    b->scale = {ChordBlock::SWAP_MARK, 1.0};
-    b->set_center(centre);
-  }
-  // 2.
-  if (selected_block.size() == 2) {
-    ChordBlock* first = selected_block[0];
-    ChordBlock* second = selected_block[1];
-    const Vec2 a = first->center(), c = second->center();
-    for (ChordBlock* s : {first, second}) s->scale = {1.0, 1.0};
-    first->set_center(c);
-    second->set_center(a);
-    selected_block.clear();
-  }
-}
-
-void ChordsGuitar::drop_selection() {
-  for (ChordBlock* b : selected_block) {
-    const Vec2 centre = b->center();
-    b->scale = {1.0, 1.0};
-    b->set_center(centre);
-  }
-  selected_block.clear();
+  board_->tukar_posisi_block(b);
 }
 
 void ChordsGuitar::change_string_sound(bool clean) {
-  for (ChordBlock* b : blocks())
-    for (int s = 1; s <= 6; ++s) b->tone_player(s)->change_string_sound(clean);
+  board_->change_string_sound(clean);
 }
 
 void ChordsGuitar::choose_string_sound(bool clean) {

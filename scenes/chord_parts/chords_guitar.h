@@ -29,6 +29,7 @@ class ToggleButton;
 namespace tavrin::app {
 
 class ChordBlock;
+class ChordBoard;
 class Recorder;
 class TonePlayer;
 
@@ -46,8 +47,6 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   static constexpr const char* NOTICE_NOT_SAVED =
       "The chord board could not be saved. Check the free storage and try again.";
 
-  // Where block i stands in the container `chords` (its centre): the first at the bottom.
-  static Vec2 block_place(int i) { return {458, 1242 - 184.0 * i}; }
   // The guide's hide timer.
   static constexpr double GUIDE_SECONDS = 4.0;
   // Crossings further apart than this start a new strum, with its own delay.
@@ -59,12 +58,6 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
 
   // The pad that is up, or nullptr.
   static ChordsGuitar* current();
-
-  // ---- state ----
-  ui::Control* active_chord_block = nullptr;  // the tone players' container that sounded last
-  bool arrange_mode = false;
-  bool delete_mode = false;
-  std::vector<ChordBlock*> selected_block;
 
   // ---- operations the blocks, the tone players and the dialogs call ----
   void prepare_current_chord_block();
@@ -91,6 +84,7 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   // ---- elements ----
   std::vector<ChordBlock*> blocks() const;
   ChordBlock* block(int number) const;  // by its number from 0, in the document's order
+  ChordBoard& board() const { return *board_; }
   Recorder& recorder() const { return *recorder_; }
 
  protected:
@@ -108,9 +102,7 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   ui::ToggleButton* toggle(const char* path) const;
   void common_reset();
   void hide_sound_menu();
-  void hide_delete_buttons();
-  void every_block_arrange_off();
-  void drop_selection();
+  void arrange_mode_off();
   void choose_string_sound(bool clean);
   void set_bar_enabled(bool enabled);
   void open_screen(const char* path);
@@ -122,14 +114,14 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   bool covered(Vec2 frame_point) const;
   uint64_t audio_clock() const;
 
-  ui::Control* chords_ = nullptr;
   ui::Control* buttons_ = nullptr;
   ui::Control* main_menu_ = nullptr;
   ui::Control* sound_menu_ = nullptr;
   ui::Control* setup_guide_ = nullptr;
   scene::Timer* timer_hide_anim_ = nullptr;
+  // Declared before the board, so the blocks a rebuild took out go before the recorder.
   std::unique_ptr<Recorder> recorder_;
-  std::vector<std::unique_ptr<scene::Node>> removed_blocks_;
+  std::unique_ptr<ChordBoard> board_;
 
   StrumTracker strum_;
   StrumClock clock_;

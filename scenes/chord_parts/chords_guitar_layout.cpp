@@ -9,39 +9,27 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_block.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chords_guitar.h"
+#include "scenes/chord_parts/pad_geometry.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/global/global.h"
-#include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/guitar_widgets.h"
-#include "scenes/widgets/media_icons.h"
 #include "scenes/recorder/recorder.h"
+#include "scenes/widgets/media_icons.h"
 
 namespace tavrin::app {
 
 namespace th = ui::theme;
+using namespace pad_geometry;
 using render::Color;
 using render::Rect;
 
 namespace {
 
 constexpr int POPUP_LAYER = 2;
-constexpr double BAR_TOP = 1280 - COMPACT_BAR_HEIGHT;
-constexpr double MARGIN = 8;
-// Eight blocks of 184 units, the first centred at 1242 and each next 184 higher, fill the
-// space above the bar: the container is scaled to fit them.
-constexpr double STACK_TOP = 1242 - 184.0 * 7 - ChordBlock::HEIGHT / 2;
-constexpr double STACK_BOTTOM = 1242 + ChordBlock::HEIGHT / 2;
-constexpr double CHORDS_SCALE = (BAR_TOP - 2 * MARGIN) / (STACK_BOTTOM - STACK_TOP);
-constexpr double BLOCK_LEFT = 458 - ChordBlock::WIDTH / 2;
-constexpr double SLOT_WIDTH = 150;
-constexpr double SLOT_GAP = (720 - 4 * SLOT_WIDTH) / 5;
 constexpr double MENU_WIDTH = 420;
 constexpr double ENTRY_HEIGHT = 96;
-
-Rect slot(int i) {
-  return {SLOT_GAP + i * (SLOT_WIDTH + SLOT_GAP), BAR_TOP + 9, SLOT_WIDTH, 96};
-}
 
 ui::ToggleButton* bar_toggle(ui::Control* bar, const char* name, int at,
                              void (*icon)(render::Canvas&, const Rect&, Color)) {
@@ -87,11 +75,7 @@ class GuideFinger : public ui::Control {
 
 void ChordsGuitar::build_layout() {
   add<ui::ColorRect>("bg", Rect{0, 0, 720, 1280}, th::STAGE);
-  chords_ = add<ui::Control>("chords", Rect{0, 0, 0, 0});
-  chords_->scale = {CHORDS_SCALE, CHORDS_SCALE};
-  chords_->position = {MARGIN - BLOCK_LEFT * CHORDS_SCALE, MARGIN - STACK_TOP * CHORDS_SCALE};
-  // What is left of the frame above the bar, in the container's own units.
-  chords_->size = (Vec2{720, BAR_TOP} - chords_->position) * (1 / CHORDS_SCALE);
+  board_ = std::make_unique<ChordBoard>(ChordBoardHost{this});
   build_guide();
   build_bar();
   build_menus();
@@ -141,10 +125,11 @@ void ChordsGuitar::build_menus() {
 
 void ChordsGuitar::build_guide() {
   // Over the first block: a finger sweeps across its strings and back.
+  const ui::Control* chords = board_->container();
   const Rect first = [&] {
     const Vec2 c = block_place(0);
-    const Vec2 tl = chords_->to_frame({c.x - ChordBlock::WIDTH / 2, c.y - ChordBlock::HEIGHT / 2});
-    const Vec2 br = chords_->to_frame({c.x + ChordBlock::WIDTH / 2, c.y + ChordBlock::HEIGHT / 2});
+    const Vec2 tl = chords->to_frame({c.x - ChordBlock::WIDTH / 2, c.y - ChordBlock::HEIGHT / 2});
+    const Vec2 br = chords->to_frame({c.x + ChordBlock::WIDTH / 2, c.y + ChordBlock::HEIGHT / 2});
     return Rect{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
   }();
   setup_guide_ = add<ui::Control>("setup_guide", Rect{0, 0, 720, 1280});

@@ -3,10 +3,10 @@
 // player's release would.
 
 #include "platform/ui/toggle_button.h"
-#include "scenes/chord_parts/chord_block.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/global.h"
 
 namespace tavrin::app {
 
@@ -19,21 +19,16 @@ void ChordsGuitar::hide_sound_menu() {
   toggle("btn_change_sound")->set_pressed(false);
 }
 
-void ChordsGuitar::hide_delete_buttons() {
-  for (ChordBlock* b : blocks()) b->delete_button()->hide();
-}
-
-void ChordsGuitar::every_block_arrange_off() {
-  for (ChordBlock* b : blocks()) b->arrange_off();
+void ChordsGuitar::arrange_mode_off() {
+  board_->arrange_mode = false;
+  global().app_mode = Global::SOLO_MODE;
+  board_->every_block_arrange_off();
 }
 
 void ChordsGuitar::common_reset() {
   hide_sound_menu();
-  hide_delete_buttons();
-  delete_mode = false;
-  arrange_mode = false;
-  global().app_mode = Global::SOLO_MODE;
-  every_block_arrange_off();
+  board_->set_delete_mode(false);
+  arrange_mode_off();
 }
 
 void ChordsGuitar::_on_btn_menu_edit_toggled(bool on) {
@@ -62,48 +57,39 @@ void ChordsGuitar::_on_btn_add_chord_toggled(bool on) {
   }
   hide_sound_menu();
   main_menu_->show();
-  hide_delete_buttons();
-  delete_mode = false;
+  board_->set_delete_mode(false);
   toggle("btn_edit_chord")->set_pressed(false);
   toggle("btn_arrange_chord")->set_pressed(false);
-  arrange_mode = false;
-  global().app_mode = Global::SOLO_MODE;
-  every_block_arrange_off();
+  arrange_mode_off();
 }
 
 void ChordsGuitar::_on_btn_edit_chord_toggled(bool on) {
   if (!on) {
-    hide_delete_buttons();
-    delete_mode = false;
+    board_->set_delete_mode(false);
     return;
   }
-  for (ChordBlock* b : blocks()) b->delete_button()->show();
-  delete_mode = true;
+  board_->set_delete_mode(true);
   main_menu_->hide();
   toggle("btn_add_chord")->set_pressed(false);
   toggle("btn_arrange_chord")->set_pressed(false);
   hide_sound_menu();
-  arrange_mode = false;
-  global().app_mode = Global::SOLO_MODE;
-  every_block_arrange_off();
+  arrange_mode_off();
 }
 
 void ChordsGuitar::_on_btn_arrange_chord_toggled(bool on) {
   if (!on) {
-    arrange_mode = false;
-    global().app_mode = Global::SOLO_MODE;
-    every_block_arrange_off();
-    drop_selection();
+    arrange_mode_off();
+    board_->drop_selection();
     return;
   }
-  arrange_mode = true;
+  board_->arrange_mode = true;
   global().app_mode = Global::FREEZE_MODE;
   toggle("btn_add_chord")->set_pressed(false);
   toggle("btn_edit_chord")->set_pressed(false);
   hide_sound_menu();
   main_menu_->hide();
-  for (ChordBlock* b : blocks()) b->arrange_on();
-  drop_selection();
+  board_->every_block_arrange_on();
+  board_->drop_selection();
 }
 
 void ChordsGuitar::_on_btn_change_sound_toggled(bool on) {
@@ -116,8 +102,7 @@ void ChordsGuitar::_on_btn_change_sound_toggled(bool on) {
     buttons_->find<ui::Control>(name)->show();
   for (const char* name : {"btn_add_chord", "btn_edit_chord", "btn_arrange_chord"})
     toggle(name)->hide();
-  hide_delete_buttons();
-  delete_mode = false;
+  board_->set_delete_mode(false);
   sound_menu_->show();
 }
 

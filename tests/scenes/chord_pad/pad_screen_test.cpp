@@ -5,6 +5,7 @@
 
 #include "platform/scene/timer.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chord_tones.h"
 #include "tests/scenes/chord_pad/chord_pad_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(ChordPadTest, DeletingTheSecondOfFourSavesAtOnceAndRenumbers) {
   open_pad();
   tap("buttons/btn_menu_edit");
   tap("buttons/btn_edit_chord");
-  EXPECT_TRUE(pad()->delete_mode);
+  EXPECT_TRUE(pad()->board().delete_mode);
   EXPECT_TRUE(block(1)->delete_button()->is_visible_in_tree());
   tap("chords/" + block(1)->name() + "/btn_delete_chord");
   frames();
@@ -128,7 +129,7 @@ TEST_F(ChordPadTest, ArrangeSwapsBlocksOnScreenOnlyAndSilencesTheStrings) {
   const Vec2 first = block(0)->center(), third = block(2)->center();
   tap("buttons/btn_menu_edit");
   tap("buttons/btn_arrange_chord");
-  EXPECT_TRUE(pad()->arrange_mode);
+  EXPECT_TRUE(pad()->board().arrange_mode);
   EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
   frames(15);
   tap("chords/" + block(0)->name() + "/btn_swap");
