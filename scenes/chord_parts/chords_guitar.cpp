@@ -5,6 +5,7 @@
 #include "platform/scene/timer.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_board.h"
+#include "scenes/chord_parts/pad_strummer.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/global.h"
@@ -12,12 +13,11 @@
 
 namespace tavrin::app {
 
-ChordsGuitar::ChordsGuitar()
-    : Control("chords_guitar", {0, 0, 720, 1280}), frame_seconds_(scene::SceneTree::TICK) {
+ChordsGuitar::ChordsGuitar() : Control("chords_guitar", {0, 0, 720, 1280}) {
   // Chord shapes are fingered for standard tuning, whatever the guitar screen is tuned to.
   global().generate_current_tunning(true);
   build_layout();
-  strum_.targets = [this] { return strum_targets(); };
+  strummer_ = std::make_unique<PadStrummer>(PadStrummerHost{this, board_.get()});
 }
 
 ChordsGuitar::~ChordsGuitar() = default;
@@ -43,14 +43,12 @@ void ChordsGuitar::_ready() {
 
 void ChordsGuitar::_exit_tree() {
   recorder_->leave();
-  strum_.clear();
-  strums_.clear();
+  strummer_->clear();
   clear_current_playing_screen(this);
 }
 
 void ChordsGuitar::_process(double delta) {
-  if (delta > 0) frame_seconds_ = delta;
-  if (tree()) clock_.observe(tree()->time(), audio_clock());
+  strummer_->process_frame(delta);
   recorder_->process_frame();
   board_->process_frame();
 }
@@ -106,7 +104,7 @@ void ChordsGuitar::open_exit_dialog() {
 
 void ChordsGuitar::_input(const input::InputEvent& e) {
   if (const auto* t = std::get_if<input::TouchEvent>(&e))
-    handle_touch(*t);
+    strummer_->handle_touch(*t);
   else if (std::holds_alternative<input::BackRequest>(e))
     open_exit_dialog();
 }

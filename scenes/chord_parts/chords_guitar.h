@@ -5,15 +5,12 @@
 // arrange), the sound menu (steel or nylon strings), its own record button and the settings
 // button. It is the playing screen (global's guitar_node) while it is up.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/control.h"
 #include "scenes/chord_parts/chord_screens.h"
-#include "scenes/chord_parts/strum_clock.h"
-#include "scenes/chord_parts/strum_tracker.h"
 #include "scenes/global/playing_screen.h"
 
 namespace tavrin::scene {
@@ -30,6 +27,7 @@ namespace tavrin::app {
 
 class ChordBlock;
 class ChordBoard;
+class PadStrummer;
 class Recorder;
 class TonePlayer;
 
@@ -49,8 +47,6 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
 
   // The guide's hide timer.
   static constexpr double GUIDE_SECONDS = 4.0;
-  // Crossings further apart than this start a new strum, with its own delay.
-  static constexpr double STRUM_GAP_SECONDS = 0.25;
 
   ChordsGuitar();
   ~ChordsGuitar() override;
@@ -108,12 +104,6 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   void open_screen(const char* path);
   void show_guide();
 
-  // ---- strumming (chords_guitar_touch.cpp) ----
-  void handle_touch(const input::TouchEvent& e);
-  std::vector<StrumTracker::Target> strum_targets() const;
-  bool covered(Vec2 frame_point) const;
-  uint64_t audio_clock() const;
-
   ui::Control* buttons_ = nullptr;
   ui::Control* main_menu_ = nullptr;
   ui::Control* sound_menu_ = nullptr;
@@ -122,15 +112,7 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   // Declared before the board, so the blocks a rebuild took out go before the recorder.
   std::unique_ptr<Recorder> recorder_;
   std::unique_ptr<ChordBoard> board_;
-
-  StrumTracker strum_;
-  StrumClock clock_;
-  struct Strum {
-    double delay = 0.0;
-    double last = -1e9;
-  };
-  std::map<int, Strum> strums_;
-  double frame_seconds_;
+  std::unique_ptr<PadStrummer> strummer_;
 };
 
 std::unique_ptr<scene::Node> make_chord_pad_screen();
