@@ -1,17 +1,26 @@
 #include "scenes/chord_parts/chords_guitar.h"
 
-#include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
-#include "platform/scene/timer.h"
-#include "platform/ui/toggle_button.h"
+#include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_board.h"
+#include "scenes/chord_parts/pad_geometry.h"
+#include "scenes/chord_parts/pad_guide.h"
+#include "scenes/chord_parts/pad_menus.h"
 #include "scenes/chord_parts/pad_strummer.h"
 #include "scenes/dialogs/exit_dialog.h"
-#include "scenes/dialogs/popup.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Rect;
+
+namespace {
+
+constexpr int POPUP_LAYER = 2;
+
+}  // namespace
 
 ChordsGuitar::ChordsGuitar() : Control("chords_guitar", {0, 0, 720, 1280}) {
   // Chord shapes are fingered for standard tuning, whatever the guitar screen is tuned to.
@@ -26,6 +35,41 @@ ChordsGuitar* ChordsGuitar::current() {
   return dynamic_cast<ChordsGuitar*>(current_playing_screen_node());
 }
 
+void ChordsGuitar::build_layout() {
+  add<ui::ColorRect>("bg", Rect{0, 0, 720, 1280}, th::STAGE);
+  board_ = std::make_unique<ChordBoard>(ChordBoardHost{this});
+  guide_ = std::make_unique<PadGuide>(PadGuideHost{this, board_->container()});
+  PadMenusHost menus;
+  menus.screen = this;
+  menus.board = board_.get();
+  menus.open_screen = [this](const char* path) { open_screen(path); };
+  menus_ = std::make_unique<PadMenus>(std::move(menus));
+  auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  record_popup->layer = POPUP_LAYER;
+  record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
+  build_recorder();
+}
+
+void ChordsGuitar::build_recorder() {
+  RecorderHost host;
+  host.screen = this;
+  host.bar = menus_->bar();
+  host.stop_all_sound = [this] { stop_all_sound(); };
+  host.close_panels = [this] {
+    global().app_mode = Global::SOLO_MODE;
+    menus_->hide_sound_menu();
+  };
+  host.record_button_stops = true;
+  host.has_looper = false;
+  host.enable_bar = [this](bool enabled) { menus_->set_bar_enabled(enabled); };
+  recorder_ = std::make_unique<Recorder>(std::move(host));
+  const Rect r = pad_geometry::slot(1);
+  menus_->bar()
+      ->find<ui::Control>("btn_record")
+      ->set_rect({r.x + (r.w - Recorder::BUTTON_SIDE) / 2, r.y, Recorder::BUTTON_SIDE,
+                  Recorder::BUTTON_SIDE});
+}
+
 void ChordsGuitar::_ready() {
   Global& g = global();
   set_current_playing_screen(this);
@@ -33,7 +77,7 @@ void ChordsGuitar::_ready() {
   prepare_current_chord_block();
   g.load_appdata();
   if (g.appdata["flags"]["show_chord_guide_anim"].as_bool()) {
-    show_guide();
+    guide_->show();
     g.appdata["flags"]["show_chord_guide_anim"] = false;
     g.save_appdata();
   }
@@ -51,6 +95,13 @@ void ChordsGuitar::_process(double delta) {
   strummer_->process_frame(delta);
   recorder_->process_frame();
   board_->process_frame();
+}
+
+void ChordsGuitar::_input(const input::InputEvent& e) {
+  if (const auto* t = std::get_if<input::TouchEvent>(&e))
+    strummer_->handle_touch(*t);
+  else if (std::holds_alternative<input::BackRequest>(e))
+    open_exit_dialog();
 }
 
 std::vector<ChordBlock*> ChordsGuitar::blocks() const {
@@ -77,20 +128,6 @@ void ChordsGuitar::tukar_posisi_block(ChordBlock* b) {
   board_->tukar_posisi_block(b);
 }
 
-void ChordsGuitar::change_string_sound(bool clean) {
-  board_->change_string_sound(clean);
-}
-
-void ChordsGuitar::choose_string_sound(bool clean) {
-  change_string_sound(clean);
-  hide_sound_menu();
-  popup().show_popup(NOTICE_SOUND_CHANGED);
-}
-
-void ChordsGuitar::start_recording_now() {
-  recorder_->start_recording_now();
-}
-
 void ChordsGuitar::open_screen(const char* path) {
   // A screen that is not built yet: the press changes nothing.
   if (tree() && tree()->has_screen(path)) tree()->change_scene(path);
@@ -100,24 +137,6 @@ void ChordsGuitar::open_exit_dialog() {
   if (exit_dialog_is_added || !tree()) return;
   exit_dialog_is_added = true;  // also for a second request within this frame
   tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
-}
-
-void ChordsGuitar::_input(const input::InputEvent& e) {
-  if (const auto* t = std::get_if<input::TouchEvent>(&e))
-    strummer_->handle_touch(*t);
-  else if (std::holds_alternative<input::BackRequest>(e))
-    open_exit_dialog();
-}
-
-void ChordsGuitar::show_guide() {
-  setup_guide_->show();
-  if (auto* anim = setup_guide_->find<scene::AnimationPlayer>("anim")) anim->play("kanan_kiri");
-  timer_hide_anim_->start();
-}
-
-void ChordsGuitar::_on_timer_hide_anim_timeout() {
-  if (auto* anim = setup_guide_->find<scene::AnimationPlayer>("anim")) anim->stop();
-  setup_guide_->hide();
 }
 
 std::unique_ptr<scene::Node> make_chord_pad_screen() {
