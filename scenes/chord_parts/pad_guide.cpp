@@ -13,7 +13,6 @@ namespace tavrin::app {
 
 namespace th = ui::theme;
 using namespace pad_geometry;
-using render::Color;
 using render::Rect;
 
 namespace {
@@ -29,7 +28,7 @@ class GuideFinger : public ui::Control {
     const double r = std::min(size.x, size.y) / 2;
     canvas.fill_circle(m, r, th::faded(th::ACCENT.with_alpha(70), o));
     canvas.fill_circle(m, r * 0.6, th::faded(th::ACCENT, o));
-    canvas.stroke_circle(m, r * 0.6, 3, th::faded(Color::hex(0xFFFFFF, 180), o));
+    canvas.stroke_circle(m, r * 0.6, 3, th::faded(render::Color::hex(0xFFFFFF, 180), o));
   }
 };
 
