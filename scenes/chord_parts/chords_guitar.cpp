@@ -1,30 +1,73 @@
 #include "scenes/chord_parts/chords_guitar.h"
 
-#include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
-#include "platform/scene/timer.h"
-#include "platform/ui/toggle_button.h"
-#include "scenes/chord_parts/chord_block.h"
-#include "scenes/chord_parts/tone_player.h"
+#include "platform/ui/theme.h"
+#include "scenes/chord_parts/chord_board.h"
+#include "scenes/chord_parts/pad_geometry.h"
+#include "scenes/chord_parts/pad_guide.h"
+#include "scenes/chord_parts/pad_menus.h"
+#include "scenes/chord_parts/pad_strummer.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/global/global.h"
-#include "scenes/dialogs/popup.h"
 #include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
 
-ChordsGuitar::ChordsGuitar()
-    : Control("chords_guitar", {0, 0, 720, 1280}), frame_seconds_(scene::SceneTree::TICK) {
+namespace th = ui::theme;
+using render::Rect;
+
+namespace {
+
+constexpr int POPUP_LAYER = 2;
+
+}  // namespace
+
+ChordsGuitar::ChordsGuitar() : Control("chords_guitar", {0, 0, 720, 1280}) {
   // Chord shapes are fingered for standard tuning, whatever the guitar screen is tuned to.
   global().generate_current_tunning(true);
   build_layout();
-  strum_.targets = [this] { return strum_targets(); };
+  strummer_ = std::make_unique<PadStrummer>(PadStrummerHost{this, board_.get()});
 }
 
 ChordsGuitar::~ChordsGuitar() = default;
 
 ChordsGuitar* ChordsGuitar::current() {
   return dynamic_cast<ChordsGuitar*>(current_playing_screen_node());
+}
+
+void ChordsGuitar::build_layout() {
+  add<ui::ColorRect>("bg", Rect{0, 0, 720, 1280}, th::STAGE);
+  board_ = std::make_unique<ChordBoard>(ChordBoardHost{this});
+  guide_ = std::make_unique<PadGuide>(PadGuideHost{this, board_->container()});
+  PadMenusHost menus;
+  menus.screen = this;
+  menus.board = board_.get();
+  menus.open_screen = [this](const char* path) { open_screen(path); };
+  menus_ = std::make_unique<PadMenus>(std::move(menus));
+  auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  record_popup->layer = POPUP_LAYER;
+  record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
+  build_recorder();
+}
+
+void ChordsGuitar::build_recorder() {
+  RecorderHost host;
+  host.screen = this;
+  host.bar = menus_->bar();
+  host.stop_all_sound = [this] { stop_all_sound(); };
+  host.close_panels = [this] {
+    global().app_mode = Global::SOLO_MODE;
+    menus_->hide_sound_menu();
+  };
+  host.record_button_stops = true;
+  host.has_looper = false;
+  host.enable_bar = [this](bool enabled) { menus_->set_bar_enabled(enabled); };
+  recorder_ = std::make_unique<Recorder>(std::move(host));
+  const Rect r = pad_geometry::slot(1);
+  menus_->bar()
+      ->find<ui::Control>("btn_record")
+      ->set_rect({r.x + (r.w - Recorder::BUTTON_SIDE) / 2, r.y, Recorder::BUTTON_SIDE,
+                  Recorder::BUTTON_SIDE});
 }
 
 void ChordsGuitar::_ready() {
@@ -34,7 +77,7 @@ void ChordsGuitar::_ready() {
   prepare_current_chord_block();
   g.load_appdata();
   if (g.appdata["flags"]["show_chord_guide_anim"].as_bool()) {
-    show_guide();
+    guide_->show();
     g.appdata["flags"]["show_chord_guide_anim"] = false;
     g.save_appdata();
   }
@@ -44,106 +87,45 @@ void ChordsGuitar::_ready() {
 
 void ChordsGuitar::_exit_tree() {
   recorder_->leave();
-  strum_.clear();
-  strums_.clear();
+  strummer_->clear();
   clear_current_playing_screen(this);
 }
 
 void ChordsGuitar::_process(double delta) {
-  if (delta > 0) frame_seconds_ = delta;
-  if (tree()) clock_.observe(tree()->time(), audio_clock());
+  strummer_->process_frame(delta);
   recorder_->process_frame();
-  removed_blocks_.clear();
+  board_->process_frame();
+}
+
+void ChordsGuitar::_input(const input::InputEvent& e) {
+  if (const auto* t = std::get_if<input::TouchEvent>(&e))
+    strummer_->handle_touch(*t);
+  else if (std::holds_alternative<input::BackRequest>(e))
+    open_exit_dialog();
 }
 
 std::vector<ChordBlock*> ChordsGuitar::blocks() const {
-  std::vector<ChordBlock*> out;
-  for (const auto& c : chords_->children())
-    if (auto* b = dynamic_cast<ChordBlock*>(c.get())) out.push_back(b);
-  return out;
+  return board_->blocks();
 }
 
 ChordBlock* ChordsGuitar::block(int number) const {
-  for (ChordBlock* b : blocks())
-    if (b->block_num == number) return b;
-  return nullptr;
+  return board_->block(number);
 }
 
 void ChordsGuitar::prepare_current_chord_block() {
-  // 1. The old blocks leave the tree now; they are freed after this frame, since a delete button
-  // among them may be the caller.
-  active_chord_block = nullptr;
-  selected_block.clear();
-  for (ChordBlock* b : blocks()) removed_blocks_.push_back(chords_->remove_child(b));
-  // 2.
-  const Value& pad = global().chordsdata["current_active_chords"];
-  if (pad.is_dict()) {
-    int i = 0;
-    for (const auto& [dict_key, record] : pad.as_dict()) {
-      auto* b = chords_->add<ChordBlock>(record, dict_key, i);
-      b->set_center(block_place(i));
-      ++i;
-    }
-  }
-  // 3.
-  if (delete_mode)
-    for (ChordBlock* b : blocks()) b->delete_button()->show();
+  board_->prepare_current_chord_block();
 }
 
 void ChordsGuitar::stop_all_active_sound(ui::Control* block) {
-  if (!active_chord_block || active_chord_block == block) return;
-  for (const auto& c : active_chord_block->children())
-    if (auto* tp = dynamic_cast<TonePlayer*>(c.get())) tp->stop_sound();
+  board_->stop_all_active_sound(block);
 }
 
 void ChordsGuitar::stop_all_sound() {
-  for (ChordBlock* b : blocks())
-    for (int s = 1; s <= 6; ++s) b->tone_player(s)->stop_sound();
+  board_->stop_all_sound();
 }
 
 void ChordsGuitar::tukar_posisi_block(ChordBlock* b) {
-  if (!b) return;
-  // 1. The block picked first is marked by widening it about its centre.
-  if (selected_block.size() < 2) {
-    selected_block.push_back(b);
-    const Vec2 centre = b->center();
-    b->scale = {ChordBlock::SWAP_MARK, 1.0};
-    b->set_center(centre);
-  }
-  // 2.
-  if (selected_block.size() == 2) {
-    ChordBlock* first = selected_block[0];
-    ChordBlock* second = selected_block[1];
-    const Vec2 a = first->center(), c = second->center();
-    for (ChordBlock* s : {first, second}) s->scale = {1.0, 1.0};
-    first->set_center(c);
-    second->set_center(a);
-    selected_block.clear();
-  }
-}
-
-void ChordsGuitar::drop_selection() {
-  for (ChordBlock* b : selected_block) {
-    const Vec2 centre = b->center();
-    b->scale = {1.0, 1.0};
-    b->set_center(centre);
-  }
-  selected_block.clear();
-}
-
-void ChordsGuitar::change_string_sound(bool clean) {
-  for (ChordBlock* b : blocks())
-    for (int s = 1; s <= 6; ++s) b->tone_player(s)->change_string_sound(clean);
-}
-
-void ChordsGuitar::choose_string_sound(bool clean) {
-  change_string_sound(clean);
-  hide_sound_menu();
-  popup().show_popup(NOTICE_SOUND_CHANGED);
-}
-
-void ChordsGuitar::start_recording_now() {
-  recorder_->start_recording_now();
+  board_->tukar_posisi_block(b);
 }
 
 void ChordsGuitar::open_screen(const char* path) {
@@ -155,24 +137,6 @@ void ChordsGuitar::open_exit_dialog() {
   if (exit_dialog_is_added || !tree()) return;
   exit_dialog_is_added = true;  // also for a second request within this frame
   tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
-}
-
-void ChordsGuitar::_input(const input::InputEvent& e) {
-  if (const auto* t = std::get_if<input::TouchEvent>(&e))
-    handle_touch(*t);
-  else if (std::holds_alternative<input::BackRequest>(e))
-    open_exit_dialog();
-}
-
-void ChordsGuitar::show_guide() {
-  setup_guide_->show();
-  if (auto* anim = setup_guide_->find<scene::AnimationPlayer>("anim")) anim->play("kanan_kiri");
-  timer_hide_anim_->start();
-}
-
-void ChordsGuitar::_on_timer_hide_anim_timeout() {
-  if (auto* anim = setup_guide_->find<scene::AnimationPlayer>("anim")) anim->stop();
-  setup_guide_->hide();
 }
 
 std::unique_ptr<scene::Node> make_chord_pad_screen() {

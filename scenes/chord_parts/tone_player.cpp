@@ -4,6 +4,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/touch_button.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
@@ -145,7 +146,7 @@ void TonePlayer::play_sound(int start_offset_frames) {
   auto* block = dynamic_cast<ui::Control*>(parent());
   if (auto* pad = ChordsGuitar::current(); pad && block) {
     pad->stop_all_active_sound(block);
-    pad->active_chord_block = block;
+    pad->board().active_chord_block = block;
   }
 }
 

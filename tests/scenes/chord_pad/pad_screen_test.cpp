@@ -5,7 +5,10 @@
 
 #include "platform/scene/timer.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chord_tones.h"
+#include "scenes/chord_parts/pad_guide.h"
+#include "scenes/chord_parts/pad_menus.h"
 #include "tests/scenes/chord_pad/chord_pad_fixture.h"
 
 namespace tavrin::test {
@@ -13,6 +16,8 @@ namespace {
 
 using app::ChordsGuitar;
 using app::Global;
+using app::PadGuide;
+using app::PadMenus;
 
 ui::ToggleButton* bar_toggle(ChordPadTest& t, const char* name) {
   return t.node<ui::ToggleButton>(std::string("buttons/") + name);
@@ -59,7 +64,7 @@ TEST_F(ChordPadTest, DeletingTheSecondOfFourSavesAtOnceAndRenumbers) {
   open_pad();
   tap("buttons/btn_menu_edit");
   tap("buttons/btn_edit_chord");
-  EXPECT_TRUE(pad()->delete_mode);
+  EXPECT_TRUE(pad()->board().delete_mode);
   EXPECT_TRUE(block(1)->delete_button()->is_visible_in_tree());
   tap("chords/" + block(1)->name() + "/btn_delete_chord");
   frames();
@@ -87,7 +92,7 @@ TEST_F(ChordPadTest, AddRefusesANinthChordAndOpensWithSeven) {
     tap("buttons/btn_add_chord");
     auto* menu = node<ui::Control>("main_menu");
     if (n == 8) {
-      EXPECT_EQ(notice(), ChordsGuitar::NOTICE_BOARD_FULL);
+      EXPECT_EQ(notice(), PadMenus::NOTICE_BOARD_FULL);
       EXPECT_FALSE(bar_toggle(*this, "btn_add_chord")->pressed());
       EXPECT_FALSE(menu->visible());
     } else {
@@ -107,11 +112,11 @@ TEST_F(ChordPadTest, TheMenusOpenTheirScreensByPath) {
     std::vector<const char*> taps;
   };
   for (const Case& c :
-       {Case{ChordsGuitar::CHORD_BUILDER_PATH,
+       {Case{PadMenus::CHORD_BUILDER_PATH,
              {"buttons/btn_menu_edit", "buttons/btn_add_chord", "main_menu/add_standar_chord"}},
-        Case{ChordsGuitar::USER_CHORD_LIST_PATH,
+        Case{PadMenus::USER_CHORD_LIST_PATH,
              {"buttons/btn_menu_edit", "buttons/btn_add_chord", "main_menu/add_user_chord"}},
-        Case{ChordsGuitar::SETTING_PATH, {"buttons/btn_setting"}}}) {
+        Case{PadMenus::SETTING_PATH, {"buttons/btn_setting"}}}) {
     SCOPED_TRACE(c.path);
     tree->register_screen(c.path, [] { return std::make_unique<ui::Control>("stand_in"); });
     open_pad();
@@ -128,7 +133,7 @@ TEST_F(ChordPadTest, ArrangeSwapsBlocksOnScreenOnlyAndSilencesTheStrings) {
   const Vec2 first = block(0)->center(), third = block(2)->center();
   tap("buttons/btn_menu_edit");
   tap("buttons/btn_arrange_chord");
-  EXPECT_TRUE(pad()->arrange_mode);
+  EXPECT_TRUE(pad()->board().arrange_mode);
   EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
   frames(15);
   tap("chords/" + block(0)->name() + "/btn_swap");
@@ -163,7 +168,7 @@ TEST_F(ChordPadTest, NylonHoldsUntilTheNextRebuild) {
   tap("buttons/btn_change_sound");
   EXPECT_TRUE(node<ui::Control>("main_menu_change_sound")->visible());
   tap("main_menu_change_sound/btn_nylon_sound");
-  EXPECT_EQ(notice(), ChordsGuitar::NOTICE_SOUND_CHANGED);
+  EXPECT_EQ(notice(), PadMenus::NOTICE_SOUND_CHANGED);
   EXPECT_FALSE(node<ui::Control>("main_menu_change_sound")->visible());
   EXPECT_FALSE(bar_toggle(*this, "btn_change_sound")->pressed());
   for (app::ChordBlock* b : pad()->blocks())
@@ -188,7 +193,7 @@ TEST_F(ChordPadTest, TheGuideShowsOnTheFirstVisitOnly) {
   EXPECT_TRUE(guide->visible());
   g().load_appdata();
   EXPECT_FALSE(g().appdata["flags"]["show_chord_guide_anim"].as_bool());
-  frames(int(ChordsGuitar::GUIDE_SECONDS * 60) + 2);
+  frames(int(PadGuide::GUIDE_SECONDS * 60) + 2);
   EXPECT_FALSE(guide->visible());
   open_pad();
   EXPECT_FALSE(node<ui::Control>("setup_guide")->visible());

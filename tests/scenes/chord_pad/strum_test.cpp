@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "scenes/chord_parts/chord_board.h"
 #include "tests/scenes/chord_pad/chord_pad_fixture.h"
 
 namespace tavrin::test {
@@ -106,7 +107,7 @@ TEST_F(StrumTest, AnotherBlockStopsTheRingingOneButItsMutedStringStopsNothing) {
   down(2, string_point(2, 6));                  // C major's muted sixth
   frames();
   EXPECT_TRUE(string_of(0, 1)->is_sounding());
-  EXPECT_EQ(pad()->active_chord_block, block(0)->tone_container());
+  EXPECT_EQ(pad()->board().active_chord_block, block(0)->tone_container());
   down(3, string_point(2, 1));
   frames(20);
   EXPECT_FALSE(string_of(0, 1)->is_sounding());

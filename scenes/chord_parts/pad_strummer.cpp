@@ -1,26 +1,41 @@
-// Strumming on the chord pad: every finger's moves are followed here, and each string a move
-// enters sounds at the moment the finger crossed its edge. A crossing is known only once the next
-// position is reported, so the notes of a strum are held back by one frame: each then starts at
-// its own frame inside the audio block, spaced as the finger crossed the strings. A touch landing
-// on a string is struck at once by its touch button.
+// A crossing is known only once the next position is reported, so the notes of a strum are held
+// back by one frame: each then starts at its own frame inside the audio block.
+
+#include "scenes/chord_parts/pad_strummer.h"
 
 #include "platform/audio/mixer.h"
 #include "platform/scene/scene_tree.h"
+#include "platform/ui/control.h"
 #include "scenes/chord_parts/chord_block.h"
-#include "scenes/chord_parts/chords_guitar.h"
+#include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/tone_player.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
 
-uint64_t ChordsGuitar::audio_clock() const {
+PadStrummer::PadStrummer(PadStrummerHost host)
+    : host_(host), frame_seconds_(scene::SceneTree::TICK) {
+  strum_.targets = [this] { return strum_targets(); };
+}
+
+uint64_t PadStrummer::audio_clock() const {
   const Global& g = global();
   return g.mixer ? g.mixer->get_rendered_frames() : 0;
 }
 
-std::vector<StrumTracker::Target> ChordsGuitar::strum_targets() const {
+void PadStrummer::process_frame(double delta) {
+  if (delta > 0) frame_seconds_ = delta;
+  if (scene::SceneTree* tree = host_.screen->tree()) clock_.observe(tree->time(), audio_clock());
+}
+
+void PadStrummer::clear() {
+  strum_.clear();
+  strums_.clear();
+}
+
+std::vector<StrumTracker::Target> PadStrummer::strum_targets() const {
   std::vector<StrumTracker::Target> out;
-  for (ChordBlock* b : blocks())
+  for (ChordBlock* b : host_.board->blocks())
     for (int s = 1; s <= 6; ++s) {
       TonePlayer* tp = b->tone_player(s);
       if (tp->is_visible_in_tree()) out.push_back({tp, tp->frame_rect()});
@@ -28,19 +43,20 @@ std::vector<StrumTracker::Target> ChordsGuitar::strum_targets() const {
   return out;
 }
 
-bool ChordsGuitar::covered(Vec2 p) const {
+bool PadStrummer::covered(Vec2 p) const {
   // A menu or popup over the strings keeps a finger moving on it from strumming beneath.
   for (const char* name :
        {"main_menu", "main_menu_change_sound", "record_popup/popup", "recover_take", "bar_bg"}) {
-    auto* c = find<ui::Control>(name);
+    auto* c = host_.screen->find<ui::Control>(name);
     if (c && c->is_visible_in_tree() && c->frame_rect().contains(p)) return true;
   }
   return false;
 }
 
-void ChordsGuitar::handle_touch(const input::TouchEvent& e) {
-  if (!tree()) return;
-  const double now = tree()->time();
+void PadStrummer::handle_touch(const input::TouchEvent& e) {
+  scene::SceneTree* tree = host_.screen->tree();
+  if (!tree) return;
+  const double now = tree->time();
   using Kind = input::TouchEvent::Kind;
   if (e.kind == Kind::Down) {
     strum_.finger_down(e.finger, e.position, now);
