@@ -83,4 +83,32 @@ TEST(Layering, EachPlatformFolderIncludesOnlyTheFoldersBelowIt) {
   }
 }
 
+// The audio thread's code, the effects and the leaf DSP see only what the audio thread itself
+// runs: no mixer front, no file formats, no loading, nothing that locks or allocates by design.
+TEST(Layering, TheAudioThreadsFoldersIncludeOnlyWhatTheAudioThreadRuns) {
+  struct Row {
+    std::string folder;
+    std::vector<std::string> may_include;  // path prefixes
+  };
+  const std::vector<Row> rows = {
+      {"platform/audio/dsp", {"platform/audio/dsp/"}},
+      {"platform/audio/effects",
+       {"platform/audio/dsp/", "platform/audio/effects/", "platform/audio/effect.h"}},
+      {"platform/audio/engine",
+       {"platform/audio/engine/", "platform/audio/dsp/", "platform/audio/audio_limits.h",
+        "platform/audio/audio_command.h", "platform/audio/effect.h",
+        "platform/audio/spsc_queue.h", "platform/audio/stream.h"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.folder);
+    for (const Include& inc : includes_under(row.folder)) {
+      if (inc.target.rfind("platform/", 0) != 0) continue;
+      bool allowed = false;
+      for (const std::string& prefix : row.may_include)
+        allowed = allowed || inc.target.rfind(prefix, 0) == 0;
+      EXPECT_TRUE(allowed) << inc.file << ":" << inc.line << " includes " << inc.target;
+    }
+  }
+}
+
 }  // namespace
