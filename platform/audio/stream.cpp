@@ -1,4 +1,4 @@
-#include "platform/audio/stream.h"
+#include "platform/audio/stream_loading.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
+#include "platform/audio/stream_loading.h"
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/user_data_dir.h"

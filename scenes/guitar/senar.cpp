@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/stream.h"
+#include "platform/audio/stream_loading.h"
 #include "platform/os/asset_dir.h"
 #include "scenes/global/global.h"
 

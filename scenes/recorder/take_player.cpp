@@ -1,5 +1,6 @@
 #include "scenes/recorder/take_player.h"
 
+#include "platform/audio/stream_loading.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {

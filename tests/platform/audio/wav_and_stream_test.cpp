@@ -10,6 +10,7 @@
 #include "platform/audio/format/wav_writer.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/stream.h"
+#include "platform/audio/stream_loading.h"
 #include "tests/support/temp_dir.h"
 
 namespace tavrin::audio {
