@@ -74,8 +74,8 @@ constexpr RegisterScreens SCREENS[] = {
 };
 
 // One run of the app, in the steps run_app takes in order. What the steps make is kept here in
-// the order they make it, so a run stopped by a step frees it as before: the sound first, the
-// window last.
+// the order they make it and freed in the reverse when a step stops the run: the sound first,
+// the window last.
 class AppRun {
  public:
   explicit AppRun(const shell::CommandLine& cl) : cl_(cl) {}
