@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/input/sdl_accelerometer.h"
@@ -164,185 +165,247 @@ std::filesystem::path screenshot_path(const std::filesystem::path& dir) {
   return p;
 }
 
-RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
+// Declared in the order run_window made them, so they go in the reverse: the canvas before
+// its renderer, the window last.
+struct DesktopWindow::State {
+  State(scene::SceneTree& tree, const WindowOptions& options) : tree(tree), options(options) {}
+
+  scene::SceneTree& tree;
+  const WindowOptions& options;
+  Window w;
+  std::optional<render::SdlCanvas> canvas;
+  input::SdlInput sdl_input;
+  input::TouchCoalescer coalescer;
+  std::optional<input::SdlAccelerometer> sensor;
+  std::optional<ReplayPlayer> player;
+  Placement placement;
+  bool text_input = false;
+  bool closed = false;
+  bool screenshot_wanted = false;
+  Clock clock;
+  double period = 1.0 / 60.0;
+  double last = 0;  // where the tree's clock stands
+  double next_frame = 0;
+  SDL_Rect drawn{};  // where the frame being made is drawn
+  RunResult result;
+};
+
+DesktopWindow::DesktopWindow(scene::SceneTree& tree, const WindowOptions& options)
+    : state_(std::make_unique<State>(tree, options)) {}
+
+DesktopWindow::~DesktopWindow() {
+  if (state_->text_input) SDL_StopTextInput();
+}
+
+const RunResult& DesktopWindow::result() const {
+  return state_->result;
+}
+
+bool DesktopWindow::open() {
+  State& s = *state_;
+  auto fail = [&s](std::string error) {
+    s.result = {1, std::move(error)};
+    return false;
+  };
   // One touch is one finger: SDL must not make mouse clicks of touches nor touches of clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
-  Window w;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    if (std::string error; !start_video(&error)) return {1, "cannot open a window: " + error};
-    w.started_video = true;
+    if (std::string error; !start_video(&error)) return fail("cannot open a window: " + error);
+    s.w.started_video = true;
   }
-  w.window =
-      SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!w.window) return {1, std::string("cannot open a window: ") + SDL_GetError()};
-  SDL_SetWindowMinimumSize(w.window, 180, 320);
-  set_icon(w.window, options.icon_file);
+  s.w.window =
+      SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.options.width,
+                       s.options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!s.w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(s.w.window, 180, 320);
+  set_icon(s.w.window, s.options.icon_file);
   // No vsync: the loop paces frames itself and keeps listening for input between them.
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) return {1, std::string("cannot draw in the window: ") + SDL_GetError()};
+  s.w.renderer = SDL_CreateRenderer(s.w.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!s.w.renderer) s.w.renderer = SDL_CreateRenderer(s.w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!s.w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
 
-  render::SdlCanvas canvas(w.renderer, options.font_file);
-  input::SdlInput sdl_input;
-  input::TouchCoalescer coalescer;
-  input::SdlAccelerometer sensor;
-  if (sensor.present()) tree.set_tilt_keys_enabled(false);
-  std::optional<ReplayPlayer> player;
-  if (options.replay) player.emplace(*options.replay, tree);
+  s.canvas.emplace(s.w.renderer, s.options.font_file);
+  s.sensor.emplace();
+  if (s.sensor->present()) s.tree.set_tilt_keys_enabled(false);
+  if (s.options.replay) s.player.emplace(*s.options.replay, s.tree);
 
-  Placement placement = place(w.window, w.renderer);
-  sdl_input.set_view(placement.view);
+  s.placement = place(s.w.window, s.w.renderer);
+  s.sdl_input.set_view(s.placement.view);
   SDL_StartTextInput();
+  s.text_input = true;
 
-  auto deliver_touches = [&] {
-    for (const auto& t : coalescer.take()) tree.handle_input(t);
-  };
-  bool closed = false;
-  bool screenshot_wanted = false;
-  auto handle = [&](const SDL_Event& e) {
-    if (e.type == SDL_QUIT) {
-      closed = true;
-      return;
-    }
-    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                      e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-      placement = place(w.window, w.renderer);
-      sdl_input.set_view(placement.view);
-    }
-    if (shows_a_window(e)) tree.request_redraw();
-    for (auto& ev : sdl_input.translate(e)) {
-      if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
-        coalescer.push(*t);
-        // Drags wait for the frame; a finger landing or lifting is heard at once.
-        if (t->kind != input::TouchEvent::Kind::Move) deliver_touches();
-        continue;
-      }
-      if (auto* k = std::get_if<input::KeyEvent>(&ev); k && k->key == input::Key::F12) {
-        if (k->pressed && !k->repeat) screenshot_wanted = true;
-        continue;
-      }
-      deliver_touches();  // keep the order of what the user did
-      tree.handle_input(ev);
-    }
-  };
+  s.clock = Clock();
+  s.period = display_period(s.w.window);
+  s.last = s.clock.now();
+  s.next_frame = s.last;
+  return true;
+}
 
-  // Input that arrives while a frame is drawn is taken between the frame's stages, so a finger
-  // landing waits for one stage (drawing, the renderer's flush, the present), not the frame.
-  auto handle_pending = [&] {
-    SDL_Event e;
-    while (!closed && SDL_PollEvent(&e)) handle(e);
-  };
-  // Frames run while anything has work; otherwise the loop sleeps.
-  auto busy = [&] {
-    return player || screenshot_wanted || !coalescer.empty() ||
-           (options.awaits_reports && options.awaits_reports());
-  };
+void DesktopWindow::deliver_touches() {
+  for (const auto& t : state_->coalescer.take()) state_->tree.handle_input(t);
+}
 
-  Clock clock;
-  const double period = display_period(w.window);
-  double last = clock.now();  // where the tree's clock stands
-  double next_frame = last;
-  RunResult result;
-  while (!closed) {
-    // Between frames, wait for input until the next frame is due. A still app waits until the
-    // next input or timer; its clock then catches up over the stretch it slept.
-    SDL_Event e;
-    for (;;) {
-      const double idle_for = busy() ? 0.0 : tree.idle_for();
-      if (idle_for <= 0) {
-        double remaining = next_frame - clock.now();
-        if (remaining <= 0) break;
-        int ms = std::max(1, int(std::ceil(remaining * 1000)));
-        if (SDL_WaitEventTimeout(&e, ms)) handle(e);
-      } else {
-        double remaining = last + idle_for - clock.now();
-        bool got = false;
-        if (remaining > 0) {
-          const double capped = std::min(remaining, MAX_SLEEP_MS / 1000.0);
-          int ms = std::max(1, int(std::ceil(capped * 1000)));
-          got = SDL_WaitEventTimeout(&e, ms) != 0;
-        }
-        const double now = clock.now();
-        if (got || now >= last + idle_for) {
-          tree.pass_idle(now - last);
-          last = now;
-          next_frame = now;
-        }
-        if (got) handle(e);
-      }
-      if (closed) break;
-    }
-    while (!closed && SDL_PollEvent(&e)) handle(e);
-    if (closed) break;
-    deliver_touches();
-
-    double now = clock.now();
-    double delta = now - last;
-    last = now;
-    if (player && !player->begin_frame(now)) {
-      result.status = player->error_status();
-      result.error = player->error();
-      break;
-    }
-    sensor.read_into(tree.accelerometer());
-    tree.frame(delta);
-    if (options.after_frame) options.after_frame();
-    ++result.frames;
-
-    const bool draw = tree.take_redraw() || screenshot_wanted || (player && player->needs_shot());
-    // Where this frame was drawn, whatever a resize handled meanwhile says.
-    const SDL_Rect drawn = placement.pixels;
-    if (draw) {
-      SDL_SetRenderDrawBlendMode(w.renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-      SDL_RenderSetClipRect(w.renderer, nullptr);
-      SDL_RenderClear(w.renderer);
-      canvas.begin_frame(placement.offset, placement.scale, {FRAME_W, FRAME_H});
-      tree.draw(canvas);
-      canvas.end_frame();
-      handle_pending();
-      SDL_RenderSetClipRect(w.renderer, nullptr);
-      SDL_RenderFlush(w.renderer);
-      handle_pending();
-    }
-
-    auto save = [&](const std::filesystem::path& path, std::string* error) {
-      return save_window_frame(w.renderer, drawn, path, error);
-    };
-    if (screenshot_wanted) {
-      screenshot_wanted = false;
-      std::error_code ec;
-      std::filesystem::create_directories(options.screenshot_dir, ec);
-      auto path = screenshot_path(options.screenshot_dir);
-      std::string error;
-      if (save(path, &error)) {
-        trace("file " + path.string());
-        error.clear();
-      } else {
-        path.clear();
-      }
-      if (options.on_screenshot) options.on_screenshot(path, error);
-    }
-    if (player && !player->end_frame(save)) {
-      result.status = player->error_status();
-      result.error = player->error();
-      break;
-    }
-    if (draw) {
-      SDL_RenderPresent(w.renderer);
-      ++result.frames_drawn;
-    }
-
-    if (tree.quit_requested() || (player && player->finished(clock.now()))) break;
-    next_frame += period;
-    if (next_frame < clock.now()) next_frame = clock.now();  // fell behind: no burst of frames
+void DesktopWindow::handle(const SDL_Event& e) {
+  State& s = *state_;
+  if (e.type == SDL_QUIT) {
+    s.closed = true;
+    return;
   }
-  SDL_StopTextInput();
-  return result;
+  if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                    e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+    s.placement = place(s.w.window, s.w.renderer);
+    s.sdl_input.set_view(s.placement.view);
+  }
+  if (shows_a_window(e)) s.tree.request_redraw();
+  for (auto& ev : s.sdl_input.translate(e)) {
+    if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
+      s.coalescer.push(*t);
+      // Drags wait for the frame; a finger landing or lifting is heard at once.
+      if (t->kind != input::TouchEvent::Kind::Move) deliver_touches();
+      continue;
+    }
+    if (auto* k = std::get_if<input::KeyEvent>(&ev); k && k->key == input::Key::F12) {
+      if (k->pressed && !k->repeat) s.screenshot_wanted = true;
+      continue;
+    }
+    deliver_touches();  // keep the order of what the user did
+    s.tree.handle_input(ev);
+  }
+}
+
+// Input that arrives while a frame is drawn is taken between the frame's stages, so a finger
+// landing waits for one stage (drawing, the renderer's flush, the present), not the frame.
+void DesktopWindow::handle_pending() {
+  SDL_Event e;
+  while (!state_->closed && SDL_PollEvent(&e)) handle(e);
+}
+
+// Frames run while anything has work; otherwise the loop sleeps.
+bool DesktopWindow::busy() const {
+  const State& s = *state_;
+  return s.player || s.screenshot_wanted || !s.coalescer.empty() ||
+         (s.options.awaits_reports && s.options.awaits_reports());
+}
+
+bool DesktopWindow::wait() {
+  State& s = *state_;
+  // Wait for input until the next frame is due. A still app waits until the next input or
+  // timer; its clock then catches up over the stretch it slept.
+  SDL_Event e;
+  for (;;) {
+    const double idle_for = busy() ? 0.0 : s.tree.idle_for();
+    if (idle_for <= 0) {
+      double remaining = s.next_frame - s.clock.now();
+      if (remaining <= 0) break;
+      int ms = std::max(1, int(std::ceil(remaining * 1000)));
+      if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+    } else {
+      double remaining = s.last + idle_for - s.clock.now();
+      bool got = false;
+      if (remaining > 0) {
+        const double capped = std::min(remaining, MAX_SLEEP_MS / 1000.0);
+        int ms = std::max(1, int(std::ceil(capped * 1000)));
+        got = SDL_WaitEventTimeout(&e, ms) != 0;
+      }
+      const double now = s.clock.now();
+      if (got || now >= s.last + idle_for) {
+        s.tree.pass_idle(now - s.last);
+        s.last = now;
+        s.next_frame = now;
+      }
+      if (got) handle(e);
+    }
+    if (s.closed) break;
+  }
+  handle_pending();
+  return !s.closed;
+}
+
+bool DesktopWindow::frame() {
+  State& s = *state_;
+  deliver_touches();
+
+  double now = s.clock.now();
+  double delta = now - s.last;
+  s.last = now;
+  if (s.player && !s.player->begin_frame(now)) return replay_failed();
+  s.sensor->read_into(s.tree.accelerometer());
+  s.tree.frame(delta);
+  if (s.options.after_frame) s.options.after_frame();
+  ++s.result.frames;
+
+  const bool drawing =
+      s.tree.take_redraw() || s.screenshot_wanted || (s.player && s.player->needs_shot());
+  // Where this frame was drawn, whatever a resize handled meanwhile says.
+  s.drawn = s.placement.pixels;
+  if (drawing) draw();
+  if (s.screenshot_wanted) screenshot();
+  auto save = [this](const std::filesystem::path& path, std::string* error) {
+    return save_drawn(path, error);
+  };
+  if (s.player && !s.player->end_frame(save)) return replay_failed();
+  if (drawing) {
+    SDL_RenderPresent(s.w.renderer);
+    ++s.result.frames_drawn;
+  }
+
+  if (s.tree.quit_requested() || (s.player && s.player->finished(s.clock.now()))) return false;
+  s.next_frame += s.period;
+  if (s.next_frame < s.clock.now()) s.next_frame = s.clock.now();  // fell behind: no burst
+  return true;
+}
+
+void DesktopWindow::draw() {
+  State& s = *state_;
+  SDL_SetRenderDrawBlendMode(s.w.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.w.renderer, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(s.w.renderer, nullptr);
+  SDL_RenderClear(s.w.renderer);
+  s.canvas->begin_frame(s.placement.offset, s.placement.scale, {FRAME_W, FRAME_H});
+  s.tree.draw(*s.canvas);
+  s.canvas->end_frame();
+  handle_pending();
+  SDL_RenderSetClipRect(s.w.renderer, nullptr);
+  SDL_RenderFlush(s.w.renderer);
+  handle_pending();
+}
+
+bool DesktopWindow::save_drawn(const std::filesystem::path& path, std::string* error) {
+  return save_window_frame(state_->w.renderer, state_->drawn, path, error);
+}
+
+void DesktopWindow::screenshot() {
+  State& s = *state_;
+  s.screenshot_wanted = false;
+  std::error_code ec;
+  std::filesystem::create_directories(s.options.screenshot_dir, ec);
+  auto path = screenshot_path(s.options.screenshot_dir);
+  std::string error;
+  if (save_drawn(path, &error)) {
+    trace("file " + path.string());
+    error.clear();
+  } else {
+    path.clear();
+  }
+  if (s.options.on_screenshot) s.options.on_screenshot(path, error);
+}
+
+bool DesktopWindow::replay_failed() {
+  State& s = *state_;
+  s.result.status = s.player->error_status();
+  s.result.error = s.player->error();
+  return false;
+}
+
+RunResult run_window(scene::SceneTree& tree, const WindowOptions& options) {
+  DesktopWindow window(tree, options);
+  if (window.open())
+    while (window.wait() && window.frame()) {
+    }
+  return window.result();
 }
 
 }  // namespace tavrin::shell

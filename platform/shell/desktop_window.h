@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/replay.h"
 #include "platform/shell/run_result.h"
+
+union SDL_Event;
 
 namespace tavrin::shell {
 
@@ -40,7 +43,45 @@ struct WindowOptions {
 bool start_video(std::string* error);
 void stop_video();
 
-// Needs SDL's video; starts it when nobody has. Runs until the app quits or the window closes.
+// The desktop's window, one frame at a time. run_window drives it: wait, then a frame, until
+// either says the run is over. A shell that is handed its frames (a browser's animation frames)
+// calls handle_pending() and frame() itself. Main thread only; tree and options outlive it.
+class DesktopWindow {
+ public:
+  DesktopWindow(scene::SceneTree& tree, const WindowOptions& options);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Needs SDL's video; starts it when nobody has. False when there is no window: result() says
+  // why.
+  bool open();
+  // Between frames: input handled as it arrives until the next frame is due; a still app sleeps
+  // here until the next input, timer or expected report. False once the window is closed.
+  bool wait();
+  // One SDL event, the moment it arrives.
+  void handle(const SDL_Event& e);
+  // Whatever input is waiting, without waiting for more.
+  void handle_pending();
+  // One frame: its logic, then the draw, an F12 screenshot and the present when they are due.
+  // False once the run is over: the app quit, the replay ended or failed.
+  bool frame();
+  const RunResult& result() const;
+
+ private:
+  struct State;
+
+  bool busy() const;
+  void deliver_touches();
+  void draw();
+  void screenshot();
+  bool save_drawn(const std::filesystem::path& path, std::string* error);
+  bool replay_failed();
+
+  std::unique_ptr<State> state_;
+};
+
+// Runs a DesktopWindow until the app quits or the window closes.
 RunResult run_window(scene::SceneTree& tree, const WindowOptions& options);
 
 // A free name for an F12 screenshot in dir: "tavrin-20260130-141502.png", numbered when taken.

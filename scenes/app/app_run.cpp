@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,50 +58,114 @@ const char* first_screen(const scene::SceneTree& tree) {
   return tree.has_screen("scenes/guitar") ? "scenes/guitar" : START_SCREEN_PATH;
 }
 
-}  // namespace
+// The screen groups, in the order the tree learns them.
+using RegisterScreens = void (*)(scene::SceneTree&);
+constexpr RegisterScreens SCREENS[] = {
+    register_shell_screens,
+    register_guitar_screens,
+    register_chord_pad_screen,
+    register_record_playlist_screen,
+    register_setting_screen,
+    register_guide_setting_screen,
+    register_percussion_setting_screen,
+    register_help_screen,
+    register_preset_screens,
+    register_chord_screens,
+};
 
-int run_app(const shell::CommandLine& cl) {
-  const bool headless = cl.has("--headless");
-  const auto replay_file = cl.value("--replay");
-  if (cl.has("--record-output") && !headless)
-    return fail(2, "--record-output needs --headless (the window plays to the sound card)");
-  std::optional<shell::Replay> replay;
-  if (replay_file) {
-    std::string error;
-    replay = shell::load_replay(*replay_file, &error);
-    if (!replay) return fail(2, error);
-  }
+// One run of the app, in the steps run_app takes in order. What the steps make is kept here in
+// the order they make it and freed in the reverse when a step stops the run: the sound first,
+// the window last.
+class AppRun {
+ public:
+  explicit AppRun(const shell::CommandLine& cl) : cl_(cl) {}
 
-  // The window first: without a display nothing else is worth starting.
-  const bool verbose = cl.has("--verbose");
-  bool video = false;
-  if (!headless) {
-    std::string error;
-    {
-      os::QuietStderr quiet(!verbose);
-      video = shell::start_video(&error);
-    }
-    if (!video) return fail(1, "cannot open a window: " + error + "; use --headless for replays");
-  }
+  // A step that returns a status has stopped the run: run_app ends with that status.
+  std::optional<int> read_options();
+  std::optional<int> open_video();
+  std::optional<int> start_loading();
+  std::optional<int> open_sound();
+  void build_tree();
+  void register_screens();
+  void run();
+  void shut_down();
+  int finish();
+
+ private:
   struct VideoStop {
     bool on;
     ~VideoStop() {
       if (on) shell::stop_video();
     }
-  } video_stop{video};
+  };
 
-  storage::UserDataDir user_data(
-      cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
-  if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
-  if (cl.has("--trace")) shell::set_trace_output(stdout);
+  std::function<void()> after_frame();
+  void run_headless(std::function<void()> after_frame);
+  void run_window(std::function<void()> after_frame);
+
+  const shell::CommandLine& cl_;
+  bool headless_ = false;
+  std::optional<std::string> replay_file_;
+  std::optional<shell::Replay> replay_;
+  bool verbose_ = false;
+  VideoStop video_stop_{false};
+  std::optional<storage::UserDataDir> user_data_;
+  GlobalOptions global_options_;
+  std::unique_ptr<storage::KeyPrewarm> document_keys_;
+  shell::RunResult result_;
+  std::string finish_error_;
+  std::optional<audio::Mixer> mixer_;
+  // Headless: rendered on this thread, frame by frame. Desktop: the sound card, or a silent
+  // clock where there is none.
+  std::optional<audio::OfflineRenderer> offline_;
+  std::optional<audio::SdlAudioDevice> device_;
+  std::optional<audio::NullAudioDevice> no_device_;
+  std::string sound_off_;  // why the window plays no sound
+  std::unique_ptr<scene::SceneTree> tree_;
+};
+
+std::optional<int> AppRun::read_options() {
+  headless_ = cl_.has("--headless");
+  replay_file_ = cl_.value("--replay");
+  if (cl_.has("--record-output") && !headless_)
+    return fail(2, "--record-output needs --headless (the window plays to the sound card)");
+  if (replay_file_) {
+    std::string error;
+    replay_ = shell::load_replay(*replay_file_, &error);
+    if (!replay_) return fail(2, error);
+  }
+  return std::nullopt;
+}
+
+// The window first: without a display nothing else is worth starting.
+std::optional<int> AppRun::open_video() {
+  verbose_ = cl_.has("--verbose");
+  bool video = false;
+  if (!headless_) {
+    std::string error;
+    {
+      os::QuietStderr quiet(!verbose_);
+      video = shell::start_video(&error);
+    }
+    if (!video) return fail(1, "cannot open a window: " + error + "; use --headless for replays");
+  }
+  video_stop_.on = video;
+  return std::nullopt;
+}
+
+std::optional<int> AppRun::start_loading() {
+  user_data_.emplace(
+      cl_.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
+  if (std::string error; !user_data_->ensure_exists(&error)) return fail(1, error);
+  if (cl_.has("--trace")) shell::set_trace_output(stdout);
   // Workers are started before the key's derivation, which holds the address space while it
   // takes its memory: the player's interpolation tables, and the stock fretboard picture (the
   // stored skin is known only once the key is there; another one is decoded then).
   std::thread tables([] { audio::prepare_tables(); });
   render::preload_image(neck_background_image(0));
   // The key takes longer than anything else before the first frame: it is derived meanwhile.
-  GlobalOptions global_options{user_data.path(), {}};
-  std::unique_ptr<storage::KeyPrewarm> document_keys = prewarm_document_keys(global_options);
+  global_options_ = GlobalOptions{user_data_->path(), {}};
+  document_keys_ = prewarm_document_keys(global_options_);
   // Their octave-down copies wait for the first frame: until then the start needs every core.
   audio::hold_background_levels(true);
   // Every string sample either guitar type plays, decoded while those two are made; those the
@@ -110,137 +175,166 @@ int run_app(const shell::CommandLine& cl) {
     for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
   preload_packaged_samples(string_samples);
   tables.join();
+  return std::nullopt;
+}
 
-  shell::RunResult result;
-  std::string finish_error;
-  {
-    audio::Mixer mixer;
-    setup_audio_buses(mixer);
-    mixer.set_trace([](const std::string& line) { shell::trace(line); });
-
-    // Headless: rendered on this thread, frame by frame. Desktop: the sound card, or a silent
-    // clock where there is none.
-    std::optional<audio::OfflineRenderer> offline;
-    std::optional<audio::SdlAudioDevice> device;
-    std::optional<audio::NullAudioDevice> no_device;
-    std::string sound_off;  // why the window plays no sound
-    if (headless) {
-      offline.emplace(mixer);
-      if (auto out = cl.value("--record-output")) {
-        if (std::string error; !offline->record_output_to(*out, &error)) return fail(1, error);
-      }
-    } else {
-      device.emplace();
-      std::string error;
-      bool opened;
-      {
-        os::QuietStderr quiet(!verbose);
-        opened = device->open(mixer, &error);
-      }
-      if (!opened) {
-        device.reset();
-        no_device.emplace();
-        no_device->open(mixer);
-        sound_off = error;
-        shell::trace("audio device none (" + error + "), silent clock");
-      } else {
-        // What the card gave decides the delay a player hears; worth seeing in a trace.
-        shell::trace("audio device " + std::to_string(device->obtained_rate()) + " Hz, " +
-                     std::to_string(device->obtained_buffer_frames()) + " frames");
-      }
+std::optional<int> AppRun::open_sound() {
+  mixer_.emplace();
+  setup_audio_buses(*mixer_);
+  mixer_->set_trace([](const std::string& line) { shell::trace(line); });
+  if (headless_) {
+    offline_.emplace(*mixer_);
+    if (auto out = cl_.value("--record-output")) {
+      if (std::string error; !offline_->record_output_to(*out, &error)) return fail(1, error);
     }
-
-    auto tree_owner = std::make_unique<scene::SceneTree>();
-    scene::SceneTree& tree = *tree_owner;
-    shell::set_trace_clock([&tree] { return tree.time(); });
-    tree.on_screen_changed = [](const std::string& path) { shell::trace("screen " + path); };
-    auto on_quit = [&tree] { tree.quit(); };
-    os::install_services(headless ? os::make_headless_services(on_quit)
-                                  : os::make_desktop_services(on_quit));
-
-    document_keys->wait();
-
-    // The first start: both documents loaded (or made), missing fields added, the tap taken.
-    Global& g = create_global(global_options);
-    render::preload_image(neck_background_image());
-    g.mixer = &mixer;
-    g.scene_tree = &tree;
-    g.enter_tree();
-    apply_stored_volume(g);
-
-    register_shell_screens(tree);
-    register_guitar_screens(tree);
-    register_chord_pad_screen(tree);
-    register_record_playlist_screen(tree);
-    register_setting_screen(tree);
-    register_guide_setting_screen(tree);
-    register_percussion_setting_screen(tree);
-    register_help_screen(tree);
-    register_preset_screens(tree);
-    register_chord_screens(tree);
-    install_shell_objects(tree);
-    tree.register_screen(START_SCREEN_PATH, make_start_screen);
-    // A replay of a screen deep in the app can open on it.
-    const std::string start = cl.value("--start-screen").value_or(first_screen(tree));
-    const bool started = tree.change_scene(start);
-    tree.flush();
-    forget_unused_packaged_samples();
-    if (!sound_off.empty()) popup().show_popup("Sound is off (" + sound_off + ")");
-
-    auto after_frame = [&mixer, levels_held = true]() mutable {
-      if (levels_held) audio::hold_background_levels(levels_held = false);
-      mixer.process_main_thread();
-      show_queued_document_notice();  // a file set aside at start, said once the screen is up
-    };
-    if (!started) {
-      result.status = 2;
-      result.error = "--start-screen: no screen " + start;
-    } else if (headless) {
-      shell::HeadlessHooks hooks;
-      hooks.after_frame = after_frame;
-      hooks.render_audio = [&offline](int frames) { offline->render(frames); };
-      // Without a replay the app starts, runs its first start, and ends a second later.
-      result = shell::run_headless(tree, replay ? std::move(*replay) : shell::Replay{},
-                                   os::font_file(), hooks);
-      if (!offline->finish(&finish_error) && result.status == 0) result.status = 1;
-    } else {
-      shell::WindowOptions options;
-      options.font_file = os::font_file();
-      options.icon_file = os::icon_file();
-      options.screenshot_dir = user_data.path();
-      options.replay = std::move(replay);
-      options.after_frame = after_frame;
-      options.awaits_reports = [&mixer] { return mixer.awaits_reports(); };
-      options.on_screenshot = [](const std::filesystem::path& path, const std::string& error) {
-        popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
-                                         : "The screenshot was not saved: " + error);
-      };
-      result = shell::run_window(tree, options);
-    }
-
-    // Screens and their players go first, then the shared state, then the engine they play on.
-    // What they trace on the way out happens when the run ended.
-    const double ended = tree.time();
-    shell::set_trace_clock([ended] { return ended; });
-    tree_owner.reset();
-    destroy_global();
-    shell::set_trace_clock(nullptr);
-    os::install_services(nullptr);
-    {
-      os::QuietStderr quiet(!verbose);
-      if (device) device->close();
-    }
-    if (no_device) no_device->close();
+    return std::nullopt;
   }
-  if (verbose)
+  device_.emplace();
+  std::string error;
+  bool opened;
+  {
+    os::QuietStderr quiet(!verbose_);
+    opened = device_->open(*mixer_, &error);
+  }
+  if (!opened) {
+    device_.reset();
+    no_device_.emplace();
+    no_device_->open(*mixer_);
+    sound_off_ = error;
+    shell::trace("audio device none (" + error + "), silent clock");
+  } else {
+    // What the card gave decides the delay a player hears; worth seeing in a trace.
+    shell::trace("audio device " + std::to_string(device_->obtained_rate()) + " Hz, " +
+                 std::to_string(device_->obtained_buffer_frames()) + " frames");
+  }
+  return std::nullopt;
+}
+
+void AppRun::build_tree() {
+  tree_ = std::make_unique<scene::SceneTree>();
+  scene::SceneTree& tree = *tree_;
+  shell::set_trace_clock([&tree] { return tree.time(); });
+  tree.on_screen_changed = [](const std::string& path) { shell::trace("screen " + path); };
+  auto on_quit = [&tree] { tree.quit(); };
+  os::install_services(headless_ ? os::make_headless_services(on_quit)
+                                 : os::make_desktop_services(on_quit));
+
+  document_keys_->wait();
+
+  // The first start: both documents loaded (or made), missing fields added, the tap taken.
+  Global& g = create_global(global_options_);
+  render::preload_image(neck_background_image());
+  g.mixer = &*mixer_;
+  g.scene_tree = &tree;
+  g.enter_tree();
+  apply_stored_volume(g);
+}
+
+void AppRun::register_screens() {
+  for (RegisterScreens register_group : SCREENS) register_group(*tree_);
+  install_shell_objects(*tree_);
+  tree_->register_screen(START_SCREEN_PATH, make_start_screen);
+}
+
+// The first screen, then frames until the app, the window or the replay ends.
+void AppRun::run() {
+  scene::SceneTree& tree = *tree_;
+  // A replay of a screen deep in the app can open on it.
+  const std::string start = cl_.value("--start-screen").value_or(first_screen(tree));
+  const bool started = tree.change_scene(start);
+  tree.flush();
+  forget_unused_packaged_samples();
+  if (!sound_off_.empty()) popup().show_popup("Sound is off (" + sound_off_ + ")");
+
+  if (!started) {
+    result_.status = 2;
+    result_.error = "--start-screen: no screen " + start;
+  } else if (headless_) {
+    run_headless(after_frame());
+  } else {
+    run_window(after_frame());
+  }
+}
+
+std::function<void()> AppRun::after_frame() {
+  return [&mixer = *mixer_, levels_held = true]() mutable {
+    if (levels_held) audio::hold_background_levels(levels_held = false);
+    mixer.process_main_thread();
+    show_queued_document_notice();  // a file set aside at start, said once the screen is up
+  };
+}
+
+void AppRun::run_headless(std::function<void()> after_frame) {
+  shell::HeadlessHooks hooks;
+  hooks.after_frame = std::move(after_frame);
+  hooks.render_audio = [this](int frames) { offline_->render(frames); };
+  // Without a replay the app starts, runs its first start, and ends a second later.
+  result_ = shell::run_headless(*tree_, replay_ ? std::move(*replay_) : shell::Replay{},
+                                os::font_file(), hooks);
+  if (!offline_->finish(&finish_error_) && result_.status == 0) result_.status = 1;
+}
+
+void AppRun::run_window(std::function<void()> after_frame) {
+  shell::WindowOptions options;
+  options.font_file = os::font_file();
+  options.icon_file = os::icon_file();
+  options.screenshot_dir = user_data_->path();
+  options.replay = std::move(replay_);
+  options.after_frame = std::move(after_frame);
+  options.awaits_reports = [&mixer = *mixer_] { return mixer.awaits_reports(); };
+  options.on_screenshot = [](const std::filesystem::path& path, const std::string& error) {
+    popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
+                                     : "The screenshot was not saved: " + error);
+  };
+  result_ = shell::run_window(*tree_, options);
+}
+
+// Screens and their players go first, then the shared state, then the engine they play on.
+// What they trace on the way out happens when the run ended.
+void AppRun::shut_down() {
+  const double ended = tree_->time();
+  shell::set_trace_clock([ended] { return ended; });
+  tree_.reset();
+  destroy_global();
+  shell::set_trace_clock(nullptr);
+  os::install_services(nullptr);
+  {
+    os::QuietStderr quiet(!verbose_);
+    if (device_) device_->close();
+  }
+  if (no_device_) no_device_->close();
+  no_device_.reset();
+  device_.reset();
+  offline_.reset();
+  mixer_.reset();
+}
+
+int AppRun::finish() {
+  if (verbose_)
     std::fprintf(stderr, "tavrin: %llu frames run, %llu frames drawn\n",
-                 static_cast<unsigned long long>(result.frames),
-                 static_cast<unsigned long long>(result.frames_drawn));
+                 static_cast<unsigned long long>(result_.frames),
+                 static_cast<unsigned long long>(result_.frames_drawn));
   shell::set_trace_output(nullptr);
-  if (result.status != 0 && !result.error.empty())
-    return fail(result.status, replay_file ? *replay_file + ": " + result.error : result.error);
-  if (!finish_error.empty()) return fail(1, finish_error);
-  return result.status;
+  if (result_.status != 0 && !result_.error.empty())
+    return fail(result_.status,
+                replay_file_ ? *replay_file_ + ": " + result_.error : result_.error);
+  if (!finish_error_.empty()) return fail(1, finish_error_);
+  return result_.status;
+}
+
+}  // namespace
+
+int run_app(const shell::CommandLine& cl) {
+  AppRun app(cl);
+  if (auto stopped = app.read_options()) return *stopped;
+  if (auto stopped = app.open_video()) return *stopped;
+  if (auto stopped = app.start_loading()) return *stopped;
+  if (auto stopped = app.open_sound()) return *stopped;
+  app.build_tree();
+  app.register_screens();
+  app.run();
+  app.shut_down();
+  return app.finish();
 }
 
 }  // namespace tavrin::app

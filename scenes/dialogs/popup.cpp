@@ -1,10 +1,12 @@
 #include "scenes/dialogs/popup.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/shell/trace.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/app_context.h"
 
 namespace tavrin::app {
 
@@ -13,11 +15,6 @@ namespace {
 constexpr double TEXT_SIZE = ui::theme::FONT_SIZE;
 constexpr double PAD_X = 32;
 constexpr double PAD_Y = 22;
-
-scene::NodeHandle<Popup>& installed() {
-  static scene::NodeHandle<Popup> handle;
-  return handle;
-}
 
 }  // namespace
 
@@ -91,14 +88,15 @@ void Popup::draw(render::Canvas& canvas) {
 
 Popup* install_popup(scene::SceneTree& tree) {
   Popup* p = tree.root()->add<Popup>();
-  installed() = p;
+  context().popup = p;
   return p;
 }
 
 Popup& popup() {
-  if (Popup* p = installed().get()) return *p;
-  static Popup detached;
-  return detached;
+  AppContext& c = context();
+  if (Popup* p = c.popup.get()) return *p;
+  if (!c.detached_popup) c.detached_popup = std::make_unique<Popup>();
+  return *c.detached_popup;
 }
 
 }  // namespace tavrin::app

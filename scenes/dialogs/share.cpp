@@ -1,20 +1,17 @@
 #include "scenes/dialogs/share.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "platform/os/share_plugin.h"
 #include "platform/scene/scene_tree.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/app_context.h"
 
 namespace tavrin::app {
 
 namespace {
-scene::NodeHandle<Share>& installed() {
-  static scene::NodeHandle<Share> handle;
-  return handle;
-}
-
 // What the platform did with it, where the system does not show it itself.
 void tell(const std::string& done) {
   if (!done.empty()) popup().show_popup(done);
@@ -22,14 +19,15 @@ void tell(const std::string& done) {
 }  // namespace
 
 Share& share() {
-  if (Share* s = installed().get()) return *s;
-  static Share detached;
-  return detached;
+  AppContext& c = context();
+  if (Share* s = c.share.get()) return *s;
+  if (!c.detached_share) c.detached_share = std::make_unique<Share>();
+  return *c.detached_share;
 }
 
 Share* install_share(scene::SceneTree& tree) {
   Share* s = tree.root()->add<Share>();
-  installed() = s;
+  context().share = s;
   return s;
 }
 

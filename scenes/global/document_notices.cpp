@@ -5,14 +5,14 @@
 
 #include "platform/shell/trace.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/app_context.h"
 
 namespace tavrin::app {
 
 namespace {
 
 std::deque<std::string>& queued() {
-  static std::deque<std::string> notices;
-  return notices;
+  return context().document_notices;
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "scenes/global/app_context.h"
+
 namespace tavrin::app {
 
 namespace {
-
-std::unique_ptr<Global> the_global;
 
 Value names(std::initializer_list<const char*> list) {
   List out;
@@ -86,17 +86,17 @@ bool Global::preset_match_to_app_type(const Value& preset) const {
 }
 
 Global& create_global(GlobalOptions options) {
-  the_global = std::make_unique<Global>(std::move(options));
-  return *the_global;
+  context().global = std::make_unique<Global>(std::move(options));
+  return *context().global;
 }
 
 Global& global() {
-  if (!the_global) throw std::logic_error("global() used before create_global()");
-  return *the_global;
+  if (!context().global) throw std::logic_error("global() used before create_global()");
+  return *context().global;
 }
 
 void destroy_global() {
-  the_global.reset();
+  context().global.reset();
 }
 
 }  // namespace tavrin::app

@@ -2,6 +2,7 @@
 // modes, the fast preset switch, stop-all and the preset panel's choice.
 
 #include "platform/scene/animation_player.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
@@ -30,12 +31,12 @@ std::string percussion_sample(std::string_view sound) {
 }
 
 std::vector<std::optional<std::string>>& fast_switch_list() {
-  static std::vector<std::optional<std::string>> list = [] {
-    std::vector<std::optional<std::string>> l;
-    for (const std::string& name : global().fast_presset_switch_data) l.emplace_back(name);
-    return l;
-  }();
-  return list;
+  auto& list = context().fast_switch_list;
+  if (!list) {
+    list.emplace();
+    for (const std::string& name : global().fast_presset_switch_data) list->emplace_back(name);
+  }
+  return *list;
 }
 
 void Guitar::init_open_string_pitch() {

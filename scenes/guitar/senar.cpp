@@ -9,6 +9,7 @@
 
 #include "platform/audio/stream_loading.h"
 #include "platform/os/asset_dir.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
@@ -20,8 +21,7 @@ constexpr unsigned MAX_PRELOAD_THREADS = 4;
 // By asset path: the guitar screen asks for the same few samples hundreds of times while it is
 // built, so a lookup costs no path arithmetic.
 std::unordered_map<std::string, audio::StreamPtr>& sample_cache() {
-  static std::unordered_map<std::string, audio::StreamPtr> cache;
-  return cache;
+  return context().sample_cache;
 }
 
 }  // namespace

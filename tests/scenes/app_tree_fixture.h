@@ -15,6 +15,7 @@
 #include "platform/os/system_services.h"
 #include "platform/scene/scene_tree.h"
 #include "scenes/app/bridge.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "tests/support/temp_dir.h"
@@ -69,7 +70,7 @@ class AppTreeTest : public ::testing::Test {
     tree.reset();
     g().mixer = nullptr;
     mixer.reset();
-    app::destroy_global();
+    app::reset_context();
   }
 };
 

@@ -125,5 +125,48 @@ TEST(WindowLoop, TouchDownsArriveBetweenFramesAndKeysDoTheirJobs) {
   EXPECT_EQ(told[0].second, "");
 }
 
+// A shell handed its frames (as a browser's animation frames would be) drives the same step
+// without the desktop's waiting: input it passes on reaches the screen at once, an untouched
+// screen is not drawn again, and F12 still saves the frame.
+TEST(WindowLoop, AShellHandedItsFramesDrivesTheSameFrameStep) {
+  test::TempDir dir;
+  Seen seen;
+  scene::SceneTree tree;
+  tree.register_screen("scenes/target", [&] { return std::make_unique<Target>(seen); });
+  tree.change_scene("scenes/target");
+  tree.flush();
+  WindowOptions options;
+  options.screenshot_dir = dir.path();
+  std::vector<std::filesystem::path> told;
+  options.on_screenshot = [&](const std::filesystem::path& p, const std::string&) {
+    told.push_back(p);
+  };
+  DesktopWindow window(tree, options);
+  ASSERT_TRUE(window.open()) << window.result().error;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      window.handle_pending();
+      ASSERT_TRUE(window.frame());
+    }
+  };
+  frames(3);
+  const uint64_t drawn = window.result().frames_drawn;
+  EXPECT_GE(drawn, 1u);
+  frames(5);
+  EXPECT_EQ(window.result().frames_drawn, drawn) << "an untouched screen drawn again";
+  EXPECT_EQ(window.result().frames, 8u);
+
+  push_mouse(SDL_MOUSEBUTTONDOWN, 225, 400);
+  window.handle_pending();
+  ASSERT_EQ(seen.downs.size(), 1u) << "a finger landing waits for no frame";
+  EXPECT_NEAR(seen.positions[0].x, 360, 1);
+  push_mouse(SDL_MOUSEBUTTONUP, 225, 400);
+  push_key(SDLK_F12);
+  frames(1);
+  EXPECT_EQ(window.result().frames_drawn, drawn + 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(told[0])) << told[0];
+}
+
 }  // namespace
 }  // namespace tavrin::shell

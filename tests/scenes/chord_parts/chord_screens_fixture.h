@@ -17,6 +17,7 @@
 #include "platform/ui/control.h"
 #include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 #include "tests/scenes/offscreen_shots.h"
@@ -36,7 +37,7 @@ class ChordScreensTest : public ::testing::Test {
   }
   void TearDown() override {
     tree.reset();
-    app::destroy_global();
+    app::reset_context();
   }
   void make_tree() {
     tree = std::make_unique<scene::SceneTree>();

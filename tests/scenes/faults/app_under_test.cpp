@@ -10,6 +10,7 @@
 #include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
@@ -56,9 +57,8 @@ AppUnderTest::~AppUnderTest() {
   tree_.reset();
   app::global().mixer = nullptr;
   mixer_.reset();
-  app::destroy_global();
+  app::reset_context();
   os::install_services(nullptr);
-  app::take_queued_document_notices();
   shell::set_trace_output(nullptr);
   std::fclose(trace_);
 }

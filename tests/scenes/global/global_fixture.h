@@ -10,6 +10,7 @@
 #include "platform/core/json.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/encrypted_file.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/global.h"
 #include "tests/support/temp_dir.h"
@@ -31,8 +32,7 @@ class GlobalTest : public ::testing::Test {
  protected:
   void TearDown() override {
     storage::set_atomic_write_fault(nullptr);
-    destroy_global();
-    take_queued_document_notices();
+    reset_context();
   }
 
   // One start of the app: created (documents loaded) and joined to the tree.

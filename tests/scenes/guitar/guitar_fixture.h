@@ -50,11 +50,7 @@ class GuitarTest : public AppTreeTest {
     settings_flag("show_multitouch_note", false);
   }
 
-  void TearDown() override {
-    // The fast switch's list lives for the run; each test starts a run of its own.
-    app::fast_switch_list() = {std::string("Clean"), std::string("Metal")};
-    stop_app();
-  }
+  void TearDown() override { stop_app(); }
 
  public:
   void settings_flag(const char* flag, bool on) {

@@ -13,6 +13,7 @@
 #include "scenes/app/bridge.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
 #include "scenes/dialogs/dialog.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/record_playlist.h"
@@ -33,7 +34,7 @@ class PlaylistScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     tree.reset();
-    destroy_global();
+    reset_context();
   }
   RecordPlaylist* open() {
     tree->change_scene(RecordPlaylist::PATH);
