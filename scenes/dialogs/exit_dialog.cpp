@@ -11,6 +11,7 @@
 #include "scenes/global/playing_screen.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
@@ -107,11 +108,8 @@ ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::he
   bt_exit->on_pressed = [this] { _on_bt_exit_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{PANEL.x, PANEL.y};
-  anim_->add_animation("show_dialog", SHOW_LENGTH)
-      .track([this](double o) { opacity = o; }, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
-      .track_vec2(std::function<void(Vec2)>([this](Vec2 p) { dialog_->position = p; }),
-                  {{0.0, home + Vec2{0, SLIDE}}, {SHOW_LENGTH, home}});
+  fade_card_in(anim_->add_animation("show_dialog", SHOW_LENGTH),
+               {this, dialog_, {PANEL.x, PANEL.y}, SLIDE}, SHOW_LENGTH);
 }
 
 void ExitDialog::_ready() {

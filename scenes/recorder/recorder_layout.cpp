@@ -15,6 +15,7 @@
 #include "scenes/guitar/guitar_widgets.h"
 #include "scenes/recorder/recorder.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
@@ -308,16 +309,12 @@ void Recorder::build_animations() {
   anim_->add_animation("rec_button", 1.0, true)
       .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}});
   constexpr double POP = 0.2;
-  const Vec2 home = popup_->position;
   ui::Control* popup = popup_;
-  std::function<void(Vec2)> place = [popup](Vec2 p) { popup->position = p; };
-  anim_->add_animation("show_rec_save_pop", POP)
-      .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}})
-      .track([popup](double o) { popup->opacity = o; }, {{0.0, 0.0}, {POP, 1.0}})
-      .track_vec2(place, {{0.0, home + Vec2{0, 40}}, {POP, home}});
-  anim_->add_animation("hide_rec_save_pop", POP)
-      .track([popup](double o) { popup->opacity = o; }, {{0.0, 1.0}, {POP, 0.0}})
-      .track_vec2(place, {{0.0, home}, {POP, home + Vec2{0, 40}}})
+  const CardMotion motion{popup, popup, popup->position};
+  fade_card_in(anim_->add_animation("show_rec_save_pop", POP)
+                   .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}}),
+               motion, POP);
+  fade_card_out(anim_->add_animation("hide_rec_save_pop", POP), motion, POP)
       .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}, {POP, false}});
 }
 
