@@ -10,11 +10,10 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/guitar_widgets.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {

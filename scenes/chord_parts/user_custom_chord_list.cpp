@@ -8,7 +8,7 @@
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/visual_chord.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 

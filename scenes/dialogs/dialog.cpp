@@ -6,6 +6,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/card_animation.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -13,12 +14,6 @@ namespace {
 
 constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{60, 450, 600, 400};
-
-void draw_cross(render::Canvas& c, const render::Rect& r, render::Color ink) {
-  double m = r.w * 0.28;
-  c.line({r.x + m, r.y + m}, {r.x + r.w - m, r.y + r.h - m}, 5, ink);
-  c.line({r.x + r.w - m, r.y + m}, {r.x + m, r.y + r.h - m}, 5, ink);
-}
 
 }  // namespace
 
@@ -28,7 +23,7 @@ ConfirmDialog::ConfirmDialog() : ui::ColorRect("dialog", FRAME, render::Color::h
   btn_close_ = dlg_->add<ui::Button>("Button", "", render::Rect{PANEL.w - 104, 8, 96, 96});
   btn_close_->flat = true;
   btn_close_->text_color = ui::theme::MUTED;
-  btn_close_->draw_icon = draw_cross;
+  btn_close_->draw_icon = draw_cross_icon;
 
   auto* title = dlg_->add<ui::Label>("title", "Delete", render::Rect{40, 24, 400, 64});
   title->font_size = ui::theme::TITLE_FONT_SIZE;

@@ -7,7 +7,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/global/playing_screen.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
@@ -41,20 +41,6 @@ class CheckMark final : public ui::Control {
     c.fill_circle(b, 3, ink);
   }
 };
-
-void draw_exit(render::Canvas& c, const render::Rect& r, render::Color ink) {
-  // A power symbol: a ring open at the top, with a bar through the gap.
-  constexpr double PI = 3.14159265358979323846;
-  Vec2 m{r.x + r.w / 2, r.y + r.h * 0.55};
-  double rad = r.w * 0.32;
-  constexpr int STEPS = 20;
-  auto at = [&](int i) {
-    double a = -PI / 2 + PI / 5 + (2 * PI - 2 * PI / 5) * i / STEPS;
-    return Vec2{m.x + rad * std::cos(a), m.y + rad * std::sin(a)};
-  };
-  for (int i = 0; i < STEPS; ++i) c.line(at(i), at(i + 1), 4, ink);
-  c.line({m.x, r.y + r.h * 0.12}, {m.x, m.y - rad * 0.2}, 4, ink);
-}
 
 }  // namespace
 
@@ -104,7 +90,7 @@ ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::he
   bt_cancel->on_pressed = [this] { _on_bt_cancel_pressed(); };
   auto* bt_exit =
       dialog_->add<ui::Button>("bt_exit", "Exit", render::Rect{40, y + 2 * ROW_STEP, ROW_W, ROW_H});
-  bt_exit->draw_icon = draw_exit;
+  bt_exit->draw_icon = draw_exit_icon;
   bt_exit->on_pressed = [this] { _on_bt_exit_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");

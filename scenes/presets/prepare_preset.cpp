@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "platform/ui/theme.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/preset_name_button.h"
 #include "scenes/dialogs/dialog.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/presets/preset_editor.h"
 
 namespace tavrin::app {

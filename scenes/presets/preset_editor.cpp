@@ -9,7 +9,7 @@
 #include "scenes/global/document_notices.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/presets/preset_keys.h"
 #include "scenes/presets/preset_text.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/record_files.h"
 #include "scenes/dialogs/share.h"

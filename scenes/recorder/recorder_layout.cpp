@@ -12,10 +12,10 @@
 #include "platform/ui/line_edit.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
-#include "scenes/guitar/guitar_widgets.h"
 #include "scenes/recorder/recorder.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/widgets/card_animation.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 

@@ -3,7 +3,7 @@
 #include "platform/core/number_text.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/guitar/scale_colours.h"
 #include "scenes/settings/setting_widgets.h"
 

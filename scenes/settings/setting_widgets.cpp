@@ -2,7 +2,7 @@
 
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
