@@ -21,7 +21,7 @@ void Bridge::_process(double) {
   // One frame with the card on screen, then the guitar screen is built anew.
   if (leaving_) return;
   leaving_ = true;
-  if (!tree()->change_scene(NEXT) && !came_from_.empty()) tree()->change_scene(came_from_);
+  if (!tree()->change_scene(GUITAR_SCREEN) && !came_from_.empty()) tree()->change_scene(came_from_);
 }
 
 void register_shell_screens(scene::SceneTree& tree) {

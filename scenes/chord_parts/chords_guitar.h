@@ -37,7 +37,7 @@ class ChordsGuitar : public ui::Control, public PlayingScreen {
   static constexpr const char* PATH = CHORD_PAD_SCREEN;
   static constexpr const char* CHORD_BUILDER_PATH = CHORD_BROWSER_SCREEN;
   static constexpr const char* USER_CHORD_LIST_PATH = USER_CHORD_LIST_SCREEN;
-  static constexpr const char* SETTING_PATH = "scenes/setting";
+  static constexpr const char* SETTING_PATH = SETTING_SCREEN;
   static constexpr const char* REC_FILE_EXT = ".wav";
   static constexpr size_t MAX_CHORDS = 8;
   static constexpr const char* NOTICE_BOARD_FULL =

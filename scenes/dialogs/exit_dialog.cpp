@@ -6,6 +6,7 @@
 #include "platform/os/system_services.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/global/playing_screen.h"
@@ -163,7 +164,7 @@ void ExitDialog::choose_guitar_type(int type) {
   }
   answered_ = true;
   // The dialog goes with the old screen; the mode stays frozen until the next screen sets its own.
-  tree()->change_scene("scenes/bridge");
+  tree()->change_scene(BRIDGE_SCREEN);
 }
 
 bool add_exit_dialog(scene::Node* playing_screen) {

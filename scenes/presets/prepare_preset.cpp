@@ -110,18 +110,18 @@ void PreparePreset::new_preset() {
   Global& g = global();
   g.load_appdata();
   g.app_mode = Global::PRESET_NEW_MODE;
-  change_to(EDITOR_PATH);
+  change_to(PRESET_EDITOR_SCREEN);
 }
 
 void PreparePreset::open_editor(const std::string& preset_name) {
   Global& g = global();
   g.app_mode = Global::PRESET_EDIT_MODE;
   g.curent_preset_name = preset_name;
-  change_to(EDITOR_PATH);
+  change_to(PRESET_EDITOR_SCREEN);
 }
 
 void PreparePreset::exit() {
-  change_to(GUITAR_PATH);
+  change_to(GUITAR_SCREEN);
 }
 
 void PreparePreset::ask_delete(PresetNameButton& row) {

@@ -429,7 +429,8 @@ void PresetEditor::_on_loop_senar_timeout() {
 
 void PresetEditor::exit() {
   if (leaving_ || !tree()) return;
-  const char* next = tree()->has_screen(LIST_PATH) ? LIST_PATH : "scenes/guitar";
+  const char* next =
+      tree()->has_screen(PREPARE_PRESET_SCREEN) ? PREPARE_PRESET_SCREEN : GUITAR_SCREEN;
   if (!tree()->has_screen(next)) return;
   leaving_ = true;
   tree()->change_scene(next);

@@ -265,7 +265,7 @@ void RecordPlaylist::_on_btn_exit_pressed() {
   if (leaving_ || !tree()) return;
   leaving_ = true;
   player_->stop();
-  tree()->change_scene(BACK_PATH);
+  tree()->change_scene(GUITAR_SCREEN);
 }
 
 void RecordPlaylist::_input(const input::InputEvent& e) {
