@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
@@ -12,12 +13,12 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{60, 450, 600, 400};
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog() : ui::ColorRect("dialog", FRAME, render::Color::hex(0x000000, 150)) {
+ConfirmDialog::ConfirmDialog()
+    : ui::ColorRect("dialog", render::FRAME, render::Color::hex(0x000000, 150)) {
   dlg_ = add<ui::Panel>("dlg", PANEL);
 
   btn_close_ = dlg_->add<ui::Button>("Button", "", render::Rect{PANEL.w - 104, 8, 96, 96});

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/os/system_services.h"
+#include "platform/render/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/app/screen_paths.h"
@@ -18,7 +19,6 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 212, 620, 856};
 constexpr double ROW_W = 540;
 constexpr double ROW_H = 96;
@@ -45,7 +45,8 @@ class CheckMark final : public ui::Control {
 
 }  // namespace
 
-ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::hex(0x000000, 160)) {
+ExitDialog::ExitDialog()
+    : ui::ColorRect("exit_dialog", render::FRAME, render::Color::hex(0x000000, 160)) {
   dialog_ = add<ui::Panel>("dialog", PANEL);
 
   auto* title = dialog_->add<ui::Label>("title", "Tavrin", render::Rect{0, 28, PANEL.w, 56});

@@ -1,5 +1,6 @@
 #include "scenes/dialogs/help_dialog.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/widgets/card_animation.h"
 
@@ -7,12 +8,12 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 410, 620, 460};
 
 }  // namespace
 
-HelpDialog::HelpDialog() : ui::ColorRect("help_dialog", FRAME, render::Color::hex(0x000000, 140)) {
+HelpDialog::HelpDialog()
+    : ui::ColorRect("help_dialog", render::FRAME, render::Color::hex(0x000000, 140)) {
   opacity = 0.0;
   hide();
 

@@ -1,5 +1,6 @@
 #include "scenes/dialogs/msg_dialog.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/widgets/card_animation.h"
 
@@ -7,13 +8,12 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 340, 620, 600};
 
 }  // namespace
 
 MsgDialog::MsgDialog(std::string title_text, std::string teks_text)
-    : ui::ColorRect("msg_dialog", FRAME, render::Color::hex(0x000000, 160)),
+    : ui::ColorRect("msg_dialog", render::FRAME, render::Color::hex(0x000000, 160)),
       title(std::move(title_text)),
       teks(std::move(teks_text)) {
   auto* dialog = add<ui::Panel>("dialog", PANEL);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/preset_name_button.h"
 #include "scenes/dialogs/dialog.h"
@@ -17,13 +18,12 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect SCROLL{24, 184, 672, 960};
 constexpr double ROW_STEP = PresetNameButton::HEIGHT + 12;
 
 }  // namespace
 
-PreparePreset::PreparePreset() : ui::Control("prepare_preset", FRAME) {
+PreparePreset::PreparePreset() : ui::Control("prepare_preset", render::FRAME) {
   filter = scene::TouchFilter::Stop;
 
   auto* back = add<ui::Button>("btn_exit", "", Rect{24, 32, 96, 96});

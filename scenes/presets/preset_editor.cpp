@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/mixer.h"
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/global.h"
@@ -21,7 +22,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect MAINMENU{16, 136, 688, 304};
 constexpr int TOGGLE_COLUMNS = 4;
 constexpr double TOGGLE_GAP = 8;
@@ -44,7 +44,7 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
-PresetEditor::PresetEditor() : ui::Control("preset_editor", FRAME) {
+PresetEditor::PresetEditor() : ui::Control("preset_editor", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   positions_.reserve(preset_effects().size());
   build_header();

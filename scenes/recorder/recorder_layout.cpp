@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/timer.h"
 #include "platform/ui/button.h"
@@ -164,7 +165,7 @@ void Recorder::build() {
   loop_player_ = screen->add<StreamPlayer>("loop_player", Global::LOOPER_BUS);
 
   auto* record_popup = screen->find<ui::Control>("record_popup");
-  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", render::FRAME);
   build_rec_timer(record_popup);
   build_save_popup(record_popup);
   build_recover_card();
@@ -203,7 +204,7 @@ void Recorder::build_bar_buttons() {
 }
 
 void Recorder::build_rec_timer(ui::Control* root) {
-  rec_timer_ = root->add<ui::Control>("rec_timer", Rect{0, 0, 720, 1280});
+  rec_timer_ = root->add<ui::Control>("rec_timer", render::FRAME);
   auto* badge = rec_timer_->add<ui::Panel>("badge", Rect{250, 28, 220, 72});
   badge->hide();
   auto* ring = badge->add<DrawnIcon>("icon_anim2", paint_ring);
@@ -265,8 +266,8 @@ void Recorder::build_save_popup(ui::Control* root) {
 }
 
 void Recorder::build_recover_card() {
-  recover_ = host_.screen->add<ui::ColorRect>("recover_take", Rect{0, 0, 720, 1280},
-                                              Color::hex(0x000000, 150));
+  recover_ =
+      host_.screen->add<ui::ColorRect>("recover_take", render::FRAME, Color::hex(0x000000, 150));
   recover_->layer = 2;
   recover_->filter = scene::TouchFilter::Stop;
   recover_->hide();
@@ -329,7 +330,8 @@ void Recorder::set_stop_look(bool recording) {
       t->scale = {STOP_SCALE, STOP_SCALE};
       const Vec2 grown = Vec2{t->size.x, t->size.y} * STOP_SCALE;
       const Vec2 at = toggle_home_ - Vec2{t->size.x, t->size.y} * ((STOP_SCALE - 1) / 2);
-      t->position = {std::clamp(at.x, 0.0, 720 - grown.x), std::clamp(at.y, 0.0, 1280 - grown.y)};
+      t->position = {std::clamp(at.x, 0.0, render::FRAME_WIDTH - grown.x),
+                     std::clamp(at.y, 0.0, render::FRAME_HEIGHT - grown.y)};
       grown_ = true;
     } else if (!recording && grown_) {
       t->scale = {1.0, 1.0};
