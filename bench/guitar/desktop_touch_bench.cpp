@@ -48,6 +48,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/input/sdl_input.h"
 #include "platform/os/system_services.h"
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
 #include "platform/ui/touch_button.h"
@@ -245,8 +246,8 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
     return;
   }
   const input::FrameView view = input::letterboxed_view(options.width, options.height);
-  const float fx = float((view.x + cell.x * view.w / 720.0) / options.width);
-  const float fy = float((view.y + cell.y * view.h / 1280.0) / options.height);
+  const float fx = float((view.x + cell.x * view.w / render::FRAME_SIZE.x) / options.width);
+  const float fy = float((view.y + cell.y * view.h / render::FRAME_SIZE.y) / options.height);
 
   std::vector<double> to_sent, to_out, offset, total, phase, gap;
   double sdl_stamp_max = 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
@@ -24,11 +25,11 @@ std::filesystem::path font() {
 // captioned buttons and toggles, a grid of small cells, labels and sliders.
 std::unique_ptr<tavrin::scene::Node> busy_screen() {
   using namespace tavrin;
-  auto screen = std::make_unique<ui::Control>("busy", render::Rect{0, 0, 720, 1280});
+  auto screen = std::make_unique<ui::Control>("busy", render::FRAME);
   int made = 0;  // the stage behind them is the tree's own
   for (int bar = 0; bar < 2; ++bar) {
     auto* panel = screen->add<ui::Panel>("bar_" + std::to_string(bar),
-                                         render::Rect{0, bar * 1100.0, 720, 180});
+                                         render::Rect{0, bar * 1100.0, render::FRAME_WIDTH, 180});
     ++made;
     for (int k = 0; k < 14; ++k, ++made) {
       render::Rect r{8.0 + (k % 7) * 102, 8.0 + (k / 7) * 86, 96, 80};

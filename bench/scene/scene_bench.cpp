@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/scene_tree.h"
@@ -44,7 +45,7 @@ std::unique_ptr<scene::Node> busy_screen() {
     }
   }
   auto* bar = screen->add<scene::CanvasLayer>("neck_setup", 1);
-  auto* panel = bar->add<ui::Panel>("gui_bg", render::Rect{0, 1040, 720, 240});
+  auto* panel = bar->add<ui::Panel>("gui_bg", render::Rect{0, 1040, render::FRAME_WIDTH, 240});
   ++elements;
   auto* anim = panel->add<scene::AnimationPlayer>("anim");
   anim->add_animation("pulse", 1.0, true)

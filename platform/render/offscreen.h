@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/frame.h"
 #include "platform/render/sdl_canvas.h"
 
 namespace tavrin::render {
@@ -17,8 +18,8 @@ namespace tavrin::render {
 class OffscreenFrame {
  public:
   // A width x height RGBA picture; `scale` device pixels per frame unit.
-  OffscreenFrame(std::filesystem::path font_file, int width = 720, int height = 1280,
-                 double scale = 1.0);
+  OffscreenFrame(std::filesystem::path font_file, int width = FRAME_WIDTH,
+                 int height = FRAME_HEIGHT, double scale = 1.0);
   ~OffscreenFrame();
   OffscreenFrame(const OffscreenFrame&) = delete;
   OffscreenFrame& operator=(const OffscreenFrame&) = delete;

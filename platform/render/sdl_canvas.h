@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/canvas.h"
+#include "platform/render/frame.h"
 #include "platform/render/glyph_cache.h"
 #include "platform/render/mesh.h"
 #include "platform/render/picture_blit.h"
@@ -28,9 +29,9 @@ class SdlCanvas final : public Canvas {
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-  // Starts a frame whose 720 x 1280 area lands at `offset` with `scale` device pixels per unit;
+  // Starts a frame whose `frame_size` area lands at `offset` with `scale` device pixels per unit;
   // nothing is drawn outside that area. Resets the transform and clip stacks.
-  void begin_frame(Vec2 offset, double scale, Vec2 frame_size = {720, 1280});
+  void begin_frame(Vec2 offset, double scale, Vec2 frame_size = FRAME_SIZE);
   // Draws what is still batched.
   void end_frame();
   SDL_Renderer* renderer() const { return renderer_; }

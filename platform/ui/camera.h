@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "platform/render/frame.h"
 #include "platform/scene/node.h"
 
 namespace tavrin::ui {
 
 class Camera : public scene::Node {
  public:
-  static constexpr Vec2 VIEW_SIZE{720, 1280};
+  static constexpr Vec2 VIEW_SIZE = render::FRAME_SIZE;
 
   explicit Camera(std::string name = "Camera");
   std::string_view type_name() const override { return "Camera"; }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/render/frame.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/line_edit.h"
@@ -12,12 +13,13 @@ namespace tavrin::ui {
 namespace {
 const char* const ROWS[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
 constexpr double GAP = 8;
-constexpr double KEY_W = (720 - 11 * GAP) / 10;
+constexpr double KEY_W = (render::FRAME_WIDTH - 11 * GAP) / 10;
 }  // namespace
 
 OnScreenKeyboard::OnScreenKeyboard(LineEdit* target)
     : CanvasLayer("keyboard", LAYER), target_(target) {
-  auto* panel = add<Panel>("panel", render::Rect{0, TOP, 720, 1280 - TOP});
+  auto* panel =
+      add<Panel>("panel", render::Rect{0, TOP, render::FRAME_WIDTH, render::FRAME_HEIGHT - TOP});
   panel->radius = 0;
   scene::NodeHandle<OnScreenKeyboard> self(this);
   auto key = [&](std::string name, std::string caption, render::Rect r) {
@@ -29,7 +31,7 @@ OnScreenKeyboard::OnScreenKeyboard(LineEdit* target)
   for (int row = 0; row < 4; ++row) {
     std::string chars = ROWS[row];
     double width = double(chars.size()) * KEY_W + double(chars.size() - 1) * GAP;
-    double x = (720 - width) / 2;
+    double x = (render::FRAME_WIDTH - width) / 2;
     if (row == 3) x = GAP + KEY_W * 1.5 + GAP;
     for (char c : chars) {
       std::string s(1, c);
@@ -45,7 +47,7 @@ OnScreenKeyboard::OnScreenKeyboard(LineEdit* target)
       shift->on_pressed = [self] {
         if (self) self->set_shift(!self->shifted_);
       };
-      auto* erase = key("erase", "\xE2\x8C\xAB", {x, y, 720 - GAP - x, KEY_HEIGHT});
+      auto* erase = key("erase", "\xE2\x8C\xAB", {x, y, render::FRAME_WIDTH - GAP - x, KEY_HEIGHT});
       erase->on_pressed = [self] {
         if (self && self->target_) self->target_->erase_before_caret();
       };
@@ -62,11 +64,11 @@ OnScreenKeyboard::OnScreenKeyboard(LineEdit* target)
     x += KEY_W + GAP;
   }
   double done_w = KEY_W * 2 + GAP;
-  auto* space = key("space", "", {x, y, 720 - GAP - done_w - GAP - x, KEY_HEIGHT});
+  auto* space = key("space", "", {x, y, render::FRAME_WIDTH - GAP - done_w - GAP - x, KEY_HEIGHT});
   space->on_pressed = [self] {
     if (self) self->type(" ");
   };
-  auto* done = key("done", "Done", {720 - GAP - done_w, y, done_w, KEY_HEIGHT});
+  auto* done = key("done", "Done", {render::FRAME_WIDTH - GAP - done_w, y, done_w, KEY_HEIGHT});
   done->color = theme::ACCENT;
   done->text_color = theme::STAGE;
   done->on_pressed = [self] {

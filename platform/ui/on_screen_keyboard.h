@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/frame.h"
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/node_handle.h"
 
@@ -19,7 +20,7 @@ class OnScreenKeyboard : public scene::CanvasLayer {
  public:
   static constexpr int LAYER = 90;
   static constexpr double KEY_HEIGHT = 96;
-  static constexpr double TOP = 1280 - 5 * (KEY_HEIGHT + 8) - 16;
+  static constexpr double TOP = render::FRAME_HEIGHT - 5 * (KEY_HEIGHT + 8) - 16;
 
   explicit OnScreenKeyboard(LineEdit* target);
   std::string_view type_name() const override { return "OnScreenKeyboard"; }

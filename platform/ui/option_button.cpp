@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/frame.h"
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/scroll_container.h"
@@ -63,8 +64,8 @@ void OptionButton::choose(int i) {
 void OptionButton::open_list() {
   if (is_open() || !tree()) return;
   auto layer = std::make_unique<scene::CanvasLayer>("option_list", LIST_LAYER);
-  auto* backdrop = layer->add<ColorRect>("backdrop", render::Rect{0, 0, 720, 1280},
-                                         render::Color::hex(0x000000, 120));
+  auto* backdrop =
+      layer->add<ColorRect>("backdrop", render::FRAME, render::Color::hex(0x000000, 120));
   scene::NodeHandle<OptionButton> self(this);
   backdrop->on_gui_input = [self](const input::TouchEvent& e) {
     if (e.kind == input::TouchEvent::Kind::Down && self) self->close_list();
@@ -74,11 +75,11 @@ void OptionButton::open_list() {
   render::Rect me = frame_rect();
   double width = std::max(me.w, 320.0);
   double wanted = ITEM_HEIGHT * double(items_.size()) + 2 * theme::PADDING;
-  double height = std::min(wanted, 1280.0 - 2 * 48);
-  double x = std::clamp(me.x, 16.0, 720.0 - 16.0 - width);
+  double height = std::min(wanted, render::FRAME_SIZE.y - 2 * 48);
+  double x = std::clamp(me.x, 16.0, render::FRAME_SIZE.x - 16.0 - width);
   double y = me.y + me.h + 8;
-  if (y + height > 1280 - 16) y = me.y - 8 - height;
-  if (y < 16) y = (1280 - height) / 2;
+  if (y + height > render::FRAME_HEIGHT - 16) y = me.y - 8 - height;
+  if (y < 16) y = (render::FRAME_HEIGHT - height) / 2;
   auto* panel = backdrop->add<Panel>("panel", render::Rect{x, y, width, height});
   panel->color = theme::RAISED;
   auto* scroll = panel->add<ScrollContainer>(

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/render/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/dialogs/popup.h"
@@ -10,7 +11,7 @@
 namespace tavrin::app {
 
 Bridge::Bridge(std::string came_from)
-    : ui::Control("bridge", render::Rect{0, 0, 720, 1280}), came_from_(std::move(came_from)) {
+    : ui::Control("bridge", render::FRAME), came_from_(std::move(came_from)) {
   auto* card = add<ui::Panel>("card", render::Rect{110, 570, 500, 140});
   auto* text = card->add<ui::Label>("text", "Switching guitar...", render::Rect{0, 0, 500, 140});
   text->align = render::Align::Center;
@@ -21,7 +22,7 @@ void Bridge::_process(double) {
   // One frame with the card on screen, then the guitar screen is built anew.
   if (leaving_) return;
   leaving_ = true;
-  if (!tree()->change_scene(NEXT) && !came_from_.empty()) tree()->change_scene(came_from_);
+  if (!tree()->change_scene(GUITAR_SCREEN) && !came_from_.empty()) tree()->change_scene(came_from_);
 }
 
 void register_shell_screens(scene::SceneTree& tree) {

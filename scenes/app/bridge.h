@@ -8,13 +8,13 @@
 
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
+#include "scenes/app/screen_paths.h"
 
 namespace tavrin::app {
 
 class Bridge : public ui::Control {
  public:
-  static constexpr std::string_view PATH = "scenes/bridge";
-  static constexpr std::string_view NEXT = "scenes/guitar";
+  static constexpr std::string_view PATH = BRIDGE_SCREEN;
 
   // `came_from`: the screen the change was made on, brought up again where no guitar screen is
   // registered (the start screen stands in for it).

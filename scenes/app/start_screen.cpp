@@ -1,5 +1,6 @@
 #include "scenes/app/start_screen.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/dialogs/exit_dialog.h"
@@ -9,7 +10,6 @@ namespace tavrin::app {
 
 namespace {
 
-constexpr double FRAME_W = 720, FRAME_H = 1280;
 // The six strings drawn across the middle, thin E at the top.
 constexpr double STRINGS_TOP = 560, STRING_GAP = 56;
 
@@ -26,12 +26,12 @@ const char* guitar_type_name(int64_t type) {
 
 }  // namespace
 
-StartScreen::StartScreen() : Control("start_screen", {0, 0, FRAME_W, FRAME_H}) {
-  auto* title = add<ui::Label>("title", "Tavrin", render::Rect{0, 200, FRAME_W, 80});
+StartScreen::StartScreen() : Control("start_screen", render::FRAME) {
+  auto* title = add<ui::Label>("title", "Tavrin", render::Rect{0, 200, render::FRAME_WIDTH, 80});
   title->font_size = 64;
   title->align = render::Align::Center;
   title->color = ui::theme::TEXT;
-  auto* type = add<ui::Label>("guitar_type", "", render::Rect{0, 300, FRAME_W, 48});
+  auto* type = add<ui::Label>("guitar_type", "", render::Rect{0, 300, render::FRAME_WIDTH, 48});
   type->font_size = ui::theme::FONT_SIZE;
   type->align = render::Align::Center;
   type->color = ui::theme::MUTED;
@@ -65,17 +65,17 @@ void StartScreen::open_exit_dialog() {
 }
 
 void StartScreen::draw(render::Canvas& canvas) {
-  canvas.fill_rect({0, 0, FRAME_W, FRAME_H}, ui::theme::STAGE);
-  canvas.shadow({60, STRINGS_TOP - 60, FRAME_W - 120, 6 * STRING_GAP + 64}, ui::theme::RADIUS, 24,
-                ui::theme::SHADOW);
-  canvas.fill_rounded_rect({60, STRINGS_TOP - 60, FRAME_W - 120, 6 * STRING_GAP + 64},
+  canvas.fill_rect(render::FRAME, ui::theme::STAGE);
+  canvas.shadow({60, STRINGS_TOP - 60, render::FRAME_WIDTH - 120, 6 * STRING_GAP + 64},
+                ui::theme::RADIUS, 24, ui::theme::SHADOW);
+  canvas.fill_rounded_rect({60, STRINGS_TOP - 60, render::FRAME_WIDTH - 120, 6 * STRING_GAP + 64},
                            ui::theme::RADIUS, ui::theme::PANEL);
   for (int s = 0; s < 6; ++s) {
     double y = STRINGS_TOP + s * STRING_GAP - 20;
-    canvas.line({90, y}, {FRAME_W - 90, y}, 2 + s * 1.2, render::Color::hex(0xC9CED6));
+    canvas.line({90, y}, {render::FRAME_WIDTH - 90, y}, 2 + s * 1.2, render::Color::hex(0xC9CED6));
   }
   // A pressed note on the third string, glowing as on the neck.
-  Vec2 note{FRAME_W / 2, STRINGS_TOP + 2 * STRING_GAP - 20};
+  Vec2 note{render::FRAME_WIDTH / 2, STRINGS_TOP + 2 * STRING_GAP - 20};
   canvas.fill_circle(note, 26, ui::theme::ACCENT.with_alpha(60));
   canvas.fill_circle(note, 14, ui::theme::ACCENT);
 }

@@ -9,11 +9,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/global/playing_screen.h"
 
 namespace tavrin::app {
 
-constexpr const char* START_SCREEN_PATH = "scenes/start_screen";
+constexpr const char* START_SCREEN_PATH = START_SCREEN;
 
 class StartScreen : public ui::Control, public PlayingScreen {
  public:

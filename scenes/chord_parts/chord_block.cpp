@@ -7,10 +7,9 @@
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_tones.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/chord_parts/tone_player.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {

@@ -1,5 +1,6 @@
 #include "scenes/chord_parts/chord_board.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/button.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/pad_geometry.h"
@@ -16,7 +17,7 @@ ChordBoard::ChordBoard(ChordBoardHost host) : host_(std::move(host)) {
   chords_->scale = {CHORDS_SCALE, CHORDS_SCALE};
   chords_->position = {MARGIN - BLOCK_LEFT * CHORDS_SCALE, MARGIN - STACK_TOP * CHORDS_SCALE};
   // What is left of the frame above the bar, in the container's own units.
-  chords_->size = (Vec2{720, BAR_TOP} - chords_->position) * (1 / CHORDS_SCALE);
+  chords_->size = (Vec2{render::FRAME_WIDTH, BAR_TOP} - chords_->position) * (1 / CHORDS_SCALE);
 }
 
 ChordBoard::~ChordBoard() = default;

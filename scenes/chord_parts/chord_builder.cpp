@@ -1,5 +1,6 @@
 #include "scenes/chord_parts/chord_builder.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -16,10 +17,9 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect KEYS{16, 120, 688, 200};
 constexpr Rect SUFFIXES{16, 336, 688, 296};
-constexpr Rect CHORDS{0, 644, 720, 636};
+constexpr Rect CHORDS{0, 644, render::FRAME_WIDTH, 636};
 constexpr double GAP = 8;
 constexpr double OPTION_HEIGHT = th::TOUCH_TARGET;
 constexpr int KEYS_PER_ROW = 6;
@@ -52,7 +52,7 @@ std::vector<T*> children_of(const ui::Control* container) {
 
 }  // namespace
 
-ChordBuilder::ChordBuilder() : ui::Control("chord_builder", FRAME) {
+ChordBuilder::ChordBuilder() : ui::Control("chord_builder", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   auto* title = add<ui::Label>("title", "Chord library", Rect{24, 16, 520, 96});
   title->font_size = th::TITLE_FONT_SIZE;

@@ -1,5 +1,6 @@
 #include "scenes/chord_parts/chords_guitar.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_board.h"
@@ -22,7 +23,7 @@ constexpr int POPUP_LAYER = 2;
 
 }  // namespace
 
-ChordsGuitar::ChordsGuitar() : Control("chords_guitar", {0, 0, 720, 1280}) {
+ChordsGuitar::ChordsGuitar() : Control("chords_guitar", render::FRAME) {
   // Chord shapes are fingered for standard tuning, whatever the guitar screen is tuned to.
   global().generate_current_tunning(true);
   build_layout();
@@ -36,7 +37,7 @@ ChordsGuitar* ChordsGuitar::current() {
 }
 
 void ChordsGuitar::build_layout() {
-  add<ui::ColorRect>("bg", Rect{0, 0, 720, 1280}, th::STAGE);
+  add<ui::ColorRect>("bg", render::FRAME, th::STAGE);
   board_ = std::make_unique<ChordBoard>(ChordBoardHost{this});
   guide_ = std::make_unique<PadGuide>(PadGuideHost{this, board_->container()});
   PadMenusHost menus;
@@ -44,7 +45,7 @@ void ChordsGuitar::build_layout() {
   menus.board = board_.get();
   menus.open_screen = [this](const char* path) { open_screen(path); };
   menus_ = std::make_unique<PadMenus>(std::move(menus));
-  auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  auto* record_popup = add<ui::Control>("record_popup", render::FRAME);
   record_popup->layer = POPUP_LAYER;
   record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
   build_recorder();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
@@ -19,8 +20,7 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
-constexpr Rect BOARD{0, 232, 720, 680};
+constexpr Rect BOARD{0, 232, render::FRAME_WIDTH, 680};
 constexpr double COLUMN = 100;
 constexpr double DOT_RADIUS = 36;
 constexpr double RING_RADIUS = 22;
@@ -51,7 +51,7 @@ std::string trimmed(const std::string& text) {
 const ChordGrid CustomChordsBuilder::GRID{
     {660, 560, 460, 360, 260, 160}, 44, {162, 302, 442, 582}, {92, 232, 372, 512, 652}};
 
-CustomChordsBuilder::CustomChordsBuilder() : ui::Control("custom_chords_builder", FRAME) {
+CustomChordsBuilder::CustomChordsBuilder() : ui::Control("custom_chords_builder", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   auto* title = add<ui::Label>("title", "New chord", Rect{24, 16, 672, 96});
   title->font_size = th::TITLE_FONT_SIZE;

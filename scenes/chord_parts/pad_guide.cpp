@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/timer.h"
 #include "platform/ui/label.h"
@@ -46,7 +47,7 @@ void PadGuide::build() {
     const Vec2 br = chords->to_frame({c.x + ChordBlock::WIDTH / 2, c.y + ChordBlock::HEIGHT / 2});
     return Rect{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
   }();
-  setup_guide_ = host_.screen->add<ui::Control>("setup_guide", Rect{0, 0, 720, 1280});
+  setup_guide_ = host_.screen->add<ui::Control>("setup_guide", render::FRAME);
   setup_guide_->hide();
   auto* card = setup_guide_->add<ui::Panel>("card", Rect{60, first.y - 150, 600, 120});
   auto* text = card->add<ui::Label>("teks", "Slide a finger across a chord's strings to strum it",

@@ -1,15 +1,15 @@
 #include "scenes/chord_parts/pad_menus.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/pad_geometry.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_widgets.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -57,9 +57,9 @@ PadMenus::PadMenus(PadMenusHost host) : host_(std::move(host)) {
 
 void PadMenus::build_bar() {
   ui::Control* screen = host_.screen;
-  auto* bar_bg = screen->add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, 720, COMPACT_BAR_HEIGHT});
+  auto* bar_bg = screen->add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, render::FRAME_WIDTH, COMPACT_BAR_HEIGHT});
   bar_bg->radius = 0;
-  buttons_ = screen->add<ui::Control>("buttons", Rect{0, 0, 720, 1280});
+  buttons_ = screen->add<ui::Control>("buttons", render::FRAME);
   auto* edit = bar_toggle(buttons_, "btn_menu_edit", 0, draw_pencil_icon);
   edit->on_toggled = [this](bool on) { _on_btn_menu_edit_toggled(on); };
   auto* sound = bar_toggle(buttons_, "btn_change_sound", 2, draw_sound_icon);
@@ -88,7 +88,7 @@ void PadMenus::build_menus() {
   made[1]->on_pressed = [this] { _on_add_user_chord_pressed(); };
   made.clear();
   sound_menu_ =
-      menu(host_.screen, "main_menu_change_sound", 720 - SLOT_GAP - MENU_WIDTH,
+      menu(host_.screen, "main_menu_change_sound", render::FRAME_WIDTH - SLOT_GAP - MENU_WIDTH,
            {{"btn_steel_sound", "Steel strings"}, {"btn_nylon_sound", "Nylon strings"}}, &made);
   made[0]->on_pressed = [this] { _on_btn_steel_sound_pressed(); };
   made[1]->on_pressed = [this] { _on_btn_nylon_sound_pressed(); };

@@ -32,7 +32,7 @@ class PadMenus {
  public:
   static constexpr const char* CHORD_BUILDER_PATH = CHORD_BROWSER_SCREEN;
   static constexpr const char* USER_CHORD_LIST_PATH = USER_CHORD_LIST_SCREEN;
-  static constexpr const char* SETTING_PATH = "scenes/setting";
+  static constexpr const char* SETTING_PATH = SETTING_SCREEN;
   static constexpr size_t MAX_CHORDS = 8;
   static constexpr const char* NOTICE_BOARD_FULL =
       "Chord board is full, please remove some chords to add new.";

@@ -81,10 +81,9 @@ TonePlayer::TonePlayer(int senar, Rect rect)
   button_ = add<ui::TouchButton>("TouchButton", Rect{0, 0, rect.w, rect.h});
   button_->on_pressed = [this](const input::TouchEvent&) { play_sound(); };
   // A string that has rung out is no longer lit.
-  if (audio::SamplePlayer* p = senar_->player())
-    p->on_finished = [this] {
-      if (glow_showing()) anim_->play("hide_glowing");
-    };
+  senar_->on_finished = [this] {
+    if (glow_showing()) anim_->play("hide_glowing");
+  };
 
   anim_ = add<scene::AnimationPlayer>("anim");
   auto* glow = cover_glow_;

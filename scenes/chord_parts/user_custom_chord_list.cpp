@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/visual_chord.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -17,8 +18,7 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
-constexpr Rect LIST{0, 124, 720, 1024};
+constexpr Rect LIST{0, 124, render::FRAME_WIDTH, 1024};
 constexpr double DIAGRAM_W = VisualChord::WIDTH * UserCustomChordList::DIAGRAM_SCALE;
 constexpr double DIAGRAM_H = VisualChord::HEIGHT * UserCustomChordList::DIAGRAM_SCALE;
 constexpr double DIAGRAM_GAP = 20;
@@ -26,7 +26,7 @@ constexpr double DIAGRAM_LEFT = (LIST.w - 2 * DIAGRAM_W - DIAGRAM_GAP) / 2;
 
 }  // namespace
 
-UserCustomChordList::UserCustomChordList() : ui::Control("user_custom_chord_list", FRAME) {
+UserCustomChordList::UserCustomChordList() : ui::Control("user_custom_chord_list", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   auto* title = add<ui::Label>("title", "My chords", Rect{24, 16, 520, 96});
   title->font_size = th::TITLE_FONT_SIZE;

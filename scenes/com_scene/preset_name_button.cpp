@@ -4,10 +4,9 @@
 #include <utility>
 
 #include "platform/ui/theme.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/fitted_label.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/presets/prepare_preset.h"
 

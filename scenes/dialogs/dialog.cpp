@@ -2,33 +2,29 @@
 
 #include <memory>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
+#include "scenes/widgets/card_animation.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{60, 450, 600, 400};
-constexpr double SLIDE = 40;
-
-void draw_cross(render::Canvas& c, const render::Rect& r, render::Color ink) {
-  double m = r.w * 0.28;
-  c.line({r.x + m, r.y + m}, {r.x + r.w - m, r.y + r.h - m}, 5, ink);
-  c.line({r.x + r.w - m, r.y + m}, {r.x + m, r.y + r.h - m}, 5, ink);
-}
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog() : ui::ColorRect("dialog", FRAME, render::Color::hex(0x000000, 150)) {
+ConfirmDialog::ConfirmDialog()
+    : ui::ColorRect("dialog", render::FRAME, render::Color::hex(0x000000, 150)) {
   dlg_ = add<ui::Panel>("dlg", PANEL);
 
   btn_close_ = dlg_->add<ui::Button>("Button", "", render::Rect{PANEL.w - 104, 8, 96, 96});
   btn_close_->flat = true;
   btn_close_->text_color = ui::theme::MUTED;
-  btn_close_->draw_icon = draw_cross;
+  btn_close_->draw_icon = draw_cross_icon;
 
   auto* title = dlg_->add<ui::Label>("title", "Delete", render::Rect{40, 24, 400, 64});
   title->font_size = ui::theme::TITLE_FONT_SIZE;
@@ -46,15 +42,9 @@ ConfirmDialog::ConfirmDialog() : ui::ColorRect("dialog", FRAME, render::Color::h
   btn_delete_->on_pressed = [this] { _on_btn_delete_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{PANEL.x, PANEL.y};
-  auto set_opacity = [this](double o) { opacity = o; };
-  std::function<void(Vec2)> set_panel = [this](Vec2 p) { dlg_->position = p; };
-  anim_->add_animation("show", SHOW_LENGTH)
-      .track(set_opacity, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
-      .track_vec2(set_panel, {{0.0, home + Vec2{0, SLIDE}}, {SHOW_LENGTH, home}});
-  anim_->add_animation("close", CLOSE_LENGTH)
-      .track(set_opacity, {{0.0, 1.0}, {CLOSE_LENGTH, 0.0}})
-      .track_vec2(set_panel, {{0.0, home}, {CLOSE_LENGTH, home + Vec2{0, SLIDE}}});
+  const CardMotion motion{this, dlg_, {PANEL.x, PANEL.y}};
+  fade_card_in(anim_->add_animation("show", SHOW_LENGTH), motion, SHOW_LENGTH);
+  fade_card_out(anim_->add_animation("close", CLOSE_LENGTH), motion, CLOSE_LENGTH);
   anim_->on_animation_finished = [this](const std::string& name) {
     if (name == "close") exit_dialog();
   };

@@ -4,19 +4,21 @@
 #include <memory>
 
 #include "platform/os/system_services.h"
+#include "platform/render/frame.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/global/playing_screen.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 212, 620, 856};
 constexpr double ROW_W = 540;
 constexpr double ROW_H = 96;
@@ -41,23 +43,10 @@ class CheckMark final : public ui::Control {
   }
 };
 
-void draw_exit(render::Canvas& c, const render::Rect& r, render::Color ink) {
-  // A power symbol: a ring open at the top, with a bar through the gap.
-  constexpr double PI = 3.14159265358979323846;
-  Vec2 m{r.x + r.w / 2, r.y + r.h * 0.55};
-  double rad = r.w * 0.32;
-  constexpr int STEPS = 20;
-  auto at = [&](int i) {
-    double a = -PI / 2 + PI / 5 + (2 * PI - 2 * PI / 5) * i / STEPS;
-    return Vec2{m.x + rad * std::cos(a), m.y + rad * std::sin(a)};
-  };
-  for (int i = 0; i < STEPS; ++i) c.line(at(i), at(i + 1), 4, ink);
-  c.line({m.x, r.y + r.h * 0.12}, {m.x, m.y - rad * 0.2}, 4, ink);
-}
-
 }  // namespace
 
-ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::hex(0x000000, 160)) {
+ExitDialog::ExitDialog()
+    : ui::ColorRect("exit_dialog", render::FRAME, render::Color::hex(0x000000, 160)) {
   dialog_ = add<ui::Panel>("dialog", PANEL);
 
   auto* title = dialog_->add<ui::Label>("title", "Tavrin", render::Rect{0, 28, PANEL.w, 56});
@@ -103,15 +92,12 @@ ExitDialog::ExitDialog() : ui::ColorRect("exit_dialog", FRAME, render::Color::he
   bt_cancel->on_pressed = [this] { _on_bt_cancel_pressed(); };
   auto* bt_exit =
       dialog_->add<ui::Button>("bt_exit", "Exit", render::Rect{40, y + 2 * ROW_STEP, ROW_W, ROW_H});
-  bt_exit->draw_icon = draw_exit;
+  bt_exit->draw_icon = draw_exit_icon;
   bt_exit->on_pressed = [this] { _on_bt_exit_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{PANEL.x, PANEL.y};
-  anim_->add_animation("show_dialog", SHOW_LENGTH)
-      .track([this](double o) { opacity = o; }, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
-      .track_vec2(std::function<void(Vec2)>([this](Vec2 p) { dialog_->position = p; }),
-                  {{0.0, home + Vec2{0, SLIDE}}, {SHOW_LENGTH, home}});
+  fade_card_in(anim_->add_animation("show_dialog", SHOW_LENGTH),
+               {this, dialog_, {PANEL.x, PANEL.y}, SLIDE}, SHOW_LENGTH);
 }
 
 void ExitDialog::_ready() {
@@ -179,7 +165,7 @@ void ExitDialog::choose_guitar_type(int type) {
   }
   answered_ = true;
   // The dialog goes with the old screen; the mode stays frozen until the next screen sets its own.
-  tree()->change_scene("scenes/bridge");
+  tree()->change_scene(BRIDGE_SCREEN);
 }
 
 bool add_exit_dialog(scene::Node* playing_screen) {

@@ -1,18 +1,19 @@
 #include "scenes/dialogs/help_dialog.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 410, 620, 460};
-constexpr double SLIDE = 40;
 
 }  // namespace
 
-HelpDialog::HelpDialog() : ui::ColorRect("help_dialog", FRAME, render::Color::hex(0x000000, 140)) {
+HelpDialog::HelpDialog()
+    : ui::ColorRect("help_dialog", render::FRAME, render::Color::hex(0x000000, 140)) {
   opacity = 0.0;
   hide();
 
@@ -29,15 +30,11 @@ HelpDialog::HelpDialog() : ui::ColorRect("help_dialog", FRAME, render::Color::he
   bt_exit_->on_pressed = [this] { _on_bt_exit_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{PANEL.x, PANEL.y};
-  auto set_opacity = [this](double o) { opacity = o; };
-  std::function<void(Vec2)> set_panel = [this](Vec2 p) { dialog_->position = p; };
-  anim_->add_animation("show_dialog", SHOW_LENGTH)
-      .track_bool([this](bool v) { set_visible(v); }, {{0.0, true}})
-      .track(set_opacity, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
-      .track_vec2(set_panel, {{0.0, home + Vec2{0, SLIDE}}, {SHOW_LENGTH, home}});
+  fade_card_in(anim_->add_animation("show_dialog", SHOW_LENGTH)
+                   .track_bool([this](bool v) { set_visible(v); }, {{0.0, true}}),
+               {this, dialog_, {PANEL.x, PANEL.y}}, SHOW_LENGTH);
   anim_->add_animation("hide_dialog", HIDE_LENGTH)
-      .track(set_opacity, {{0.0, 1.0}, {HIDE_LENGTH, 0.0}})
+      .track([this](double o) { opacity = o; }, {{0.0, 1.0}, {HIDE_LENGTH, 0.0}})
       .call(HIDE_LENGTH, [this] { hide(); });
 }
 

@@ -1,18 +1,19 @@
 #include "scenes/dialogs/msg_dialog.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
 namespace {
 
-constexpr render::Rect FRAME{0, 0, 720, 1280};
 constexpr render::Rect PANEL{50, 340, 620, 600};
 
 }  // namespace
 
 MsgDialog::MsgDialog(std::string title_text, std::string teks_text)
-    : ui::ColorRect("msg_dialog", FRAME, render::Color::hex(0x000000, 160)),
+    : ui::ColorRect("msg_dialog", render::FRAME, render::Color::hex(0x000000, 160)),
       title(std::move(title_text)),
       teks(std::move(teks_text)) {
   auto* dialog = add<ui::Panel>("dialog", PANEL);
@@ -29,11 +30,8 @@ MsgDialog::MsgDialog(std::string title_text, std::string teks_text)
   ok->on_pressed = [this] { _on_btn_ok_pressed(); };
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{PANEL.x, PANEL.y};
-  anim_->add_animation("show", SHOW_LENGTH)
-      .track([this](double o) { opacity = o; }, {{0.0, 0.0}, {SHOW_LENGTH, 1.0}})
-      .track_vec2(std::function<void(Vec2)>([dialog](Vec2 p) { dialog->position = p; }),
-                  {{0.0, home + Vec2{0, 40}}, {SHOW_LENGTH, home}});
+  fade_card_in(anim_->add_animation("show", SHOW_LENGTH), {this, dialog, {PANEL.x, PANEL.y}},
+               SHOW_LENGTH);
 }
 
 void MsgDialog::_ready() {

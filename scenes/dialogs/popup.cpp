@@ -7,6 +7,7 @@
 #include "platform/ui/text_layout.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/app_context.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
@@ -29,15 +30,11 @@ Popup::Popup() : ui::Control("popup", AREA) {
   text_->autowrap = true;
 
   anim_ = add<scene::AnimationPlayer>("anim");
-  const Vec2 home{AREA.x, AREA.y};
-  auto set_opacity = [this](double o) { opacity = o; };
-  std::function<void(Vec2)> set_position = [this](Vec2 p) { position = p; };
-  anim_->add_animation("show", SHOW_LENGTH)
-      .track_bool([this](bool v) { set_visible(v); }, {{0.0, true}})
-      .track(set_opacity, {{0.0, 0.0}, {FADE_LENGTH, 1.0}})
-      .track_vec2(set_position, {{0.0, home + Vec2{0, SLIDE}}, {FADE_LENGTH, home}});
+  fade_card_in(anim_->add_animation("show", SHOW_LENGTH)
+                   .track_bool([this](bool v) { set_visible(v); }, {{0.0, true}}),
+               {this, this, {AREA.x, AREA.y}, SLIDE}, FADE_LENGTH);
   anim_->add_animation("hide", HIDE_LENGTH)
-      .track(set_opacity, {{0.0, 1.0}, {HIDE_LENGTH, 0.0}})
+      .track([this](double o) { opacity = o; }, {{0.0, 1.0}, {HIDE_LENGTH, 0.0}})
       .call(HIDE_LENGTH, [this] { hide(); });
 }
 

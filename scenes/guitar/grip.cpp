@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/theme.h"
@@ -278,7 +279,8 @@ double Grip::touch_button_neck_top() const {
 }
 
 void Grip::refresh_touch_area_size(double bar_height, double zoom, double centre_y) {
-  const double a = (1280 * zoom + (centre_y - 640 * zoom)) - touch_button_neck_top();
+  const double a = (render::FRAME_HEIGHT * zoom + (centre_y - render::FRAME_HEIGHT / 2 * zoom)) -
+                   touch_button_neck_top();
   const double b = a - bar_height * zoom;
   if (b > 0) {
     touch_button_->scale.y = b / (touch_button_->size.y * scale.y * row_scale_y());

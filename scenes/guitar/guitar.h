@@ -22,6 +22,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/texture_rect.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/global/effect_hooks.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar_widgets.h"
@@ -35,7 +36,7 @@ namespace tavrin::app {
 
 class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
  public:
-  static constexpr const char* PATH = "scenes/guitar";
+  static constexpr const char* PATH = GUITAR_SCREEN;
 
   // What a neck-setup drag changes.
   static constexpr int SET_NETRAL = 0;

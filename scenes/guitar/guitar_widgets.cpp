@@ -155,44 +155,4 @@ void fade_in(ui::Control* c) {
   if (auto* fade = c ? c->find<scene::AnimationPlayer>("fade") : nullptr) fade->play("show");
 }
 
-void draw_gear_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  const Vec2 m = r.center();
-  const double rad = std::min(r.w, r.h) * 0.32;
-  for (int i = 0; i < 8; ++i) {
-    const double a = i * 3.14159265358979 / 4;
-    c.line({m.x + std::cos(a) * rad * 0.8, m.y + std::sin(a) * rad * 0.8},
-           {m.x + std::cos(a) * rad * 1.3, m.y + std::sin(a) * rad * 1.3}, rad * 0.42, col);
-  }
-  c.fill_circle(m, rad, col);
-  c.fill_circle(m, rad * 0.45, th::RAISED);
-}
-
-void draw_stop_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  const double s = std::min(r.w, r.h) * 0.5;
-  c.fill_rounded_rect({r.center().x - s / 2, r.center().y - s / 2, s, s}, 4, col);
-}
-
-void draw_switch_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  const Vec2 m = r.center();
-  const double s = std::min(r.w, r.h) * 0.3;
-  c.line({m.x - s, m.y - s / 2}, {m.x + s, m.y - s / 2}, 4, col);
-  std::array<Vec2, 3> a{Vec2{m.x + s, m.y - s}, Vec2{m.x + s * 1.5, m.y - s / 2},
-                        Vec2{m.x + s, m.y}};
-  c.fill_polygon(a, col);
-  c.line({m.x + s, m.y + s / 2}, {m.x - s, m.y + s / 2}, 4, col);
-  std::array<Vec2, 3> b{Vec2{m.x - s, m.y}, Vec2{m.x - s * 1.5, m.y + s / 2},
-                        Vec2{m.x - s, m.y + s}};
-  c.fill_polygon(b, col);
-}
-
-void draw_sliders_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  const Vec2 m = r.center();
-  const double s = std::min(r.w, r.h) * 0.32;
-  for (int i = -1; i <= 1; ++i) {
-    const double x = m.x + i * s * 0.8;
-    c.line({x, m.y - s}, {x, m.y + s}, 3, col);
-    c.fill_circle({x, m.y + (i == 0 ? s * 0.4 : -s * 0.3)}, 7, col);
-  }
-}
-
 }  // namespace tavrin::app

@@ -9,6 +9,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/touch_button.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -83,11 +84,5 @@ class DrawnString : public ui::Control {
 // A panel that fades in when it opens: add_fade once when it is built, fade_in as it shows.
 void add_fade(ui::Control* c);
 void fade_in(ui::Control* c);
-
-// Vector icons for the bar's buttons, drawn into a square.
-void draw_gear_icon(render::Canvas& c, const render::Rect& r, render::Color col);
-void draw_stop_icon(render::Canvas& c, const render::Rect& r, render::Color col);
-void draw_switch_icon(render::Canvas& c, const render::Rect& r, render::Color col);
-void draw_sliders_icon(render::Canvas& c, const render::Rect& r, render::Color col);
 
 }  // namespace tavrin::app

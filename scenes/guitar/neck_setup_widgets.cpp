@@ -5,6 +5,7 @@
 
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -18,12 +19,6 @@ constexpr double REACH = 30;
 // The gesture sits in a square at the card's left, its words to the right of it.
 constexpr double GESTURE_SIDE = 150;
 
-void arrow_head(render::Canvas& c, Vec2 tip, Vec2 dir, double s, Color col) {
-  const Vec2 side{-dir.y, dir.x};
-  const std::array<Vec2, 3> p{tip, tip - dir * s + side * (s * 0.7),
-                              tip - dir * s - side * (s * 0.7)};
-  c.fill_polygon(p, col);
-}
 }  // namespace
 
 DragHint::DragHint(std::string name, render::Rect rect) : Control(std::move(name), rect) {
@@ -77,8 +72,8 @@ void DragHint::draw(render::Canvas& canvas) {
   const Color track = th::faded(th::MUTED, o);
   const double end = REACH + 16;
   canvas.line(m - dir * end, m + dir * end, 4, track);
-  arrow_head(canvas, m + dir * (end + 12), dir, 16, track);
-  arrow_head(canvas, m - dir * (end + 12), dir * -1.0, 16, track);
+  draw_arrow_head(canvas, m + dir * (end + 12), dir, 16, track);
+  draw_arrow_head(canvas, m - dir * (end + 12), dir * -1.0, 16, track);
   canvas.fill_circle(m + finger_, 26, th::faded(th::ACCENT.with_alpha(90), o));
   canvas.fill_circle(m + finger_, 17, th::faded(th::ACCENT, o));
 }
@@ -101,8 +96,8 @@ void ScrollButton::draw(render::Canvas& canvas) {
   canvas.stroke_rounded_rect({m.x - w / 2, m.y - h, w, 2 * h}, 3, 2.5, ink);
   for (double f : {-0.33, 0.33})
     canvas.line({m.x - w / 2, m.y + f * h}, {m.x + w / 2, m.y + f * h}, 2.5, ink);
-  arrow_head(canvas, {m.x - w / 2 - 22, m.y}, {-1, 0}, 12, ink);
-  arrow_head(canvas, {m.x + w / 2 + 22, m.y}, {1, 0}, 12, ink);
+  draw_arrow_head(canvas, {m.x - w / 2 - 22, m.y}, {-1, 0}, 12, ink);
+  draw_arrow_head(canvas, {m.x + w / 2 + 22, m.y}, {1, 0}, 12, ink);
 }
 
 EditMark::EditMark(std::string name, render::Rect rect) : Control(std::move(name), rect) {}
@@ -124,22 +119,6 @@ DrawnIcon::DrawnIcon(std::string name, render::Rect rect, Paint paint, Color col
 
 void DrawnIcon::draw(render::Canvas& canvas) {
   paint_(canvas, {0, 0, size.x, size.y}, th::faded(color_, effective_opacity()));
-}
-
-void draw_back_to_nut_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  // The nut at the top and an arrow up to it.
-  const Vec2 m = r.center();
-  const double s = std::min(r.w, r.h) * 0.34;
-  c.fill_rect({m.x - s, m.y - s, 2 * s, s * 0.28}, col);
-  c.line({m.x, m.y + s}, {m.x, m.y - s * 0.35}, 4, col);
-  arrow_head(c, {m.x, m.y - s * 0.55}, {0, -1}, s * 0.5, col);
-}
-
-void draw_done_icon(render::Canvas& c, const render::Rect& r, Color col) {
-  const Vec2 m = r.center();
-  const double s = std::min(r.w, r.h) * 0.3;
-  c.line({m.x - s, m.y}, {m.x - s * 0.3, m.y + s * 0.7}, 6, col);
-  c.line({m.x - s * 0.3, m.y + s * 0.7}, {m.x + s, m.y - s * 0.7}, 6, col);
 }
 
 }  // namespace tavrin::app

@@ -8,6 +8,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
 #include "platform/ui/touch_button.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -64,9 +65,5 @@ class DrawnIcon : public ui::Control {
   Paint paint_;
   render::Color color_;
 };
-
-// Icons of the fret-position group, drawn into a square.
-void draw_back_to_nut_icon(render::Canvas& c, const render::Rect& r, render::Color col);
-void draw_done_icon(render::Canvas& c, const render::Rect& r, render::Color col);
 
 }  // namespace tavrin::app

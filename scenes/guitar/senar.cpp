@@ -68,40 +68,28 @@ void forget_unused_packaged_samples() {
 }
 
 Senar::Senar(std::string name, int bus)
-    : Node(std::move(name)), pitch_scale_(global().open_senar_pitch) {
-  if (global().mixer) {
-    player_ = std::make_unique<audio::SamplePlayer>(*global().mixer);
-    player_->set_bus(bus);
-    player_->set_pitch_scale(pitch_scale_);
-  }
+    : PlayerNode(std::move(name), bus), pitch_scale_(global().open_senar_pitch) {
+  if (player()) player()->set_pitch_scale(pitch_scale_);
 }
 
 void Senar::set_sample(const std::string& asset_path) {
   if (asset_path == sample_) return;
   sample_ = asset_path;
-  if (player_) player_->set_stream(packaged_sample(asset_path));
+  if (player()) player()->set_stream(packaged_sample(asset_path));
 }
 
 bool Senar::has_sound() const {
-  return player_ && player_->get_stream();
+  return player_has_stream();
 }
 
 void Senar::play() {
-  if (player_ && player_->get_stream()) player_->play(0.0);
-}
-
-void Senar::stop() {
-  if (player_ && player_->is_playing()) player_->stop();
-}
-
-bool Senar::is_playing() const {
-  return player_ && player_->is_playing();
+  if (player_has_stream()) player()->play(0.0);
 }
 
 void Senar::set_pitch_scale(double scale) {
   if (!(scale > 0)) return;
   pitch_scale_ = scale;
-  if (player_) player_->set_pitch_scale(scale);
+  if (player()) player()->set_pitch_scale(scale);
 }
 
 }  // namespace tavrin::app

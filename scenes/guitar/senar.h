@@ -1,19 +1,18 @@
 #pragma once
 
 // A string player: one sample player of the guitar bus that a fret cell, an open string or a
-// percussion pad plays from the start of its sample and stops. Without a mixer (a screen built
-// for a test of its layout) it stays silent but keeps its pitch scale and sample name.
+// percussion pad plays from the start of its sample and stops. Without a mixer it keeps its pitch
+// scale and sample name.
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/sample_player.h"
-#include "platform/scene/node.h"
+#include "platform/audio/stream.h"
+#include "scenes/widgets/player_node.h"
 
 namespace tavrin::app {
 
-class Senar : public scene::Node {
+class Senar : public PlayerNode {
  public:
   explicit Senar(std::string name, int bus);
   std::string_view type_name() const override { return "Senar"; }
@@ -24,14 +23,13 @@ class Senar : public scene::Node {
   bool has_sound() const;
 
   void play();
-  void stop();
-  bool is_playing() const;
+  void stop() { stop_playing(); }
+  bool is_playing() const { return player_is_playing(); }
   void set_pitch_scale(double scale);
-  double get_pitch_scale() const { return player_ ? player_->get_pitch_scale() : pitch_scale_; }
-  audio::SamplePlayer* player() { return player_.get(); }
+  double get_pitch_scale() const { return player() ? player()->get_pitch_scale() : pitch_scale_; }
+  using PlayerNode::player;
 
  private:
-  std::unique_ptr<audio::SamplePlayer> player_;
   std::string sample_;
   double pitch_scale_;
 };

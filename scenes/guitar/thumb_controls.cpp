@@ -1,5 +1,6 @@
 #include "scenes/guitar/thumb_controls.h"
 
+#include "platform/render/frame.h"
 #include "scenes/guitar/effect_pedal.h"
 #include "scenes/guitar/volume_control.h"
 
@@ -21,7 +22,7 @@ void place_thumb_controls(ui::Control& bar, bool right_hand, double bar_top) {
   if (!pedal || !volume) return;
   // On top of the recorder's column: the record button's top, wherever it sits.
   double top = bar_top - MARGIN;
-  double x = right_hand ? 720 - MARGIN - EffectPedal::SIDE : MARGIN;
+  double x = right_hand ? render::FRAME_WIDTH - MARGIN - EffectPedal::SIDE : MARGIN;
   if (auto* record = bar.find<ui::Control>("btn_record")) {
     top = record->position.y - MARGIN;
     x = record->position.x;

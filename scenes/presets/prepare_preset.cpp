@@ -3,12 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
-#include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/preset_name_button.h"
 #include "scenes/dialogs/dialog.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/presets/preset_editor.h"
 
 namespace tavrin::app {
@@ -18,13 +18,12 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect SCROLL{24, 184, 672, 960};
 constexpr double ROW_STEP = PresetNameButton::HEIGHT + 12;
 
 }  // namespace
 
-PreparePreset::PreparePreset() : ui::Control("prepare_preset", FRAME) {
+PreparePreset::PreparePreset() : ui::Control("prepare_preset", render::FRAME) {
   filter = scene::TouchFilter::Stop;
 
   auto* back = add<ui::Button>("btn_exit", "", Rect{24, 32, 96, 96});
@@ -111,18 +110,18 @@ void PreparePreset::new_preset() {
   Global& g = global();
   g.load_appdata();
   g.app_mode = Global::PRESET_NEW_MODE;
-  change_to(EDITOR_PATH);
+  change_to(PRESET_EDITOR_SCREEN);
 }
 
 void PreparePreset::open_editor(const std::string& preset_name) {
   Global& g = global();
   g.app_mode = Global::PRESET_EDIT_MODE;
   g.curent_preset_name = preset_name;
-  change_to(EDITOR_PATH);
+  change_to(PRESET_EDITOR_SCREEN);
 }
 
 void PreparePreset::exit() {
-  change_to(GUITAR_PATH);
+  change_to(GUITAR_SCREEN);
 }
 
 void PreparePreset::ask_delete(PresetNameButton& row) {

@@ -15,6 +15,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_container.h"
+#include "scenes/app/screen_paths.h"
 
 namespace tavrin::app {
 
@@ -22,9 +23,7 @@ class PresetNameButton;
 
 class PreparePreset : public ui::Control {
  public:
-  static constexpr const char* PATH = "scenes/prepare_preset";
-  static constexpr const char* GUITAR_PATH = "scenes/guitar";
-  static constexpr const char* EDITOR_PATH = "scenes/preset_editor";
+  static constexpr const char* PATH = PREPARE_PRESET_SCREEN;
   // The presets that can be switched but neither edited nor deleted.
   static constexpr std::array<std::string_view, 2> default_effects{"Metal", "Clean"};
   static constexpr size_t MAX_ACTIVE = 12;

@@ -5,11 +5,12 @@
 #include <utility>
 
 #include "platform/audio/mixer.h"
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/presets/preset_keys.h"
 #include "scenes/presets/preset_text.h"
@@ -21,7 +22,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect MAINMENU{16, 136, 688, 304};
 constexpr int TOGGLE_COLUMNS = 4;
 constexpr double TOGGLE_GAP = 8;
@@ -44,7 +44,7 @@ bool blank(std::string_view s) {
 
 }  // namespace
 
-PresetEditor::PresetEditor() : ui::Control("preset_editor", FRAME) {
+PresetEditor::PresetEditor() : ui::Control("preset_editor", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   positions_.reserve(preset_effects().size());
   build_header();
@@ -429,7 +429,8 @@ void PresetEditor::_on_loop_senar_timeout() {
 
 void PresetEditor::exit() {
   if (leaving_ || !tree()) return;
-  const char* next = tree()->has_screen(LIST_PATH) ? LIST_PATH : "scenes/guitar";
+  const char* next =
+      tree()->has_screen(PREPARE_PRESET_SCREEN) ? PREPARE_PRESET_SCREEN : GUITAR_SCREEN;
   if (!tree()->has_screen(next)) return;
   leaving_ = true;
   tree()->change_scene(next);

@@ -18,6 +18,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/presets/preset_controls.h"
 #include "scenes/guitar/senar.h"
 
@@ -25,8 +26,7 @@ namespace tavrin::app {
 
 class PresetEditor : public ui::Control {
  public:
-  static constexpr const char* PATH = "scenes/preset_editor";
-  static constexpr const char* LIST_PATH = "scenes/prepare_preset";
+  static constexpr const char* PATH = PRESET_EDITOR_SCREEN;
   // A test string rings this long before it is struck again.
   static constexpr double LOOP_SECONDS = 3.0;
   static constexpr int NAME_MAX_LENGTH = 32;

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/record_files.h"
 #include "scenes/dialogs/share.h"
@@ -17,9 +18,8 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect SCROLL{24, 184, 672, 712};
-constexpr Rect TRANSPORT{0, 912, 720, 368};
+constexpr Rect TRANSPORT{0, 912, render::FRAME_WIDTH, 368};
 constexpr double ROW_STEP = PlaylistFileNameButton::HEIGHT + 12;
 
 constexpr const char* NOTHING_SELECTED = "Choose a take to play";
@@ -40,7 +40,7 @@ ui::Button* icon_button(ui::Control* parent, const char* name, Rect r,
 
 }  // namespace
 
-RecordPlaylist::RecordPlaylist() : ui::Control("record_playlist", FRAME) {
+RecordPlaylist::RecordPlaylist() : ui::Control("record_playlist", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   player_ = add<TakePlayer>("player");
   player_->on_finished = [this] { _on_player_finished(); };
@@ -265,7 +265,7 @@ void RecordPlaylist::_on_btn_exit_pressed() {
   if (leaving_ || !tree()) return;
   leaving_ = true;
   player_->stop();
-  tree()->change_scene(BACK_PATH);
+  tree()->change_scene(GUITAR_SCREEN);
 }
 
 void RecordPlaylist::_input(const input::InputEvent& e) {

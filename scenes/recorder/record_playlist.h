@@ -15,6 +15,7 @@
 #include "platform/ui/scroll_container.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/dialogs/dialog.h"
 #include "scenes/recorder/take_player.h"
 
@@ -24,8 +25,7 @@ class PlaylistFileNameButton;
 
 class RecordPlaylist : public ui::Control, public RecordingFileRequester {
  public:
-  static constexpr const char* PATH = "scenes/record_playlist";
-  static constexpr const char* BACK_PATH = "scenes/guitar";
+  static constexpr const char* PATH = RECORD_PLAYLIST_SCREEN;
   // Where a take starts: past the click of the record button.
   static constexpr double START_SECONDS = 0.2;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/timer.h"
 #include "platform/ui/button.h"
@@ -12,9 +13,10 @@
 #include "platform/ui/line_edit.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
-#include "scenes/guitar/guitar_widgets.h"
 #include "scenes/recorder/recorder.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/widgets/card_animation.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -163,7 +165,7 @@ void Recorder::build() {
   loop_player_ = screen->add<StreamPlayer>("loop_player", Global::LOOPER_BUS);
 
   auto* record_popup = screen->find<ui::Control>("record_popup");
-  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  if (!record_popup) record_popup = screen->add<ui::Control>("record_popup", render::FRAME);
   build_rec_timer(record_popup);
   build_save_popup(record_popup);
   build_recover_card();
@@ -202,7 +204,7 @@ void Recorder::build_bar_buttons() {
 }
 
 void Recorder::build_rec_timer(ui::Control* root) {
-  rec_timer_ = root->add<ui::Control>("rec_timer", Rect{0, 0, 720, 1280});
+  rec_timer_ = root->add<ui::Control>("rec_timer", render::FRAME);
   auto* badge = rec_timer_->add<ui::Panel>("badge", Rect{250, 28, 220, 72});
   badge->hide();
   auto* ring = badge->add<DrawnIcon>("icon_anim2", paint_ring);
@@ -264,8 +266,8 @@ void Recorder::build_save_popup(ui::Control* root) {
 }
 
 void Recorder::build_recover_card() {
-  recover_ = host_.screen->add<ui::ColorRect>("recover_take", Rect{0, 0, 720, 1280},
-                                              Color::hex(0x000000, 150));
+  recover_ =
+      host_.screen->add<ui::ColorRect>("recover_take", render::FRAME, Color::hex(0x000000, 150));
   recover_->layer = 2;
   recover_->filter = scene::TouchFilter::Stop;
   recover_->hide();
@@ -308,16 +310,12 @@ void Recorder::build_animations() {
   anim_->add_animation("rec_button", 1.0, true)
       .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}});
   constexpr double POP = 0.2;
-  const Vec2 home = popup_->position;
   ui::Control* popup = popup_;
-  std::function<void(Vec2)> place = [popup](Vec2 p) { popup->position = p; };
-  anim_->add_animation("show_rec_save_pop", POP)
-      .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}})
-      .track([popup](double o) { popup->opacity = o; }, {{0.0, 0.0}, {POP, 1.0}})
-      .track_vec2(place, {{0.0, home + Vec2{0, 40}}, {POP, home}});
-  anim_->add_animation("hide_rec_save_pop", POP)
-      .track([popup](double o) { popup->opacity = o; }, {{0.0, 1.0}, {POP, 0.0}})
-      .track_vec2(place, {{0.0, home}, {POP, home + Vec2{0, 40}}})
+  const CardMotion motion{popup, popup, popup->position};
+  fade_card_in(anim_->add_animation("show_rec_save_pop", POP)
+                   .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}}),
+               motion, POP);
+  fade_card_out(anim_->add_animation("hide_rec_save_pop", POP), motion, POP)
       .track_bool([popup](bool v) { popup->set_visible(v); }, {{0.0, true}, {POP, false}});
 }
 
@@ -332,7 +330,8 @@ void Recorder::set_stop_look(bool recording) {
       t->scale = {STOP_SCALE, STOP_SCALE};
       const Vec2 grown = Vec2{t->size.x, t->size.y} * STOP_SCALE;
       const Vec2 at = toggle_home_ - Vec2{t->size.x, t->size.y} * ((STOP_SCALE - 1) / 2);
-      t->position = {std::clamp(at.x, 0.0, 720 - grown.x), std::clamp(at.y, 0.0, 1280 - grown.y)};
+      t->position = {std::clamp(at.x, 0.0, render::FRAME_WIDTH - grown.x),
+                     std::clamp(at.y, 0.0, render::FRAME_HEIGHT - grown.y)};
       grown_ = true;
     } else if (!recording && grown_) {
       t->scale = {1.0, 1.0};

@@ -5,18 +5,14 @@
 
 namespace tavrin::app {
 
-TakePlayer::TakePlayer(std::string name) : scene::Node(std::move(name)) {
-  if (!global().mixer) return;
-  player_ = std::make_unique<audio::SamplePlayer>(*global().mixer);
-  player_->set_bus(Global::MASTER_BUS);
-  player_->on_finished = [this] {
-    playing_ = false;
-    paused_ = false;
-    if (on_finished) on_finished();
-  };
-}
+TakePlayer::TakePlayer(std::string name) : PlayerNode(std::move(name), Global::MASTER_BUS) {}
 
 TakePlayer::~TakePlayer() = default;
+
+void TakePlayer::played_to_end() {
+  playing_ = false;
+  paused_ = false;
+}
 
 bool TakePlayer::load(const std::filesystem::path& file, std::string* error) {
   if (stream_ && file == path_) return true;
@@ -25,7 +21,7 @@ bool TakePlayer::load(const std::filesystem::path& file, std::string* error) {
   if (!stream) return false;
   stream_ = std::move(stream);
   path_ = file;
-  if (player_) player_->set_stream(stream_);
+  if (player()) player()->set_stream(stream_);
   return true;
 }
 
@@ -33,31 +29,31 @@ void TakePlayer::unload() {
   stop();
   stream_.reset();
   path_.clear();
-  if (player_) player_->set_stream(nullptr);
+  if (player()) player()->set_stream(nullptr);
 }
 
 void TakePlayer::play(double from_seconds) {
   if (!stream_) return;
   playing_ = true;
   paused_ = false;
-  if (player_) player_->play(from_seconds);
+  if (player()) player()->play(from_seconds);
 }
 
 void TakePlayer::stop() {
   playing_ = false;
   paused_ = false;
-  if (player_) player_->stop();
+  if (player()) player()->stop();
 }
 
 void TakePlayer::set_paused(bool paused) {
   if (!playing_) return;
   paused_ = paused;
-  if (player_) player_->set_paused(paused);
+  if (player()) player()->set_paused(paused);
 }
 
 double TakePlayer::get_playback_position() const {
   if (!playing_) return 0.0;
-  return player_ ? player_->get_playback_position() : 0.0;
+  return player() ? player()->get_playback_position() : 0.0;
 }
 
 }  // namespace tavrin::app

@@ -2,20 +2,17 @@
 
 // A recorded take played back from its file on the master bus: loads the file once, plays from a
 // point, pauses, resumes and stops, and says when the take has played to its end. Without a mixer
-// (a screen built for a test of its layout) it loads and reports but stays silent.
+// it loads and reports all the same.
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
-#include "platform/scene/node.h"
+#include "scenes/widgets/player_node.h"
 
 namespace tavrin::app {
 
-class TakePlayer : public scene::Node {
+class TakePlayer : public PlayerNode {
  public:
   explicit TakePlayer(std::string name = "player");
   ~TakePlayer() override;
@@ -36,10 +33,9 @@ class TakePlayer : public scene::Node {
   // Seconds into the take; 0 when stopped.
   double get_playback_position() const;
 
-  std::function<void()> on_finished;
-
  private:
-  std::unique_ptr<audio::SamplePlayer> player_;
+  void played_to_end() override;
+
   audio::StreamPtr stream_;
   std::filesystem::path path_;
   bool playing_ = false;

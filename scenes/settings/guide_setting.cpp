@@ -1,9 +1,10 @@
 #include "scenes/settings/guide_setting.h"
 
 #include "platform/core/number_text.h"
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/widgets/icons.h"
 #include "scenes/guitar/scale_colours.h"
 #include "scenes/settings/setting_widgets.h"
 
@@ -14,7 +15,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect GUIDE{16, 124, 688, 420};
 constexpr Rect STRUM{16, 560, 688, 360};
 constexpr double TICKS_PER_SECOND = 60;
@@ -88,7 +88,7 @@ bool select_text(ui::OptionButton* b, const std::string& text) {
 
 }  // namespace
 
-GuideSetting::GuideSetting() : ui::Control("guide_setting", FRAME) {
+GuideSetting::GuideSetting() : ui::Control("guide_setting", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   add_screen_header(this, "Guide", [this] { _on_exit_pressed(); });
   build_scale_guide();

@@ -14,6 +14,7 @@
 #include "platform/ui/option_button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/guitar/senar.h"
 #include "scenes/guitar/volume_panel.h"
 
@@ -21,7 +22,7 @@ namespace tavrin::app {
 
 class GuideSetting : public ui::Control {
  public:
-  static constexpr const char* PATH = "scenes/guide_setting";
+  static constexpr const char* PATH = GUIDE_SETTING_SCREEN;
   static constexpr const char* STRUM_SAMPLE = "sound/strum/test_strum.wav";
   // The period's range, in ticks of the 60-per-second tick.
   static constexpr double MIN_LOOP_LENGTH = 1;

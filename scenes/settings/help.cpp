@@ -1,5 +1,6 @@
 #include "scenes/settings/help.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
@@ -12,7 +13,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr double GRID_TOP = 196;
 constexpr double TOPIC_W = 328, TOPIC_H = 96, TOPIC_STEP = 106;
 
@@ -58,7 +58,7 @@ const std::vector<HelpTopic>& help_topics() {
   return topics;
 }
 
-Help::Help() : ui::Control("help", FRAME) {
+Help::Help() : ui::Control("help", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   add_screen_header(this, "Help", [this] { _on_exit_pressed(); });
   auto* intro =
@@ -67,7 +67,7 @@ Help::Help() : ui::Control("help", FRAME) {
   intro->color = th::MUTED;
   intro->align = render::Align::Center;
 
-  auto* topics = add<ui::Control>("topics", FRAME);
+  auto* topics = add<ui::Control>("topics", render::FRAME);
   const auto& all = help_topics();
   for (size_t i = 0; i < all.size(); ++i) {
     const HelpTopic& t = all[i];

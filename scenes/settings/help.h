@@ -10,6 +10,7 @@
 
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/dialogs/help_dialog.h"
 
 namespace tavrin::app {
@@ -26,7 +27,7 @@ const std::vector<HelpTopic>& help_topics();
 
 class Help : public ui::Control, public HelpDialogHost {
  public:
-  static constexpr const char* PATH = "scenes/help";
+  static constexpr const char* PATH = HELP_SCREEN;
   static constexpr const char* WELCOME_TITLE = "What is this?";
   static constexpr const char* WELCOME_TEXT = "Tap on button to know what is this.";
 

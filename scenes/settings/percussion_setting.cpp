@@ -1,5 +1,6 @@
 #include "scenes/settings/percussion_setting.h"
 
+#include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
@@ -12,7 +13,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr double PAD_W = 328, PAD_H = 300;
 constexpr double ITEMS_GAP = 16;
 constexpr double CELL_H = PAD_H + ITEMS_GAP + 96 + 40;
@@ -54,10 +54,10 @@ class DrumPad : public ui::Button {
 
 }  // namespace
 
-PercussionSetting::PercussionSetting() : ui::Control("percussion_setting", FRAME) {
+PercussionSetting::PercussionSetting() : ui::Control("percussion_setting", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   add_screen_header(this, "Drum pads", [this] { _on_exit_pressed(); });
-  auto* button = add<ui::Control>("button", FRAME);
+  auto* button = add<ui::Control>("button", render::FRAME);
   for (int n = 1; n <= PADS; ++n) {
     const double x = 24 + double((n - 1) % 2) * (PAD_W + 16);
     const double y = GRID_TOP + double((n - 1) / 2) * CELL_H;

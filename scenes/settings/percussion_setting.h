@@ -12,13 +12,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/option_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/guitar/senar.h"
 
 namespace tavrin::app {
 
 class PercussionSetting : public ui::Control {
  public:
-  static constexpr const char* PATH = "scenes/percussion_setting";
+  static constexpr const char* PATH = PERCUSSION_SETTING_SCREEN;
   static constexpr int PADS = 4;
 
   PercussionSetting();

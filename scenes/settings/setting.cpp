@@ -1,5 +1,6 @@
 #include "scenes/settings/setting.h"
 
+#include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
@@ -15,7 +16,6 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect FRAME{0, 0, 720, 1280};
 constexpr Rect TUNING{16, 124, 688, 664};
 constexpr Rect CHOICES{16, 800, 688, 470};
 constexpr double ROW_STEP = 100;
@@ -77,7 +77,7 @@ ui::Button* row_button(ui::Control* parent, std::string name, std::string text, 
 
 }  // namespace
 
-Setting::Setting() : ui::Control("setting", FRAME) {
+Setting::Setting() : ui::Control("setting", render::FRAME) {
   filter = scene::TouchFilter::Stop;
   add_screen_header(this, "Settings", [this] { _on_exit_pressed(); });
   build_tuning();

@@ -14,13 +14,14 @@
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/guitar/senar.h"
 
 namespace tavrin::app {
 
 class Setting : public ui::Control {
  public:
-  static constexpr const char* PATH = "scenes/setting";
+  static constexpr const char* PATH = SETTING_SCREEN;
   // How long after the last tuning press the new note sounds and its label follows.
   static constexpr double TUNING_WAIT = 0.5;
 

@@ -2,7 +2,8 @@
 
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
-#include "scenes/widgets/media_icons.h"
+#include "scenes/app/screen_paths.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -77,7 +78,7 @@ ui::Label* add_row_caption(ui::Control* parent, std::string text, Rect rect) {
 void leave_to_guitar(ui::Control& screen, bool& leaving) {
   if (leaving || !screen.tree()) return;
   leaving = true;
-  screen.tree()->change_scene(GUITAR_SCREEN_PATH);
+  screen.tree()->change_scene(GUITAR_SCREEN);
 }
 
 void draw_stage(render::Canvas& canvas, const ui::Control& screen) {

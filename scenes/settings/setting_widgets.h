@@ -14,8 +14,6 @@
 
 namespace tavrin::app {
 
-inline constexpr const char* GUITAR_SCREEN_PATH = "scenes/guitar";
-
 // The mark of a chosen button: a small tick in a disc at the button's top-right corner. Named
 // `icon`; hidden until the button is chosen.
 class CheckIcon : public ui::Control {

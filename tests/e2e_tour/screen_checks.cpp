@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/number_text.h"
+#include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "tests/e2e/run_tavrin.h"
 
@@ -18,7 +19,6 @@ namespace tavrin::test {
 
 namespace {
 
-constexpr double FRAME_W = 720, FRAME_H = 1280;
 // Positions are printed as captions show them (six decimals at most).
 constexpr double SLACK = 1e-3;
 
@@ -28,7 +28,8 @@ std::string parent_of(const std::string& path) {
 }
 
 bool outside(const TreeRow& n) {
-  return n.x < -SLACK || n.y < -SLACK || n.x + n.w > FRAME_W + SLACK || n.y + n.h > FRAME_H + SLACK;
+  return n.x < -SLACK || n.y < -SLACK || n.x + n.w > render::FRAME_WIDTH + SLACK ||
+         n.y + n.h > render::FRAME_HEIGHT + SLACK;
 }
 
 // A camera shows its siblings through a view that pans over them; a sibling larger than the
@@ -36,7 +37,8 @@ bool outside(const TreeRow& n) {
 bool surface_under_a_view(const Tree& tree, const std::set<std::string>& viewed,
                           const std::string& path) {
   const TreeRow& n = tree.at(path);
-  return (n.w > FRAME_W + SLACK || n.h > FRAME_H + SLACK) && viewed.count(parent_of(path)) > 0;
+  return (n.w > render::FRAME_WIDTH + SLACK || n.h > render::FRAME_HEIGHT + SLACK) &&
+         viewed.count(parent_of(path)) > 0;
 }
 
 bool scrolled(const Tree& tree, const std::set<std::string>& viewed, const std::string& path) {

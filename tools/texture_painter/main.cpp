@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/frame.h"
 #include "tools/png_writer/png_writer.h"
 #include "tools/sample_synth/parallel_jobs.h"
 #include "tools/texture_painter/wood.h"
@@ -14,8 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The portrait frame the neck is drawn in.
-constexpr int WIDTH = 720, HEIGHT = 1280;
+// The neck is painted at the size of the frame it is drawn in.
+using tavrin::render::FRAME_HEIGHT;
+using tavrin::render::FRAME_WIDTH;
 constexpr int BOARDS = 3;
 constexpr int BAND_ROWS = 32;
 
@@ -30,15 +32,16 @@ int main(int argc, char** argv) {
   const fs::path out = fs::path(args[1]) / "tex";
   std::vector<tavrin::paint::Picture> pictures(BOARDS);
   for (auto& p : pictures) {
-    p.width = WIDTH;
-    p.height = HEIGHT;
-    p.rgb.assign(size_t(WIDTH) * HEIGHT * 3, 0);
+    p.width = FRAME_WIDTH;
+    p.height = FRAME_HEIGHT;
+    p.rgb.assign(size_t(FRAME_WIDTH) * FRAME_HEIGHT * 3, 0);
   }
-  const int bands = (HEIGHT + BAND_ROWS - 1) / BAND_ROWS;
+  const int bands = (FRAME_HEIGHT + BAND_ROWS - 1) / BAND_ROWS;
   tavrin::synth::run_parallel(size_t(BOARDS * bands), [&](size_t job) {
     int board = int(job) / bands, band = int(job) % bands;
     tavrin::paint::paint_wood_rows(tavrin::paint::fretboard_look(board), pictures[board],
-                                   band * BAND_ROWS, std::min(HEIGHT, (band + 1) * BAND_ROWS));
+                                   band * BAND_ROWS,
+                                   std::min(FRAME_HEIGHT, (band + 1) * BAND_ROWS));
   });
   int failed = 0;
   for (int i = 0; i < BOARDS; ++i) {

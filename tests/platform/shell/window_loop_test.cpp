@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/shell/desktop_window.h"
 #include "platform/ui/control.h"
@@ -30,7 +31,7 @@ struct Seen {
 
 class Target : public ui::Control {
  public:
-  Target(Seen& seen) : Control("target", {0, 0, 720, 1280}), seen_(seen) {
+  Target(Seen& seen) : Control("target", render::FRAME), seen_(seen) {
     filter = scene::TouchFilter::Stop;
   }
   void _process(double) override { seen_.running.store(true, std::memory_order_release); }

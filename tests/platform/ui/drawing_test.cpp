@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/render/frame.h"
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
@@ -68,10 +69,10 @@ TEST(Drawing, LayersDrawAboveTheScreenWhateverTheirPlaceInTheTree) {
 
 TEST(Drawing, ADialogWithALayerOfItsOwnCoversTheScreensBar) {
   scene::SceneTree tree;
-  auto* screen = tree.root()->add<Control>("guitar", render::Rect{0, 0, 720, 1280});
+  auto* screen = tree.root()->add<Control>("guitar", render::FRAME);
   auto* bar = screen->add<scene::CanvasLayer>("neck_setup", 1);
   auto* bar_button = bar->add<Button>("btn_preset", "Preset", render::Rect{0, 1100, 720, 180});
-  auto* dialog = screen->add<ColorRect>("exit_dialog", render::Rect{0, 0, 720, 1280});
+  auto* dialog = screen->add<ColorRect>("exit_dialog", render::FRAME);
   dialog->layer = 20;
   auto* exit = dialog->add<Button>("bt_exit", "Exit", render::Rect{200, 1120, 320, 96});
   int bar_presses = 0, exits = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/canvas.h"
+#include "platform/render/frame.h"
 
 namespace tavrin::test {
 
@@ -39,7 +40,7 @@ class RecordingCanvas : public render::Canvas {
     return n;
   }
 
-  void clear(render::Color c) override { add("clear", {0, 0, 720, 1280}, c); }
+  void clear(render::Color c) override { add("clear", render::FRAME, c); }
   void fill_rect(const render::Rect& r, render::Color c) override { add("rect", r, c); }
   void fill_rounded_rect(const render::Rect& r, double, render::Color c) override {
     add("rounded", r, c);

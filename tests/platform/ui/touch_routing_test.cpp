@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/frame.h"
 #include "platform/scene/canvas_layer.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
@@ -141,7 +142,7 @@ TEST(TouchRouting, WhatIsDrawnOnTopDecidesWhoGetsTheTouch) {
   Log log;
   scene::SceneTree tree;
   auto* screen = tree.root()->add<scene::Node>("screen");
-  Cell cell = add_cell(screen, "cell", {0, 0, 720, 1280}, &log);
+  Cell cell = add_cell(screen, "cell", render::FRAME, &log);
   // A dialog in a layer of its own, added before the screen's cell but drawn above it.
   auto* layer = tree.root()->add<scene::CanvasLayer>("dialog", 10);
   tree.root()->move_child(layer, 0);

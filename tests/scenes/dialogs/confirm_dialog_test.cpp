@@ -12,7 +12,7 @@ class Requester final : public ui::Control,
                         public app::RecordingFileRequester,
                         public app::EffectRequester {
  public:
-  Requester() : ui::Control("requester", render::Rect{0, 0, 720, 1280}) {}
+  Requester() : ui::Control("requester", render::FRAME) {}
   void delete_recording_file(const std::string& path) override {
     deleted_files.push_back(path);
     current_file_path.clear();  // the list forgets its selection as it rebuilds

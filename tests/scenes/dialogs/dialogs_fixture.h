@@ -12,6 +12,7 @@
 
 #include "platform/os/share_plugin.h"
 #include "platform/os/system_services.h"
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
@@ -52,7 +53,7 @@ class RecordingSharePlugin final : public os::SharePlugin {
 // has a button in a corner that a touch under a dialog must not reach.
 class TestPlayingScreen final : public ui::Control, public app::PlayingScreen {
  public:
-  TestPlayingScreen() : ui::Control("guitar", render::Rect{0, 0, 720, 1280}) {
+  TestPlayingScreen() : ui::Control("guitar", render::FRAME) {
     auto* probe = add<ui::Button>("probe", "probe", render::Rect{0, 0, 200, 150});
     probe->on_pressed = [this] { ++probe_presses; };
   }

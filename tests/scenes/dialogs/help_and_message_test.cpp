@@ -7,7 +7,7 @@ namespace {
 
 class HelpHost final : public ui::Control, public app::HelpDialogHost {
  public:
-  HelpHost() : ui::Control("help", render::Rect{0, 0, 720, 1280}) {
+  HelpHost() : ui::Control("help", render::FRAME) {
     dialog = add<app::HelpDialog>();
     dialog->set_name("dialog");
   }

@@ -123,7 +123,7 @@ TEST_F(EditorTest, SavingRefusesNoEffectAnEmptyNameAndATakenNameThenAcceptsAnoth
   name("clean");
   save();
   EXPECT_EQ(notice(), "[clean] saved.");
-  EXPECT_EQ(screen(), PresetEditor::LIST_PATH);
+  EXPECT_EQ(screen(), app::PREPARE_PRESET_SCREEN);
   const Value after = stored();
   EXPECT_EQ(keys_of(after["presets"]), (std::vector<std::string>{"Clean", "Metal", "clean"}));
   EXPECT_EQ(after["presets"]["Clean"], before["Clean"]);
@@ -250,7 +250,7 @@ TEST_F(EditorTest, EditModeShowsAndAppliesTheStoredPresetAndSavingDropsWhatWasSw
   e->toggle("Reverb")->set_pressed(false);
   save();
   EXPECT_EQ(notice(), "[Warm] updated.");
-  EXPECT_EQ(screen(), PresetEditor::LIST_PATH);
+  EXPECT_EQ(screen(), app::PREPARE_PRESET_SCREEN);
   const Value warm = stored()["presets"]["Warm"];
   EXPECT_EQ(keys_of(warm), (std::vector<std::string>{"Delay"}));
   EXPECT_EQ(warm["Delay"]["delay_tap1DelayMs"].as_number(), 420);
@@ -329,7 +329,7 @@ TEST_F(EditorTest, TheBackRequestStaysAndExitLeavesToTheListWithoutSaving) {
   EXPECT_EQ(screen(), PresetEditor::PATH);
   tap("exit");
   frames();
-  EXPECT_EQ(screen(), PresetEditor::LIST_PATH);
+  EXPECT_EQ(screen(), app::PREPARE_PRESET_SCREEN);
   EXPECT_EQ(stored()["presets"], before);
   // Leaving ended the test loop for good (the chorus lets its short tail out first).
   listen(0.1);

@@ -147,7 +147,7 @@ TEST_F(PresetListTest, BackClosesTheQuestionFirstThenGoesToTheGuitar) {
   frames(30);
   EXPECT_TRUE(stored()["presets"]["Mine"].is_dict());
   back();
-  EXPECT_EQ(screen(), PreparePreset::GUITAR_PATH);
+  EXPECT_EQ(screen(), app::GUITAR_SCREEN);
 }
 
 TEST_F(PresetListTest, EditAndNewOpenTheEditorInTheirModes) {

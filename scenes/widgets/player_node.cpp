@@ -1,0 +1,23 @@
+#include "scenes/widgets/player_node.h"
+
+#include "scenes/global/global.h"
+
+namespace tavrin::app {
+
+PlayerNode::PlayerNode(std::string name, int bus) : Node(std::move(name)) {
+  if (!global().mixer) return;
+  player_ = std::make_unique<audio::SamplePlayer>(*global().mixer);
+  player_->set_bus(bus);
+  player_->on_finished = [this] {
+    played_to_end();
+    if (on_finished) on_finished();
+  };
+}
+
+PlayerNode::~PlayerNode() = default;
+
+void PlayerNode::stop_playing() {
+  if (player_ && player_->is_playing()) player_->stop();
+}
+
+}  // namespace tavrin::app
