@@ -13,6 +13,7 @@
 #include "platform/input/sdl_accelerometer.h"
 #include "platform/input/sdl_input.h"
 #include "platform/input/touch_coalescer.h"
+#include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "platform/render/sdl_canvas.h"
 #include "platform/shell/replay_player.h"
@@ -22,7 +23,7 @@ namespace tavrin::shell {
 
 namespace {
 
-constexpr double FRAME_W = 720, FRAME_H = 1280;
+constexpr double FRAME_W = render::FRAME_WIDTH, FRAME_H = render::FRAME_HEIGHT;
 // A still app wakes at least this often (ms), in case a wake-up got lost.
 constexpr int MAX_SLEEP_MS = 500;
 
