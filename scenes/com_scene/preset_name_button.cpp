@@ -6,6 +6,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/fitted_label.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/media_icons.h"
 #include "scenes/dialogs/popup.h"
@@ -118,7 +119,7 @@ void PresetNameButton::_ready() {
   Global& g = global();
   g.load_appdata();
   // Shown as stored, whatever the number of active presets: nothing is changed or said here.
-  const bool active = list_contains(std::as_const(g.appdata)["current_presets"], preset_name);
+  const bool active = list_contains(stored_current_presets(g.appdata), preset_name);
   use_->set_pressed_no_signal(active);
   set_pressed_no_signal(active);
   if (is_default()) {

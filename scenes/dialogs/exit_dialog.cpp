@@ -6,6 +6,7 @@
 #include "platform/os/system_services.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/media_icons.h"
 #include "scenes/global/playing_screen.h"
@@ -118,7 +119,7 @@ void ExitDialog::_ready() {
   if (PlayingScreen* screen = current_playing_screen()) screen->exit_dialog_is_added = true;
   global().app_mode = Global::FREEZE_MODE;
   anim_->play("show_dialog");
-  int stored = int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
+  const int stored = int(stored_guitar_type(global().appdata));
   for (const TypeButton& t : types_) t.icon->set_visible(t.type == stored);
 }
 

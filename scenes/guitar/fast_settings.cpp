@@ -1,6 +1,7 @@
 #include "scenes/guitar/fast_settings.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 
@@ -41,9 +42,8 @@ FastSettings::FastSettings() : Control("fast_settings", {0, 0, WIDTH, HEIGHT}) {
 
 void FastSettings::_ready() {
   // Both read before either toggle: a toggle's handler reloads the document under us.
-  const Value& settings = global().appdata["settings"];
-  const bool whammy = settings["whammy_bar"].as_bool();
-  const bool sustain = settings["plektrum_sustain"].as_bool();
+  const bool whammy = stored_switch(global().appdata, "whammy_bar");
+  const bool sustain = stored_switch(global().appdata, "plektrum_sustain");
   if (whammy) whammy_->set_pressed(true);
   if (sustain) sustain_->set_pressed(true);
 }

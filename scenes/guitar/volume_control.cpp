@@ -60,7 +60,7 @@ class LevelCard : public ui::Control {
 }  // namespace
 
 double stored_volume_db(const Global& g, const std::string& key) {
-  const Value& v = g.appdata["settings"]["volume"][key];
+  const Value& v = g.appdata.get({"settings", "volume", key});
   if (!v.is_number() || !std::isfinite(v.as_number())) return 0;
   return std::clamp(v.as_number(), MIN_VOLUME_DB, MAX_VOLUME_DB);
 }

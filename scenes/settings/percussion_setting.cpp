@@ -1,6 +1,7 @@
 #include "scenes/settings/percussion_setting.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 #include "scenes/settings/setting_widgets.h"
@@ -84,9 +85,8 @@ PercussionSetting::PercussionSetting() : ui::Control("percussion_setting", FRAME
 
 void PercussionSetting::_ready() {
   // The document as it is in memory: the guitar screen read it as it opened this one.
-  const Value& stored = global().appdata["settings"]["percussion_button"];
   for (int n = 1; n <= PADS; ++n) {
-    const std::string sound = stored[pad_name(n)].as_text();
+    const std::string sound = stored_percussion_sound(global().appdata, n);
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
     player(n)->set_sample(percussion_sample(sound));
     items(n)->select(-1);  // a sound the library lacks shows none

@@ -3,6 +3,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
@@ -194,22 +195,21 @@ void Setting::build_choices() {
 void Setting::_ready() {
   Global& g = global();
   // The test sounds are those of the type stored when the screen opens.
-  const bool nylon =
-      g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
+  const bool nylon = stored_guitar_type(g.appdata) == Global::GITAR_FINGERSTYLE;
   for (int n = 1; n <= 6; ++n)
     test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   g.load_appdata();
   show_all_tuning_labels();
   // Marked without storing: the stored values stay as they are.
-  const Value& settings = g.appdata["settings"];
-  mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
-  const int64_t type = settings["app_mode"].as_int(Global::GITAR_LISTRIK);
+  const Value& doc = g.appdata;
+  mark(stored_right_hand(doc) ? r_hand_ : l_hand_);
+  const int64_t type = stored_guitar_type(doc);
   mark(types_[size_t(type >= 0 && type <= 2 ? type : Global::GITAR_LISTRIK)]);
-  const Value& skin = settings["fretboard_skin"];
-  const int64_t s = skin.is_number() ? skin.as_int(0) : 0;
+  const Value& skin = doc.get({"settings", "fretboard_skin"});
+  const int64_t s = stored_fretboard_skin(doc);
   mark(skins_[size_t(s >= 0 && s <= 2 && skin.as_number() == double(s) ? s : 0)]);
-  if (settings["expand"].as_bool()) mark(openstring_);
-  if (settings["fret_label"].as_bool()) mark(note_name_);
+  if (stored_switch(doc, "expand")) mark(openstring_);
+  if (stored_switch(doc, "fret_label")) mark(note_name_);
 }
 
 void Setting::mark(ui::ToggleButton* toggle) {
