@@ -131,27 +131,26 @@ void PresetNameButton::_ready() {
 }
 
 void PresetNameButton::_on_btn_use_toggled(bool on) {
-  Global& g = global();
-  g.load_appdata();
-  Value& current = g.appdata["current_presets"];
-  if (!current.is_list()) current = Value(List{});
-  List& names = current.list();
-  if (on) {
-    if (list_contains(current, preset_name)) {
-      set_pressed_no_signal(true);
-    } else if (names.size() < PreparePreset::MAX_ACTIVE) {
-      names.emplace_back(preset_name);
-      set_pressed_no_signal(true);
+  global().edit_appdata([&](Value& doc) {
+    Value& current = doc["current_presets"];
+    if (!current.is_list()) current = Value(List{});
+    List& names = current.list();
+    if (on) {
+      if (list_contains(current, preset_name)) {
+        set_pressed_no_signal(true);
+      } else if (names.size() < PreparePreset::MAX_ACTIVE) {
+        names.emplace_back(preset_name);
+        set_pressed_no_signal(true);
+      } else {
+        set_pressed_no_signal(false);
+        use_->set_pressed_no_signal(false);
+        popup().show_popup(PreparePreset::FULL);
+      }
     } else {
+      remove_name(current, preset_name);
       set_pressed_no_signal(false);
-      use_->set_pressed_no_signal(false);
-      popup().show_popup(PreparePreset::FULL);
     }
-  } else {
-    remove_name(current, preset_name);
-    set_pressed_no_signal(false);
-  }
-  g.save_appdata();
+  });
   if (PreparePreset* list = list_node.get()) list->show_active_count();
 }
 
@@ -167,13 +166,15 @@ void PresetNameButton::_on_btn_delete_pressed() {
 
 void PresetNameButton::erase_effect() {
   if (is_default()) return;
-  Global& g = global();
-  g.load_appdata();
-  Value& presets = g.appdata["presets"];
-  if (!presets.is_dict() || !presets.as_dict().contains(preset_name)) return;
-  presets.dict().erase(preset_name);
-  remove_name(g.appdata["current_presets"], preset_name);
-  g.save_appdata();
+  bool stored = false;
+  global().edit_appdata([&](Value& doc) {
+    stored = preset_is_stored(doc, preset_name);
+    if (!stored) return false;
+    doc["presets"].dict().erase(preset_name);
+    remove_name(doc["current_presets"], preset_name);
+    return true;
+  });
+  if (!stored) return;
   if (PreparePreset* list = list_node.get()) list->remove_row(*this);
 }
 

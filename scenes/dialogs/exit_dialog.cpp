@@ -169,10 +169,12 @@ void ExitDialog::choose_guitar_type(int type) {
     if (t.type == type && t.icon->visible()) return;  // already the stored type
   }
   Global& g = global();
-  g.load_appdata();
-  Value previous = g.appdata["settings"]["app_mode"];
-  g.appdata["settings"]["app_mode"] = type;
-  if (!g.save_appdata()) {
+  Value previous;
+  const bool saved = g.edit_appdata([&](Value& doc) {
+    previous = doc.get({"settings", "app_mode"});
+    doc["settings"]["app_mode"] = type;
+  });
+  if (!saved) {
     // Coming up again would bring back the old type: stay, and say so.
     g.appdata["settings"]["app_mode"] = previous;
     popup().show_popup("Could not save the guitar type");

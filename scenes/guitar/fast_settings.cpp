@@ -50,20 +50,14 @@ void FastSettings::_ready() {
 
 void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
   whammy_icon_->set_visible(on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["whammy_bar"] = on;
-  g.save_appdata();
+  global().edit_appdata([on](Value& doc) { doc["settings"]["whammy_bar"] = on; });
   if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen()))
     guitar->reload_whammy_bar_setting();
 }
 
 void FastSettings::_on_btn_sustain_mode_toggled(bool on) {
   sustain_icon_->set_visible(on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["plektrum_sustain"] = on;
-  g.save_appdata();
+  global().edit_appdata([on](Value& doc) { doc["settings"]["plektrum_sustain"] = on; });
 }
 
 }  // namespace tavrin::app

@@ -117,10 +117,7 @@ void VolumeButton::finish() {
   finger_ = -1;
   level_->hide();
   if (db_ == start_db_) return;  // a touch without a change stores nothing
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["volume"][key_] = db_;
-  g.save_appdata();
+  global().edit_appdata([this](Value& doc) { doc["settings"]["volume"][key_] = db_; });
 }
 
 std::string VolumeButton::display_text() const {

@@ -260,19 +260,19 @@ void GuideSetting::_on_scale_extension_item_selected(int index) {
 
 void GuideSetting::save_guide_setting() {
   Global& g = global();
-  g.load_appdata();
-  const Value scale = g.scale_formula_to_fret_name(current_scale_name,
-                                                   g.all_scale_formulas[current_scale_extension]);
-  Value& stored = g.appdata["guides"]["current_scale"];
-  stored["blue"] = current_scale_extension == "Blues" ? Global::get_blue_note(scale) : Value();
-  stored["active"] = activate_->pressed();
-  stored["root"] = current_scale_name;
-  stored["extension"] = current_scale_extension;
-  stored["scale"] = scale;
-  Value& strum = g.appdata["settings"]["autostrum"];
-  strum["active"] = auto_strum_activate_->pressed();
-  strum["time"] = int64_t(loop_length_slider_->value());
-  g.save_appdata();
+  g.edit_appdata([&](Value& doc) {
+    const Value scale = g.scale_formula_to_fret_name(current_scale_name,
+                                                     g.all_scale_formulas[current_scale_extension]);
+    Value& stored = doc["guides"]["current_scale"];
+    stored["blue"] = current_scale_extension == "Blues" ? Global::get_blue_note(scale) : Value();
+    stored["active"] = activate_->pressed();
+    stored["root"] = current_scale_name;
+    stored["extension"] = current_scale_extension;
+    stored["scale"] = scale;
+    Value& strum = doc["settings"]["autostrum"];
+    strum["active"] = auto_strum_activate_->pressed();
+    strum["time"] = int64_t(loop_length_slider_->value());
+  });
 }
 
 void GuideSetting::_on_exit_pressed() {

@@ -109,12 +109,11 @@ void PercussionSetting::select_update_button_sound(int index, const std::string&
   const int n = pad_number(pad);
   if (n == 0 || index < 0 || index >= items(n)->item_count()) return;
   const std::string sound = items(n)->item_text(index);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["percussion_button"][pad] = sound;
-  static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
-  player(n)->set_sample(percussion_sample(sound));
-  g.save_appdata();
+  global().edit_appdata([&](Value& doc) {
+    doc["settings"]["percussion_button"][pad] = sound;
+    static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
+    player(n)->set_sample(percussion_sample(sound));
+  });
 }
 
 void PercussionSetting::_on_exit_pressed() {

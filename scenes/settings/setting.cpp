@@ -241,14 +241,18 @@ void Setting::play_row(int n, int row) {
 
 void Setting::tune(int n, int step) {
   Global& g = global();
-  g.load_appdata();
-  const int t = g.tuning_index(n);
-  if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
-    return;
-  // The note before the change at once, the note after it when the timer fires.
-  play_row(n, t);
-  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
-  g.save_appdata();
+  bool tuned = false;
+  g.edit_appdata([&](Value& doc) {
+    const int t = g.tuning_index(n);
+    if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
+      return false;
+    // The note before the change at once, the note after it when the timer fires.
+    play_row(n, t);
+    doc["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
+    tuned = true;
+    return true;
+  });
+  if (!tuned) return;
   show_limits(n);
   timer(n)->start();
 }
@@ -259,10 +263,9 @@ void Setting::_on_timer_timeout(int n) {
 }
 
 void Setting::_on_reset_pressed(int n) {
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
-  g.save_appdata();
+  global().edit_appdata([n](Value& doc) {
+    doc["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
+  });
   show_all_tuning_labels();
 }
 
@@ -304,26 +307,17 @@ bool Setting::choose_in_group(ui::ToggleButton* chosen, bool on) {
 
 void Setting::choose_hand(bool on, const char* hand) {
   if (!choose_in_group(std::string_view(hand) == "right" ? r_hand_ : l_hand_, on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["hand_mode"]["current"] = hand;
-  g.save_appdata();
+  global().edit_appdata([hand](Value& doc) { doc["settings"]["hand_mode"]["current"] = hand; });
 }
 
 void Setting::choose_skin(bool on, int skin) {
   if (!choose_in_group(skins_[size_t(skin)], on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["fretboard_skin"] = skin;
-  g.save_appdata();
+  global().edit_appdata([skin](Value& doc) { doc["settings"]["fretboard_skin"] = skin; });
 }
 
 void Setting::choose_type(bool on, int type) {
   if (!choose_in_group(types_[size_t(type)], on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["app_mode"] = type;
-  g.save_appdata();
+  global().edit_appdata([type](Value& doc) { doc["settings"]["app_mode"] = type; });
 }
 
 void Setting::_on_elektrik_mode_toggled(bool on) {
@@ -338,10 +332,7 @@ void Setting::_on_fingerstyle_mode_toggled(bool on) {
 
 void Setting::store_switch(bool on, const char* key, ui::ToggleButton* toggle) {
   show_check(toggle, on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"][key] = on;
-  g.save_appdata();
+  global().edit_appdata([key, on](Value& doc) { doc["settings"][key] = on; });
 }
 
 void register_setting_screen(scene::SceneTree& tree) {
