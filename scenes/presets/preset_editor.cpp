@@ -114,10 +114,6 @@ void PresetEditor::build_test_strings() {
   loop_->on_timeout = [this] { _on_loop_senar_timeout(); };
 }
 
-int PresetEditor::guitar_type() const {
-  return int(stored_guitar_type(global().appdata));
-}
-
 ui::ToggleButton* PresetEditor::toggle(std::string_view effect) const {
   return dynamic_cast<ui::ToggleButton*>(mainmenu_->find_child(effect));
 }
@@ -186,7 +182,7 @@ void PresetEditor::_input(const input::InputEvent&) {
 }
 
 void PresetEditor::prepare_app_type(bool dest) {
-  const int type = guitar_type();
+  const int type = int(stored_guitar_type(global().appdata));
   std::string_view set = "clean";
   const Value* allowed = nullptr;
   if (type == Global::GITAR_FINGERSTYLE) {
