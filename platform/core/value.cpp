@@ -177,6 +177,20 @@ Value& Value::operator[](std::string_view key) {
   return dict()[key];
 }
 
+const Value* Value::find(std::string_view key) const {
+  const Dict* d = std::get_if<Dict>(&v_);
+  return d ? d->find(key) : nullptr;
+}
+
+const Value& Value::get(std::initializer_list<std::string_view> path) const {
+  const Value* at = this;
+  for (std::string_view key : path) {
+    at = at->find(key);
+    if (!at) return null_value();
+  }
+  return *at;
+}
+
 const Value& Value::operator[](size_t index) const {
   const List& l = as_list();
   return index < l.size() ? l[index] : null_value();

@@ -126,9 +126,16 @@ class Value {
   List& list();
   Dict& dict();
 
-  // Dictionary shorthand: v["settings"]["tunning"]. The const form gives null when absent.
+  // Dictionary shorthand: v["settings"]["tunning"]. The const form gives null when absent; the
+  // mutable form is for writes: it adds the key as null, and makes the value a dictionary first.
   const Value& operator[](std::string_view key) const;
   Value& operator[](std::string_view key);
+  // Reads that leave the value as it is, whether it is const or not at the call: nullptr when
+  // this is not a dictionary or lacks the key.
+  const Value* find(std::string_view key) const;
+  // The value at a path of dictionary keys, doc.get({"settings", "tunning", "s1"}); null as soon
+  // as a key is absent or a step is not a dictionary.
+  const Value& get(std::initializer_list<std::string_view> path) const;
   const Value& operator[](size_t index) const;
   size_t size() const;  // elements of a list or dictionary, else 0
 

@@ -4,6 +4,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
@@ -42,8 +43,7 @@ StartScreen::StartScreen() : Control("start_screen", render::FRAME) {
 void StartScreen::_ready() {
   set_current_playing_screen(this);
   global().app_mode = Global::SOLO_MODE;
-  const Value& settings = global().appdata["settings"];
-  find<ui::Label>("guitar_type")->set_text(guitar_type_name(settings["app_mode"].as_int()));
+  find<ui::Label>("guitar_type")->set_text(guitar_type_name(stored_guitar_type(global().appdata)));
 }
 
 void StartScreen::_exit_tree() {

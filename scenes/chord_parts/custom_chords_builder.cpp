@@ -10,6 +10,7 @@
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/global/document_notices.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 
@@ -177,11 +178,11 @@ bool CustomChordsBuilder::save_chords() {
     return false;
   }
   Global& g = global();
-  Dict& user = g.chordsdata["user_custom_chord"].dict();
-  if (user.contains(name)) {
+  if (stored_user_chords(g.chordsdata).as_dict().contains(name)) {
     popup().show_popup(NAME_TAKEN_NOTICE);
     return false;
   }
+  Dict& user = g.chordsdata["user_custom_chord"].dict();
   user.set(name, chord_record("", "", ChordPosition{frets_, fingers_, base_fret(), {}, false}));
   if (!g.save_chordsdata()) {
     // Not kept: the list would show a chord the next start does not have. The builder stays

@@ -8,6 +8,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/visual_chord.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 
@@ -59,7 +60,7 @@ void UserCustomChordList::_ready() {
 
 void UserCustomChordList::build_user_chord_data() {
   while (list_->child_count() > 0) list_->remove_child(list_->child(list_->child_count() - 1));
-  const Value& chords = global().chordsdata["user_custom_chord"];
+  const Value& chords = stored_user_chords(global().chordsdata);
   for (const auto& [name, record] : chords.as_dict()) {
     auto diagram = std::make_unique<VisualChord>();
     diagram->set_record(record);

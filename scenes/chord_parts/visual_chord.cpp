@@ -5,6 +5,7 @@
 #include "platform/scene/scene_tree.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 
@@ -159,21 +160,19 @@ void VisualChord::generate_barres() {
 void VisualChord::_on_visual_chord_pressed() {
   Global& g = global();
   if (delete_mode_) {
-    Dict& user = g.chordsdata["user_custom_chord"].dict();
-    if (!user.contains(user_chord_name)) return;
-    user.erase(user_chord_name);
+    if (!stored_user_chords(g.chordsdata).as_dict().contains(user_chord_name)) return;
+    g.chordsdata["user_custom_chord"].dict().erase(user_chord_name);
     g.save_chordsdata();
     queue_free();
     if (on_deleted) on_deleted(*this);
     return;
   }
   const std::string at = pad_key();
-  Value& pad = g.chordsdata["current_active_chords"];
-  if (pad.as_dict().contains(at)) {
+  if (stored_pad_chords(g.chordsdata).as_dict().contains(at)) {
     popup().show_popup(TAKEN_NOTICE);
     return;
   }
-  pad.dict().set(at, record());
+  g.chordsdata["current_active_chords"].dict().set(at, record());
   g.save_chordsdata();
   if (tree()) tree()->change_scene(CHORD_PAD_SCREEN);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/fitted_label.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
@@ -117,7 +118,7 @@ void PresetNameButton::_ready() {
   Global& g = global();
   g.load_appdata();
   // Shown as stored, whatever the number of active presets: nothing is changed or said here.
-  const bool active = list_contains(std::as_const(g.appdata)["current_presets"], preset_name);
+  const bool active = list_contains(stored_current_presets(g.appdata), preset_name);
   use_->set_pressed_no_signal(active);
   set_pressed_no_signal(active);
   if (is_default()) {
@@ -129,27 +130,26 @@ void PresetNameButton::_ready() {
 }
 
 void PresetNameButton::_on_btn_use_toggled(bool on) {
-  Global& g = global();
-  g.load_appdata();
-  Value& current = g.appdata["current_presets"];
-  if (!current.is_list()) current = Value(List{});
-  List& names = current.list();
-  if (on) {
-    if (list_contains(current, preset_name)) {
-      set_pressed_no_signal(true);
-    } else if (names.size() < PreparePreset::MAX_ACTIVE) {
-      names.emplace_back(preset_name);
-      set_pressed_no_signal(true);
+  global().edit_appdata([&](Value& doc) {
+    Value& current = doc["current_presets"];
+    if (!current.is_list()) current = Value(List{});
+    List& names = current.list();
+    if (on) {
+      if (list_contains(current, preset_name)) {
+        set_pressed_no_signal(true);
+      } else if (names.size() < PreparePreset::MAX_ACTIVE) {
+        names.emplace_back(preset_name);
+        set_pressed_no_signal(true);
+      } else {
+        set_pressed_no_signal(false);
+        use_->set_pressed_no_signal(false);
+        popup().show_popup(PreparePreset::FULL);
+      }
     } else {
+      remove_name(current, preset_name);
       set_pressed_no_signal(false);
-      use_->set_pressed_no_signal(false);
-      popup().show_popup(PreparePreset::FULL);
     }
-  } else {
-    remove_name(current, preset_name);
-    set_pressed_no_signal(false);
-  }
-  g.save_appdata();
+  });
   if (PreparePreset* list = list_node.get()) list->show_active_count();
 }
 
@@ -165,13 +165,15 @@ void PresetNameButton::_on_btn_delete_pressed() {
 
 void PresetNameButton::erase_effect() {
   if (is_default()) return;
-  Global& g = global();
-  g.load_appdata();
-  Value& presets = g.appdata["presets"];
-  if (!presets.is_dict() || !presets.as_dict().contains(preset_name)) return;
-  presets.dict().erase(preset_name);
-  remove_name(g.appdata["current_presets"], preset_name);
-  g.save_appdata();
+  bool stored = false;
+  global().edit_appdata([&](Value& doc) {
+    stored = preset_is_stored(doc, preset_name);
+    if (!stored) return false;
+    doc["presets"].dict().erase(preset_name);
+    remove_name(doc["current_presets"], preset_name);
+    return true;
+  });
+  if (!stored) return;
   if (PreparePreset* list = list_node.get()) list->remove_row(*this);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/app/screen_paths.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/global/playing_screen.h"
@@ -104,7 +105,7 @@ void ExitDialog::_ready() {
   if (PlayingScreen* screen = current_playing_screen()) screen->exit_dialog_is_added = true;
   global().app_mode = Global::FREEZE_MODE;
   anim_->play("show_dialog");
-  int stored = int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
+  const int stored = int(stored_guitar_type(global().appdata));
   for (const TypeButton& t : types_) t.icon->set_visible(t.type == stored);
 }
 
@@ -154,10 +155,12 @@ void ExitDialog::choose_guitar_type(int type) {
     if (t.type == type && t.icon->visible()) return;  // already the stored type
   }
   Global& g = global();
-  g.load_appdata();
-  Value previous = g.appdata["settings"]["app_mode"];
-  g.appdata["settings"]["app_mode"] = type;
-  if (!g.save_appdata()) {
+  Value previous;
+  const bool saved = g.edit_appdata([&](Value& doc) {
+    previous = doc.get({"settings", "app_mode"});
+    doc["settings"]["app_mode"] = type;
+  });
+  if (!saved) {
     // Coming up again would bring back the old type: stay, and say so.
     g.appdata["settings"]["app_mode"] = previous;
     popup().show_popup("Could not save the guitar type");

@@ -66,7 +66,7 @@ std::string Global::shortened_chord_name(std::string_view name) {
 }
 
 bool Global::preset_match_to_app_type(const Value& preset) const {
-  const Value& type = appdata["settings"]["app_mode"];
+  const Value& type = appdata.get({"settings", "app_mode"});
   if (!type.is_number()) return false;
   const double t = type.as_number();
   if (t != std::floor(t)) return false;

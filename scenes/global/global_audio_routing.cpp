@@ -25,9 +25,8 @@ void AudioRouting::reset_audio_bus_effect(int bus) {
 void Global::set_audio_effect(int bus, std::string_view preset_name) {
   if (!mixer) return;
   load_appdata();
-  const Value* presets = appdata.is_dict() ? appdata.as_dict().find("presets") : nullptr;
-  const Value* preset =
-      presets && presets->is_dict() ? presets->as_dict().find(preset_name) : nullptr;
+  const Value* presets = appdata.find("presets");
+  const Value* preset = presets ? presets->find(preset_name) : nullptr;
   // A name the document lacks applies nothing: the bus stays reset.
   if (!preset) return;
   const PresetOutcome outcome = apply_preset_to_bus(*mixer, bus, *preset);

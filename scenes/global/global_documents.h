@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/value.h"
 
@@ -43,6 +44,12 @@ class Documents {
   void load_appdata();
   // Saves return false when nothing could be written; the old file then stays as it was.
   bool save_appdata();
+  // How a screen changes a setting: the document is read again from its file (another screen
+  // may have saved since), `change` changes it in memory, and the whole document is saved.
+  // Returns the save's result. A `change` that returns bool may decline with false: nothing is
+  // saved then, and the result is false.
+  template <class Change>
+  bool edit_appdata(Change&& change);
   void reset_appdata();
   // Turns the legacy document in appdata into a current one and saves it; false when the save
   // failed (the legacy file must then stay).
@@ -81,5 +88,16 @@ class Documents {
   std::string full_password_;
   mutable std::string last_save_error_;
 };
+
+template <class Change>
+bool Documents::edit_appdata(Change&& change) {
+  load_appdata();
+  if constexpr (std::is_void_v<std::invoke_result_t<Change&, Value&>>) {
+    change(appdata);
+  } else if (!change(appdata)) {
+    return false;
+  }
+  return save_appdata();
+}
 
 }  // namespace tavrin::app

@@ -85,7 +85,7 @@ Value PitchTables::build_all_pitch_data() {
 }
 
 int Global::tuning_index(int senar) const {
-  const Value& stored = appdata["settings"]["tunning"][senar_key(senar)];
+  const Value& stored = appdata.get({"settings", "tunning", senar_key(senar)});
   const int t = read_index(stored).value_or(STANDARD_TUNING_INDEX);
   return std::clamp(t, MIN_TUNING_INDEX, MAX_TUNING_INDEX);
 }

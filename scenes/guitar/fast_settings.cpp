@@ -1,6 +1,7 @@
 #include "scenes/guitar/fast_settings.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 
@@ -41,29 +42,22 @@ FastSettings::FastSettings() : Control("fast_settings", {0, 0, WIDTH, HEIGHT}) {
 
 void FastSettings::_ready() {
   // Both read before either toggle: a toggle's handler reloads the document under us.
-  const Value& settings = global().appdata["settings"];
-  const bool whammy = settings["whammy_bar"].as_bool();
-  const bool sustain = settings["plektrum_sustain"].as_bool();
+  const bool whammy = stored_switch(global().appdata, "whammy_bar");
+  const bool sustain = stored_switch(global().appdata, "plektrum_sustain");
   if (whammy) whammy_->set_pressed(true);
   if (sustain) sustain_->set_pressed(true);
 }
 
 void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
   whammy_icon_->set_visible(on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["whammy_bar"] = on;
-  g.save_appdata();
+  global().edit_appdata([on](Value& doc) { doc["settings"]["whammy_bar"] = on; });
   if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen()))
     guitar->reload_whammy_bar_setting();
 }
 
 void FastSettings::_on_btn_sustain_mode_toggled(bool on) {
   sustain_icon_->set_visible(on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["plektrum_sustain"] = on;
-  g.save_appdata();
+  global().edit_appdata([on](Value& doc) { doc["settings"]["plektrum_sustain"] = on; });
 }
 
 }  // namespace tavrin::app

@@ -6,6 +6,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/scale_colours.h"
@@ -119,7 +120,7 @@ void Grip::_ready() {
   Global& g = global();
   const std::string s = "s" + std::to_string(nomor_senar);
   pitch = g.open_senar_pitch +
-          0.01 * g.current_pitch_library[s][std::to_string(nomor_grip)].as_number();
+          0.01 * g.current_pitch_library.get({s, std::to_string(nomor_grip)}).as_number();
   const int row = nomor_grip + g.tuning_index(nomor_senar) + 1;
   note_name_text =
       Global::note_name_alone(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
@@ -132,24 +133,19 @@ void Grip::_ready() {
 }
 
 void Grip::show_scale_guide() {
-  const Value& guide = global().appdata["guides"]["current_scale"];
-  bool in_scale = false;
-  if (guide["active"].as_bool() && guide["scale"].is_list()) {
-    for (const Value& n : guide["scale"].as_list())
-      if (n.is_text() && n.as_text() == note_name_text) in_scale = true;
-  }
-  if (in_scale) {
+  const Value& doc = global().appdata;
+  if (in_stored_scale(doc, note_name_text)) {
     note_name_->set_text(note_name_text);
     note_name_->show();
-    if (guide["root"].is_text() && guide["root"].as_text() == note_name_text)
+    if (is_stored_scale_root(doc, note_name_text))
       cover_root_->show();
-    else if (guide["blue"].is_text() && guide["blue"].as_text() == note_name_text)
+    else if (is_stored_blue_note(doc, note_name_text))
       cover_blue_->show();
     else
       cover_->show();
     note_name_pressed_can_show = false;
   } else {
-    note_name_pressed_can_show = global().appdata["settings"]["fret_label"].as_bool();
+    note_name_pressed_can_show = stored_switch(doc, "fret_label");
   }
 }
 
@@ -157,8 +153,8 @@ void Grip::prepare_app_type(bool dest) {
   (void)dest;
   for (Senar* v : {senar, harmonic, muted, distortion, distortion_harmonic, distortion_muted})
     v->stop();
-  const Value& settings = global().appdata["settings"];
-  const int64_t type = settings["app_mode"].as_int();
+  const Value& doc = global().appdata;
+  const int64_t type = stored_guitar_type(doc);
   is_electric_mode = type == Global::GITAR_LISTRIK;
   const int n = nomor_senar;
   if (type == Global::GITAR_FINGERSTYLE) {
@@ -177,7 +173,7 @@ void Grip::prepare_app_type(bool dest) {
     distortion_harmonic->set_sample(TonePath::sample("distortion_harm", n));
     distortion_muted->set_sample(TonePath::sample("distortion_mute", n));
   }
-  strum_time_length = int(settings["autostrum"]["time"].as_int(10));
+  strum_time_length = int(stored_autostrum_time(doc));
 }
 
 void Grip::stop_all_sound() {

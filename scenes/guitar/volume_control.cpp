@@ -60,7 +60,7 @@ class LevelCard : public ui::Control {
 }  // namespace
 
 double stored_volume_db(const Global& g, const std::string& key) {
-  const Value& v = g.appdata["settings"]["volume"][key];
+  const Value& v = g.appdata.get({"settings", "volume", key});
   if (!v.is_number() || !std::isfinite(v.as_number())) return 0;
   return std::clamp(v.as_number(), MIN_VOLUME_DB, MAX_VOLUME_DB);
 }
@@ -117,10 +117,7 @@ void VolumeButton::finish() {
   finger_ = -1;
   level_->hide();
   if (db_ == start_db_) return;  // a touch without a change stores nothing
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["volume"][key_] = db_;
-  g.save_appdata();
+  global().edit_appdata([this](Value& doc) { doc["settings"]["volume"][key_] = db_; });
 }
 
 std::string VolumeButton::display_text() const {

@@ -1,12 +1,12 @@
 #include "scenes/presets/prepare_preset.h"
 
 #include <memory>
-#include <utility>
 
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/preset_name_button.h"
 #include "scenes/dialogs/dialog.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/presets/preset_editor.h"
@@ -67,7 +67,7 @@ void PreparePreset::_ready() {
   g.load_appdata();
   // Each row reads the document again when it starts: the names are taken first.
   std::vector<std::string> listed;
-  const Value& presets = std::as_const(g.appdata)["presets"];
+  const Value& presets = stored_presets(g.appdata);
   if (presets.is_dict()) {
     // Oldest first: a new preset is listed last.
     for (const auto& [name, preset] : presets.as_dict())
@@ -95,7 +95,7 @@ void PreparePreset::lay_out_rows() {
 }
 
 void PreparePreset::show_active_count() {
-  const Value& current = std::as_const(global().appdata)["current_presets"];
+  const Value& current = stored_current_presets(global().appdata);
   const size_t n = current.is_list() ? current.as_list().size() : 0;
   count_->set_text(std::to_string(n) + " of " + std::to_string(MAX_ACTIVE) + " active");
 }

@@ -8,6 +8,7 @@
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/document_notices.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/widgets/icons.h"
@@ -32,11 +33,6 @@ constexpr Rect STRINGS{16, 1120, 688, 96};
 constexpr std::string_view DISTORTION = "Distortion";
 constexpr const char* DISTORTION_ON = "Distortion Active";
 constexpr const char* DISTORTION_OFF = "Distortion Deactive";
-
-// The stored preset of that name, or null; never adds an entry.
-const Value& stored_preset(const std::string& name) {
-  return std::as_const(global().appdata)["presets"][name];
-}
 
 bool blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
@@ -118,10 +114,6 @@ void PresetEditor::build_test_strings() {
   loop_->on_timeout = [this] { _on_loop_senar_timeout(); };
 }
 
-int PresetEditor::guitar_type() const {
-  return int(std::as_const(global().appdata)["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
-}
-
 ui::ToggleButton* PresetEditor::toggle(std::string_view effect) const {
   return dynamic_cast<ui::ToggleButton*>(mainmenu_->find_child(effect));
 }
@@ -163,7 +155,7 @@ void PresetEditor::_ready() {
   if (edit_mode_) {
     g.load_appdata();
     // A preset deleted since the list was shown is made anew under its name.
-    if (!stored_preset(g.curent_preset_name).is_dict()) edit_mode_ = false;
+    if (!stored_preset(g.appdata, g.curent_preset_name).is_dict()) edit_mode_ = false;
   }
   if (edit_mode_) {
     name_->set_text(g.curent_preset_name);
@@ -190,7 +182,7 @@ void PresetEditor::_input(const input::InputEvent&) {
 }
 
 void PresetEditor::prepare_app_type(bool dest) {
-  const int type = guitar_type();
+  const int type = int(stored_guitar_type(global().appdata));
   std::string_view set = "clean";
   const Value* allowed = nullptr;
   if (type == Global::GITAR_FINGERSTYLE) {
@@ -309,7 +301,7 @@ void PresetEditor::load_preset_data() {
   std::optional<audio::Mixer::Batch> batch;
   if (g.mixer) batch.emplace(*g.mixer);
   reset_effect_button();
-  const Value preset = stored_preset(g.curent_preset_name);
+  const Value preset = stored_preset(g.appdata, g.curent_preset_name);
   prepare_app_type(preset.is_dict() && preset.as_dict().contains(DISTORTION));
   name_->set_text(g.curent_preset_name);
   if (!preset.is_dict()) return;
@@ -393,7 +385,7 @@ void PresetEditor::_on_generate_pressed() {
     popup().show_popup(NO_NAME);
     return;
   }
-  if (stored_preset(name).is_dict()) {
+  if (stored_preset(g.appdata, name).is_dict()) {
     popup().show_popup(shown + std::string(NAME_TAKEN));
     return;
   }
@@ -441,7 +433,7 @@ void PresetEditor::share_preset() {
   Global& g = global();
   g.load_appdata();
   // The stored version: what was saved last, not what is on screen now.
-  const Value& preset = stored_preset(name_->text());
+  const Value& preset = stored_preset(g.appdata, name_->text());
   if (!preset.is_dict()) return;
   share_preset_text(preset_data_to_string(preset));
 }

@@ -101,7 +101,6 @@ class PresetEditor : public ui::Control {
   void set_bus_param(std::string_view effect, std::string_view key, double value);
   Value window_group(const EffectWindow& w) const;
   void show_window(std::string_view effect);
-  int guitar_type() const;
 
   bool edit_mode_ = false;
   bool leaving_ = false;

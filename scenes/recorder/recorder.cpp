@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
@@ -262,7 +263,7 @@ bool Recorder::fill_loop_player_stream() {
     return false;
   }
   g.loop_stream_length = loop->seconds();
-  const double transition = g.appdata["settings"]["loop_transition_time"].as_number(0.2);
+  const double transition = stored_loop_transition_time(g.appdata);
   g.current_loop_length = g.loop_stream_length - transition;
   // A loop shorter than its transition plays whole.
   if (!(g.current_loop_length > LOOP_FROM)) g.current_loop_length = g.loop_stream_length;

@@ -3,6 +3,7 @@
 #include "platform/core/number_text.h"
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/guitar/scale_colours.h"
@@ -150,10 +151,9 @@ void GuideSetting::_ready() {
 void GuideSetting::prepare_setting_data() {
   Global& g = global();
   g.load_appdata();
-  const Value& scale = g.appdata["guides"]["current_scale"];
-  current_scale_name = scale["root"].as_text();
-  current_scale_extension = scale["extension"].as_text();
-  scale_guide_active = scale["active"].as_bool();
+  current_scale_name = stored_scale_root(g.appdata);
+  current_scale_extension = stored_scale_extension(g.appdata);
+  scale_guide_active = stored_scale_active(g.appdata);
   if (scale_guide_active) activate_->set_pressed(true);
   // A name neither list holds (a document edited by hand) shows as the guide's default.
   if (!select_text(scale_name_, current_scale_name)) {
@@ -166,9 +166,8 @@ void GuideSetting::prepare_setting_data() {
   }
   show_scale_controls(activate_->pressed());
 
-  const Value& strum = g.appdata["settings"]["autostrum"];
-  loop_length_slider_->set_value_no_signal(strum["time"].as_number(10));
-  if (strum["active"].as_bool()) auto_strum_activate_->set_pressed(true);
+  loop_length_slider_->set_value_no_signal(stored_autostrum_time(g.appdata));
+  if (stored_autostrum_active(g.appdata)) auto_strum_activate_->set_pressed(true);
   _on_loop_length_value_changed(loop_length_slider_->value());
   knob_->change_panel_value();
   show_strum_controls(auto_strum_activate_->pressed());
@@ -261,19 +260,19 @@ void GuideSetting::_on_scale_extension_item_selected(int index) {
 
 void GuideSetting::save_guide_setting() {
   Global& g = global();
-  g.load_appdata();
-  const Value scale = g.scale_formula_to_fret_name(current_scale_name,
-                                                   g.all_scale_formulas[current_scale_extension]);
-  Value& stored = g.appdata["guides"]["current_scale"];
-  stored["blue"] = current_scale_extension == "Blues" ? Global::get_blue_note(scale) : Value();
-  stored["active"] = activate_->pressed();
-  stored["root"] = current_scale_name;
-  stored["extension"] = current_scale_extension;
-  stored["scale"] = scale;
-  Value& strum = g.appdata["settings"]["autostrum"];
-  strum["active"] = auto_strum_activate_->pressed();
-  strum["time"] = int64_t(loop_length_slider_->value());
-  g.save_appdata();
+  g.edit_appdata([&](Value& doc) {
+    const Value scale = g.scale_formula_to_fret_name(current_scale_name,
+                                                     g.all_scale_formulas[current_scale_extension]);
+    Value& stored = doc["guides"]["current_scale"];
+    stored["blue"] = current_scale_extension == "Blues" ? Global::get_blue_note(scale) : Value();
+    stored["active"] = activate_->pressed();
+    stored["root"] = current_scale_name;
+    stored["extension"] = current_scale_extension;
+    stored["scale"] = scale;
+    Value& strum = doc["settings"]["autostrum"];
+    strum["active"] = auto_strum_activate_->pressed();
+    strum["time"] = int64_t(loop_length_slider_->value());
+  });
 }
 
 void GuideSetting::_on_exit_pressed() {

@@ -2,6 +2,7 @@
 
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 #include "scenes/settings/setting_widgets.h"
@@ -84,9 +85,8 @@ PercussionSetting::PercussionSetting() : ui::Control("percussion_setting", rende
 
 void PercussionSetting::_ready() {
   // The document as it is in memory: the guitar screen read it as it opened this one.
-  const Value& stored = global().appdata["settings"]["percussion_button"];
   for (int n = 1; n <= PADS; ++n) {
-    const std::string sound = stored[pad_name(n)].as_text();
+    const std::string sound = stored_percussion_sound(global().appdata, n);
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
     player(n)->set_sample(percussion_sample(sound));
     items(n)->select(-1);  // a sound the library lacks shows none
@@ -109,12 +109,11 @@ void PercussionSetting::select_update_button_sound(int index, const std::string&
   const int n = pad_number(pad);
   if (n == 0 || index < 0 || index >= items(n)->item_count()) return;
   const std::string sound = items(n)->item_text(index);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["percussion_button"][pad] = sound;
-  static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
-  player(n)->set_sample(percussion_sample(sound));
-  g.save_appdata();
+  global().edit_appdata([&](Value& doc) {
+    doc["settings"]["percussion_button"][pad] = sound;
+    static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
+    player(n)->set_sample(percussion_sample(sound));
+  });
 }
 
 void PercussionSetting::_on_exit_pressed() {

@@ -4,6 +4,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
@@ -194,22 +195,21 @@ void Setting::build_choices() {
 void Setting::_ready() {
   Global& g = global();
   // The test sounds are those of the type stored when the screen opens.
-  const bool nylon =
-      g.appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK) == Global::GITAR_FINGERSTYLE;
+  const bool nylon = stored_guitar_type(g.appdata) == Global::GITAR_FINGERSTYLE;
   for (int n = 1; n <= 6; ++n)
     test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   g.load_appdata();
   show_all_tuning_labels();
   // Marked without storing: the stored values stay as they are.
-  const Value& settings = g.appdata["settings"];
-  mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
-  const int64_t type = settings["app_mode"].as_int(Global::GITAR_LISTRIK);
+  const Value& doc = g.appdata;
+  mark(stored_right_hand(doc) ? r_hand_ : l_hand_);
+  const int64_t type = stored_guitar_type(doc);
   mark(types_[size_t(type >= 0 && type <= 2 ? type : Global::GITAR_LISTRIK)]);
-  const Value& skin = settings["fretboard_skin"];
-  const int64_t s = skin.is_number() ? skin.as_int(0) : 0;
+  const Value& skin = doc.get({"settings", "fretboard_skin"});
+  const int64_t s = stored_fretboard_skin(doc);
   mark(skins_[size_t(s >= 0 && s <= 2 && skin.as_number() == double(s) ? s : 0)]);
-  if (settings["expand"].as_bool()) mark(openstring_);
-  if (settings["fret_label"].as_bool()) mark(note_name_);
+  if (stored_switch(doc, "expand")) mark(openstring_);
+  if (stored_switch(doc, "fret_label")) mark(note_name_);
 }
 
 void Setting::mark(ui::ToggleButton* toggle) {
@@ -241,14 +241,18 @@ void Setting::play_row(int n, int row) {
 
 void Setting::tune(int n, int step) {
   Global& g = global();
-  g.load_appdata();
-  const int t = g.tuning_index(n);
-  if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
-    return;
-  // The note before the change at once, the note after it when the timer fires.
-  play_row(n, t);
-  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
-  g.save_appdata();
+  bool tuned = false;
+  g.edit_appdata([&](Value& doc) {
+    const int t = g.tuning_index(n);
+    if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
+      return false;
+    // The note before the change at once, the note after it when the timer fires.
+    play_row(n, t);
+    doc["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
+    tuned = true;
+    return true;
+  });
+  if (!tuned) return;
   show_limits(n);
   timer(n)->start();
 }
@@ -259,10 +263,9 @@ void Setting::_on_timer_timeout(int n) {
 }
 
 void Setting::_on_reset_pressed(int n) {
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
-  g.save_appdata();
+  global().edit_appdata([n](Value& doc) {
+    doc["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
+  });
   show_all_tuning_labels();
 }
 
@@ -304,26 +307,17 @@ bool Setting::choose_in_group(ui::ToggleButton* chosen, bool on) {
 
 void Setting::choose_hand(bool on, const char* hand) {
   if (!choose_in_group(std::string_view(hand) == "right" ? r_hand_ : l_hand_, on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["hand_mode"]["current"] = hand;
-  g.save_appdata();
+  global().edit_appdata([hand](Value& doc) { doc["settings"]["hand_mode"]["current"] = hand; });
 }
 
 void Setting::choose_skin(bool on, int skin) {
   if (!choose_in_group(skins_[size_t(skin)], on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["fretboard_skin"] = skin;
-  g.save_appdata();
+  global().edit_appdata([skin](Value& doc) { doc["settings"]["fretboard_skin"] = skin; });
 }
 
 void Setting::choose_type(bool on, int type) {
   if (!choose_in_group(types_[size_t(type)], on)) return;
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["app_mode"] = type;
-  g.save_appdata();
+  global().edit_appdata([type](Value& doc) { doc["settings"]["app_mode"] = type; });
 }
 
 void Setting::_on_elektrik_mode_toggled(bool on) {
@@ -338,10 +332,7 @@ void Setting::_on_fingerstyle_mode_toggled(bool on) {
 
 void Setting::store_switch(bool on, const char* key, ui::ToggleButton* toggle) {
   show_check(toggle, on);
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"][key] = on;
-  g.save_appdata();
+  global().edit_appdata([key, on](Value& doc) { doc["settings"][key] = on; });
 }
 
 void register_setting_screen(scene::SceneTree& tree) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "platform/core/json.h"
 #include "platform/core/number_text.h"
 
 namespace tavrin {
@@ -83,6 +86,40 @@ TEST(Value, MissingKeysReadAsNullWithoutBeingAdded) {
   EXPECT_EQ(v.size(), 1u);
   EXPECT_EQ(v["a"].as_text(), "");
   EXPECT_FALSE(v["a"].as_bool());
+}
+
+TEST(Value, PathReadsFindWhatIsStoredAndNeverAddOrRetypeAnything) {
+  // Not const: the reads must not fall back on the mutable lookup, which adds the path.
+  Value doc = Value(Dict{{"settings", Dict{{"tunning", Dict{{"s1", "12"}}},
+                                           {"volume", 0.5},
+                                           {"list", List{1, 2}},
+                                           {"blue", Value()}}}});
+  const Value copy = doc;
+  const std::string before = to_json(doc);
+  struct Row {
+    const char* name;
+    const Value& got;
+    Value expected;
+  };
+  const std::vector<Row> rows = {
+      {"a text", doc.get({"settings", "tunning", "s1"}), Value("12")},
+      {"a stored null", doc.get({"settings", "blue"}), Value()},
+      {"a missing key", doc.get({"settings", "absent"}), Value()},
+      {"a missing branch", doc.get({"absent", "deeper", "deepest"}), Value()},
+      {"a number where a dictionary was due", doc.get({"settings", "volume", "guitar"}), Value()},
+      {"a list, which has no keys", doc.get({"settings", "list", "0"}), Value()},
+      {"past a text", doc.get({"settings", "tunning", "s1", "more"}), Value()},
+      {"no step at all", doc.get({}), copy},
+  };
+  for (const Row& row : rows) EXPECT_EQ(row.got, row.expected) << row.name;
+  // find tells a stored null from a missing key, and has nothing in a value of another kind.
+  const Value* settings = doc.find("settings");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_NE(settings->find("blue"), nullptr);
+  EXPECT_EQ(settings->find("absent"), nullptr);
+  EXPECT_EQ(settings->find("volume")->find("guitar"), nullptr);
+  EXPECT_EQ(settings->find("list")->find("0"), nullptr);
+  EXPECT_EQ(to_json(doc), before);
 }
 
 TEST(NumberText, WritesPlainDecimalsWithoutTrailingZeros) {
