@@ -109,7 +109,7 @@ void Guitar::build_recorder() {
   RecorderHost host;
   host.screen = this;
   host.bar = controls_->gui();
-  host.stop_toggle = find<ui::ToggleButton>("neck_setup/buttons/gui/btn_neck_setup");
+  host.stop_toggle = controls_->settings_toggle();
   host.stop_all_sound = [this] { stop_all_sound(); };
   host.close_panels = [this] {
     global().app_mode = Global::SOLO_MODE;
@@ -222,7 +222,7 @@ void Guitar::prepare_app_type(bool dest) {
       controls_->set_pad_label(n, percussion_label(sound));
     }
     g.is_distortion_mode = false;
-    if (auto* b = find<ui::Control>("neck_setup/setup/btn_percussion_setting")) b->show();
+    panels_->show_percussion_setting();
   } else if (type == Global::GITAR_LISTRIK) {
     for (int n = 1; n <= 6; ++n)
       open_string_player(n)->set_sample(TonePath::sample(dest ? "distortion" : "clean", n));

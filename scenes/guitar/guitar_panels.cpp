@@ -132,6 +132,10 @@ void BarPanels::place_links(bool finger) {
   privacy->position = {24 + (finger ? 2 : 1) * 216.0, row_y};
 }
 
+void BarPanels::show_percussion_setting() {
+  if (auto* b = node("neck_setup/setup/btn_percussion_setting")) b->show();
+}
+
 bool BarPanels::close_open_panel() {
   auto* presets = node("neck_setup/preset_container");
   auto* setup = node("neck_setup/setup");

@@ -34,6 +34,8 @@ class BarPanels {
   void place_panels();
   // The settings panel's link row: the percussion setup only in fingerstyle, privacy after it.
   void place_links(bool fingerstyle);
+  // The fingerstyle type's percussion setup link.
+  void show_percussion_setting();
   // The back request's first step: the preset panel closes, else the settings panel; false when
   // neither was open.
   bool close_open_panel();

@@ -129,6 +129,10 @@ ui::Control* PlayControls::gui() const {
   return host_.layer->find<ui::Control>("buttons/gui");
 }
 
+ui::ToggleButton* PlayControls::settings_toggle() const {
+  return host_.layer->find<ui::ToggleButton>("buttons/gui/btn_neck_setup");
+}
+
 std::vector<const ui::Control*> PlayControls::sounding_buttons() const {
   std::vector<const ui::Control*> out;
   for (const ui::Control* b : op_buttons_) out.push_back(b);

@@ -15,6 +15,7 @@
 
 #include "platform/input/input_event.h"
 #include "platform/ui/control.h"
+#include "platform/ui/toggle_button.h"
 #include "scenes/guitar/guitar_widgets.h"
 
 namespace tavrin::app {
@@ -42,6 +43,8 @@ class PlayControls {
 
   // `neck_setup/buttons/gui`: the row that also takes the recorder's and the thumb's buttons.
   ui::Control* gui() const;
+  // The settings panel's toggle, which is the recorder's stop button during a take.
+  ui::ToggleButton* settings_toggle() const;
   // The open strings' buttons then the pads: they sound in every mode.
   std::vector<const ui::Control*> sounding_buttons() const;
   void set_open_string_label(int n, const std::string& text);
