@@ -152,7 +152,8 @@ void BM_NeckSetupDrag(benchmark::State& state) {
                                                  : "neck_setup/setup/btn_camera_posx");
     a.tree->handle_input(input::TouchEvent{K::Down, 0, {695, 640}});
   }
-  if (guitar->setting_mode != target) state.SkipWithError("the drag target is not set");
+  if (guitar->neck_setup().setting_mode() != target)
+    state.SkipWithError("the drag target is not set");
   const Vec2 start = target == app::Guitar::SET_CAMERA_POS_Y
                          ? guitar->find<ui::Control>("neck_setup/buttons/btn_change_camera_posy")
                                ->frame_rect()

@@ -1,15 +1,19 @@
-// The guitar screen's start and leaving, its guitar type and sounds, the bar as stored, the
-// hand side of the strings, and where its input goes.
+// The guitar screen's start and leaving, its guitar type and sounds, the bar as stored, and
+// where its input goes; its parts are built here, in the order of their nodes.
 
 #include "scenes/guitar/guitar.h"
 
 #include "platform/os/asset_dir.h"
 #include "platform/render/image.h"
+#include "scenes/dialogs/exit_dialog.h"
+#include "scenes/dialogs/msg_dialog.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
-#include "scenes/dialogs/msg_dialog.h"
+#include "scenes/guitar/thumb_controls.h"
 
 namespace tavrin::app {
+
+using render::Rect;
 
 namespace {
 
@@ -33,6 +37,87 @@ Guitar::~Guitar() {
   if (global().effect_hooks == this) global().effect_hooks = nullptr;
 }
 
+// The neck is seen through the view camera; the bar, the panels and the notes sit on layers of
+// their own, in frame coordinates.
+void Guitar::build_layout() {
+  neck_ = std::make_unique<GuitarNeck>(*this);
+  build_players();
+  bar_layer_ = add<ui::Control>("neck_setup", Rect{0, 0, 720, 1280});
+  bar_layer_->layer = BAR_LAYER;
+  // The neck setup's rows are built into the settings panel, with the panels.
+  neck_setup_ = std::make_unique<NeckSetup>(
+      NeckSetupHost{.screen = this,
+                    .layer = bar_layer_,
+                    .neck = neck_.get(),
+                    .bar_height = [this] { return bar_height(); },
+                    .refresh_available_grip = [this] { refresh_available_grip(); }});
+  gestures_ = std::make_unique<Gestures>(
+      GesturesHost{.camera = neck_->camera(), .neck_setup = neck_setup_.get()});
+  build_bar_parts();
+  // The recorder's save popup: while it shows, the bar's panels stay closed.
+  auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  record_popup->layer = NOTE_LAYER;
+  record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
+  build_recorder();
+  auto answered = [this] { recorder_->offer_left_over_take(); };
+  latency_note_ = std::make_unique<LatencyNote>(LatencyNoteHost{
+      .screen = this, .let_through = controls_->sounding_buttons(), .answered = answered});
+}
+
+void Guitar::build_players() {
+  auto* open_strings = add<scene::Node>("open_string_player");
+  for (int n = 1; n <= 6; ++n)
+    open_players_[size_t(n - 1)] =
+        open_strings->add<Senar>("senar" + std::to_string(n), Global::GUITAR_BUS);
+  auto* percussion = add<scene::Node>("percussion_player");
+  for (int n = 1; n <= 4; ++n)
+    perc_players_[size_t(n - 1)] =
+        percussion->add<Senar>("p_" + std::to_string(n), Global::GUITAR_BUS);
+}
+
+// The bar, its panels (with the neck setup's rows) and the fret positions over the bar.
+void Guitar::build_bar_parts() {
+  controls_ = std::make_unique<PlayControls>(PlayControlsHost{
+      .layer = bar_layer_,
+      .open_string_pressed = [this](int n) { _on_op_pressed(n); },
+      .open_string_released = [this](int n) { _on_op_released(n); },
+      .pad_pressed = [this](int n) { _on_perc_pressed(n); },
+      .settings_toggled = [this](bool on) { panels_->_on_btn_neck_setup_toggled(on); },
+      .presets_toggled = [this](bool on) { panels_->_on_btn_preset_toggled(on); },
+      .stop_all_sound_pressed = [this] { _on_stop_all_sound_pressed(); },
+      .looper_playing = [this] { return recorder_ && recorder_->looper_is_playing; },
+      .set_distortion = [this](bool distortion) { prepare_app_type(distortion); }});
+  panels_ = std::make_unique<BarPanels>(BarPanelsHost{
+      .screen = this,
+      .layer = bar_layer_,
+      .neck_setup = neck_setup_.get(),
+      .recorder = [this]() -> Recorder& { return *recorder_; },
+      .bar_height = [this] { return bar_height(); },
+      .apply_preset = [this](const std::string& name) { apply_preset_from_panel(name); }});
+  fretpos_ = std::make_unique<FretPositions>(
+      FretPositionsHost{.screen = this,
+                        .layer = bar_layer_,
+                        .camera = neck_->camera(),
+                        .neck_setup = neck_setup_.get(),
+                        .close_panels = [this] { panels_->close_for_scroll(); },
+                        .refresh_available_grip = [this] { refresh_available_grip(); }});
+}
+
+// The recorder and looper: built into the bar and the record popup, bound to the settings toggle
+// (the stop button during a take) and the screen's own stops.
+void Guitar::build_recorder() {
+  RecorderHost host;
+  host.screen = this;
+  host.bar = controls_->gui();
+  host.stop_toggle = controls_->settings_toggle();
+  host.stop_all_sound = [this] { stop_all_sound(); };
+  host.close_panels = [this] {
+    global().app_mode = Global::SOLO_MODE;
+    neck_setup_->close_panel();
+  };
+  recorder_ = std::make_unique<Recorder>(std::move(host));
+}
+
 int Guitar::guitar_type() const {
   return int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
 }
@@ -54,28 +139,30 @@ void Guitar::_ready() {
   // The latency note holds the neck until it is answered.
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
-  bg_->image = render::load_image(neck_background_image());
+  neck_->background()->image = render::load_image(neck_background_image());
   // The neck as the player set it up: strings on the stored hand's side, then the stored neck
-  // values over the layout's. The layout's wire positions are kept first, since the fret range
-  // moves the wires from them; the slides then measure with the wires as they now stand.
-  get_current_hand_mode();
-  get_default_neck_setting();
-  for (scene::Node* n : tree() ? tree()->get_nodes_in_group("frets") : std::vector<scene::Node*>{})
-    if (auto* wire = dynamic_cast<ui::Control*>(n))
-      default_fret_range[wire->name()] = wire->position;
-  load_neck_setting();
+  // values over the layout's. The layout's values are kept first, since the fret range moves the
+  // wires from them; the slides then measure with the wires as they now stand.
+  neck_->get_current_hand_mode();
+  neck_setup_->get_default_neck_setting();
+  neck_setup_->load_neck_setting();
   g.get_current_fret_distance();
   reload_whammy_bar_setting();
   if (std::filesystem::exists(g.user_data_dir() / Recorder::LOOP_FILE))
     recorder_->fill_loop_player_stream();
-  // One card at a time: the multitouch message (shown once in the app's life, its flag saved as
-  // it goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
+  show_first_start_cards(latency_note);
+}
+
+// One card at a time: the multitouch message (shown once in the app's life, its flag saved as it
+// goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
+void Guitar::show_first_start_cards(bool latency_note) {
+  Global& g = global();
   if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
     auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
     dialog->on_tree_exited = [this, latency_note] {
       if (leaving_) return;
       if (latency_note)
-        show_latency_note();
+        latency_note_->show();
       else
         recorder_->offer_left_over_take();
     };
@@ -84,7 +171,7 @@ void Guitar::_ready() {
     g.appdata["flags"]["show_multitouch_note"] = false;
     g.save_appdata();
   } else if (latency_note) {
-    show_latency_note();
+    latency_note_->show();
   } else {
     recorder_->offer_left_over_take();
   }
@@ -104,20 +191,20 @@ void Guitar::_on_guitar_tree_exited() {
   clear_current_playing_screen(this);
 }
 
-std::vector<Grip*> Guitar::grips() const {
-  std::vector<Grip*> out;
-  for (const auto& row : neck_->children())
-    for (const auto& cell : row->children())
-      if (auto* grip = dynamic_cast<Grip*>(cell.get())) out.push_back(grip);
-  return out;
+void Guitar::_on_back_request() {
+  if (panels_->close_open_panel()) return;
+  if (exit_dialog_is_added || !tree()) return;
+  exit_dialog_is_added = true;  // also for a second request within this frame
+  tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
 }
 
-Grip* Guitar::grip(int nomor_senar, int nomor_grip) const {
-  return find<Grip>("neck/" + std::to_string(nomor_senar) + "/" + std::to_string(nomor_grip));
+void Guitar::guitar_prepare_app_type(bool distortion) {
+  thumb_controls_bus_changed(*controls_->gui());
+  prepare_app_type(distortion);
 }
 
 void Guitar::grips_prepare_app_type() {
-  for (Grip* grip : grips()) grip->prepare_app_type();
+  for (Grip* grip : neck_->grips()) grip->prepare_app_type();
 }
 
 void Guitar::prepare_app_type(bool dest) {
@@ -125,19 +212,17 @@ void Guitar::prepare_app_type(bool dest) {
   Global& g = global();
   const Value& settings = g.appdata["settings"];
   const int type = guitar_type();
-  for (const auto& s : senar_->children())
-    if (auto* drawn = dynamic_cast<DrawnString*>(s.get()))
-      drawn->nylon = type == Global::GITAR_FINGERSTYLE;
+  neck_->set_nylon(type == Global::GITAR_FINGERSTYLE);
   if (type == Global::GITAR_FINGERSTYLE) {
     for (int n = 1; n <= 6; ++n) open_string_player(n)->set_sample(TonePath::sample("nylon", n));
     for (int n = 1; n <= 4; ++n) {
       const std::string key = "perc_" + std::to_string(n);
       const std::string sound = settings["percussion_button"][key].as_text();
       percussion_player(n)->set_sample(percussion_sample(sound));
-      perc_buttons_[size_t(n - 1)]->find<ui::Label>("Label")->set_text(percussion_label(sound));
+      controls_->set_pad_label(n, percussion_label(sound));
     }
     g.is_distortion_mode = false;
-    if (auto* b = find<ui::Control>("neck_setup/setup/btn_percussion_setting")) b->show();
+    panels_->show_percussion_setting();
   } else if (type == Global::GITAR_LISTRIK) {
     for (int n = 1; n <= 6; ++n)
       open_string_player(n)->set_sample(TonePath::sample(dest ? "distortion" : "clean", n));
@@ -147,7 +232,7 @@ void Guitar::prepare_app_type(bool dest) {
 
 void Guitar::stop_all_sound() {
   // The distortion voices are left to the wider stop-all.
-  for (Grip* grip : grips()) {
+  for (Grip* grip : neck_->grips()) {
     grip->senar->stop();
     grip->harmonic->stop();
     grip->muted->stop();
@@ -156,97 +241,86 @@ void Guitar::stop_all_sound() {
   for (Senar* p : perc_players_) p->stop();
 }
 
-void Guitar::reload_whammy_bar_setting() {
-  whammybar_mode = global().appdata["settings"]["whammy_bar"].as_bool();
+void Guitar::_on_stop_all_sound_pressed() {
+  // Glows, touch registrations and auto-strum repeats stay.
+  for (Grip* grip : neck_->grips()) grip->stop_all_sound();
+  for (Senar* p : open_players_) p->stop();
+  for (Senar* p : perc_players_) p->stop();
+}
+
+void Guitar::init_open_string_pitch() {
+  for (int n = 1; n <= 6; ++n) controls_->set_open_string_label(n, open_string_pitch(n));
+}
+
+std::string Guitar::open_string_pitch(int nomor_senar) {
+  Global& g = global();
+  const std::string s = "s" + std::to_string(nomor_senar);
+  const int t = g.tuning_index(nomor_senar);
+  const std::string label =
+      Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(t)]["name"].as_text());
+  open_string_player(nomor_senar)
+      ->set_pitch_scale(g.open_senar_pitch +
+                        0.01 * g.current_pitch_library[s]["os_st"].as_number());
+  return label;
+}
+
+void Guitar::_on_op_pressed(int n) {
+  open_string_player(n)->play();
+}
+
+void Guitar::_on_op_released(int n) {
+  // Sustain lets a released open string ring on.
+  if (!global().appdata["settings"]["plektrum_sustain"].as_bool()) open_string_player(n)->stop();
+}
+
+void Guitar::_on_perc_pressed(int n) {
+  percussion_player(n)->play();
 }
 
 double Guitar::bar_height() const {
-  return expanded ? EXPANDED_BAR_HEIGHT : COMPACT_BAR_HEIGHT;
+  return expanded_ ? EXPANDED_BAR_HEIGHT : COMPACT_BAR_HEIGHT;
+}
+
+void Guitar::refresh_available_grip() {
+  neck_->refresh_available_grip(bar_height());
 }
 
 void Guitar::init_gui(bool expand) {
-  Global& g = global();
-  g.load_appdata();
-  expanded = expand;
-  find<ui::Control>("neck_setup/buttons/open_string")->set_visible(expand);
-  find<ui::Control>("neck_setup/gui_bg")->set_visible(expand);
-  find<ui::Control>("neck_setup/gui_bg2")->set_visible(!expand);
-  place_panels();
-
-  const bool right = right_hand_mode();
-  for (int n = 1; n <= 6; ++n) {
-    const int slot = right ? 7 - n : n;
-    op_buttons_[size_t(n - 1)]->position = OPEN_STRING_SLOTS[size_t(slot - 1)];
-  }
-
+  global().load_appdata();
+  expanded_ = expand;
+  controls_->show_expanded(expand);
+  panels_->place_panels();
+  controls_->place_open_strings(right_hand_mode());
   const bool finger = guitar_type() == Global::GITAR_FINGERSTYLE;
-  find<ui::Control>("neck_setup/buttons/percussion")->set_visible(finger);
-  find<ui::Control>("neck_setup/buttons/additional")->set_visible(!finger);
-  layout_bar_buttons();
+  controls_->show_guitar_type(finger);
+  // The bottom row, then what floats above the bar: the recorder's and the thumb's column on the
+  // sixth string's side, the fret positions on the first string's.
+  controls_->layout_bar_buttons(finger);
+  controls_->place_column(right_hand_mode(), 1280 - bar_height());
+  fretpos_->place_buttons(right_hand_mode(), 1280 - bar_height());
   refresh_available_grip();
-
-  // The panel's link row: the percussion setup only in fingerstyle, the privacy button after it.
-  auto* perc = find<ui::Control>("neck_setup/setup/btn_percussion_setting");
-  auto* privacy = find<ui::Control>("neck_setup/setup/bt_privacy_policy");
-  const double row_y = find<ui::Control>("neck_setup/setup/btn_playlist")->position.y;
-  perc->set_visible(finger);
-  perc->position = {24 + 216, row_y};
-  privacy->position = {24 + (finger ? 2 : 1) * 216.0, row_y};
-}
-
-void Guitar::get_current_hand_mode() {
-  Global& g = global();
-  g.load_appdata();
-  const Value& hand = g.appdata["settings"]["hand_mode"];
-  const Value& positions = hand[hand["current"].as_text()];
-  for (int n = 1; n <= 6; ++n) {
-    const double x = positions[std::to_string(n)].as_number(660 - (n - 1) * 120.0);
-    if (auto* row = neck_->find<ui::Control>(std::to_string(n)))
-      for (const auto& cell : row->children())
-        if (auto* grip = dynamic_cast<Grip*>(cell.get()))
-          grip->position.x = x - Grip::CELL_WIDTH / 2;
-    if (auto* s = senar_->find<ui::Control>(std::to_string(n))) s->position.x = x;
-  }
+  panels_->place_links(finger);
 }
 
 void Guitar::_input(const input::InputEvent& e) {
   if (const auto* t = std::get_if<input::TouchEvent>(&e)) {
-    handle_touch(*t);
+    gestures_->touch(*t);
   } else if (std::holds_alternative<input::BackRequest>(e)) {
     _on_back_request();
   } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
-    // Desktop: keys 1 to 6 strike the open strings; M, F and A hold Mute, Fretless and Auto.
-    const int n = int(k->key) - int(input::Key::Digit1) + 1;
-    if (n >= 1 && n <= 6 && !k->repeat) {
-      if (k->pressed)
-        _on_op_pressed(n);
-      else
-        _on_op_released(n);
-    }
-    const char* hold = k->key == input::Key::LetterM   ? "muted_mode"
-                       : k->key == input::Key::LetterF ? "fretless_mode"
-                       : k->key == input::Key::LetterA ? "autosrtum_mode"
-                                                       : nullptr;
-    if (hold && !k->repeat)
-      hold_by_key(find<HoldButton>(std::string("neck_setup/buttons/additional/") + hold),
-                  k->pressed);
+    controls_->key(*k);
   }
 }
 
-void Guitar::hold_by_key(HoldButton* b, bool down) {
-  // Only where the button is shown (the electric type's bar).
-  if (!b || b->key_held == down || (down && !b->is_visible_in_tree())) return;
-  // A finger on the button holds it already; it is released when both have let go.
-  const bool finger = b->is_pressed();
-  if (down) {
-    // No finger: the key's hold is its own press.
-    if (!finger && b->on_pressed)
-      b->on_pressed(input::TouchEvent{input::TouchEvent::Kind::Down, -1, {}});
-    b->key_held = true;
-  } else {
-    b->key_held = false;
-    if (!finger && b->on_released) b->on_released();
-  }
+bool Guitar::has_frame_work() const {
+  return !leaving_ && gestures_->follows_tilt();
+}
+
+void Guitar::_process(double delta) {
+  (void)delta;
+  if (leaving_ || !tree()) return;
+  if (gestures_->whammybar_mode()) gestures_->whammy_bar(tree()->accelerometer().y());
+  recorder_->process_frame();
 }
 
 std::unique_ptr<scene::Node> make_guitar_screen() {

@@ -1,46 +1,40 @@
-// The guitar screen's own touch handling: where fingers go down, bends and slides of registered
-// touches, the neck-setup drags, and the whammy bar from the phone's tilt.
+#include "scenes/guitar/guitar_gestures.h"
 
 #include <cmath>
+#include <string>
 
+#include "platform/audio/sample_player.h"
 #include "scenes/global/global.h"
-#include "scenes/guitar/guitar.h"
 #include "scenes/guitar/guitar_geometry.h"
+#include "scenes/guitar/guitar_neck_setup.h"
 
 namespace tavrin::app {
 
-void Guitar::handle_touch(const input::TouchEvent& e) {
+void Gestures::touch(const input::TouchEvent& e) {
   using K = input::TouchEvent::Kind;
   Global& g = global();
   switch (e.kind) {
     case K::Down:
       // The latest touch-down; the cell under the finger registers its own touch's point.
-      g.current_finger_pos = camera_->screen_to_neck(e.position);
-      current_touch_pos = e.position;
-      current_fret_range_slider_value = fret_range_->value();
-      current_camera_zoom_slider_value = camera_zoom_->value();
-      current_camera_pos_x_slider_value = camera_posx_->value();
-      current_camera_pos_y_slider_value = camera_posy_->value();
-      is_pressed = true;
-      neck_setup_touch(e);
+      g.current_finger_pos = host_.camera->screen_to_neck(e.position);
+      host_.neck_setup->touch(e);
       break;
     case K::Up:
-      is_pressed = false;
-      neck_setup_touch(e);
+      host_.neck_setup->touch(e);
       break;
     case K::Move: {
       if (const ActiveNoteRecord* entry = g.current_senar_nodes.find(std::to_string(e.finger))) {
-        const Vec2 p = camera_->screen_to_neck(e.position);
+        const Vec2 p = host_.camera->screen_to_neck(e.position);
         const Vec2 start = entry->finger_pos;
         bending_and_slide(e.finger, std::abs(start.x - p.x), p.y, start.y - p.y);
       }
-      neck_setup_touch(e);
+      host_.neck_setup->touch(e);
       break;
     }
   }
 }
 
-void Guitar::bending_and_slide(int ev_index, double pos_x, double pos_y, double relative_y) {
+void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, double relative_y) {
   Global& g = global();
   ActiveNoteRecord* entry = g.current_senar_nodes.find(std::to_string(ev_index));
   const double d = g.current_fret_distance;
@@ -60,7 +54,7 @@ void Guitar::bending_and_slide(int ev_index, double pos_x, double pos_y, double 
   if (next > 0) entry->node->set_pitch_scale(next);
 }
 
-void Guitar::whammy_bar(double y) {
+void Gestures::whammy_bar(double y) {
   Global& g = global();
   if (g.current_senar_nodes.empty()) {
     g.whammybar_active = false;
@@ -77,17 +71,13 @@ void Guitar::whammy_bar(double y) {
   g.new_accelerometer_y_origin = y;
 }
 
-bool Guitar::has_frame_work() const {
-  // The bar follows the tilt while a note sounds, and once more after the last one lets go.
-  const Global& g = global();
-  return whammybar_mode && !leaving_ && (!g.current_senar_nodes.empty() || g.whammybar_active);
+void Gestures::reload_whammy_bar_setting() {
+  whammybar_mode_ = global().appdata["settings"]["whammy_bar"].as_bool();
 }
 
-void Guitar::_process(double delta) {
-  (void)delta;
-  if (leaving_ || !tree()) return;
-  if (whammybar_mode) whammy_bar(tree()->accelerometer().y());
-  recorder_->process_frame();
+bool Gestures::follows_tilt() const {
+  const Global& g = global();
+  return whammybar_mode_ && (!g.current_senar_nodes.empty() || g.whammybar_active);
 }
 
 }  // namespace tavrin::app

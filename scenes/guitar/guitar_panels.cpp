@@ -1,84 +1,206 @@
-// The guitar screen's panels and notes: the neck-setup and preset panels the bar opens, what the
-// back request closes first, the screens the settings panel opens and the latency note.
+#include "scenes/guitar/guitar_panels.h"
+
+#include <array>
 
 #include "platform/os/system_services.h"
-#include "platform/scene/animation_player.h"
-#include "scenes/dialogs/exit_dialog.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/toggle_button.h"
 #include "scenes/global/global.h"
-#include "scenes/guitar/guitar.h"
+#include "scenes/guitar/fast_settings.h"
+#include "scenes/guitar/guitar_buttons.h"
+#include "scenes/guitar/guitar_neck_setup.h"
+#include "scenes/guitar/guitar_widgets.h"
+#include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
 
-void Guitar::_on_back_request() {
-  auto* presets = find<ui::Control>("neck_setup/preset_container");
-  auto* setup = find<ui::Control>("neck_setup/setup");
+namespace th = ui::theme;
+using render::Rect;
+
+BarPanels::BarPanels(BarPanelsHost host) : host_(std::move(host)) {
+  build_settings_panel();
+  build_preset_panel();
+}
+
+ui::Control* BarPanels::node(const char* path) const {
+  return host_.screen->find<ui::Control>(path);
+}
+
+void BarPanels::build_settings_panel() {
+  auto* setup = host_.layer->add<ui::Panel>("setup", Rect{16, 0, 688, 962});
+  add_fade(setup);
+  setup->hide();
+  auto* title = bar_caption(setup, "title", "Neck", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
+  title->color = th::TEXT;
+
+  // The neck's own rows first: the fretboard settings and the four values with their sliders.
+  const double rows_bottom = host_.neck_setup->build_rows(setup, 80);
+  auto* fast = setup->add<FastSettings>();
+  fast->position = {24, rows_bottom + 14};
+
+  // Screens of their own, opened from here.
+  struct Link {
+    const char* name;
+    const char* text;
+    void (BarPanels::*pressed)();
+  };
+  const std::array<Link, 6> links{
+      Link{"btn_app_setup", "Settings", &BarPanels::_on_btn_app_setup_pressed},
+      Link{"btn_guide", "Guide", &BarPanels::_on_btn_guide_pressed},
+      Link{"btn_help", "Help", &BarPanels::_on_btn_help_pressed},
+      Link{"btn_playlist", "Records", &BarPanels::_on_btn_playlist_pressed},
+      Link{"btn_percussion_setting", "Drums", &BarPanels::_on_btn_percussion_setting_pressed},
+      Link{"bt_privacy_policy", "Privacy", &BarPanels::_on_bt_privacy_policy_pressed}};
+  for (size_t i = 0; i < links.size(); ++i) {
+    auto* b = bar_button(
+        setup, links[i].name, links[i].text,
+        Rect{24 + double(i % 3) * 216, rows_bottom + 130 + double(i / 3) * 106, 208, 96});
+    b->on_pressed = [this, f = links[i].pressed] { (this->*f)(); };
+  }
+}
+
+void BarPanels::build_preset_panel() {
+  ui::Control* layer = host_.layer;
+  auto* container = layer->add<ui::Panel>("preset_container", Rect{16, 0, 688, 560});
+  add_fade(container);
+  container->hide();
+  auto* title =
+      bar_caption(container, "title", "Presets", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
+  title->color = th::TEXT;
+  container->add<ui::Control>("list", Rect{0, 80, 688, 480});
+
+  auto* prepare = bar_button(layer, "btn_prepare_preset", "Preset list", Rect{16, 0, 330, 96});
+  prepare->on_pressed = [this] { _on_btn_prepare_preset_pressed(); };
+  prepare->hide();
+  add_fade(prepare);
+
+  auto* option = layer->add<ui::Control>("preset_option", Rect{0, 0, 720, 1280});
+  auto* edit = bar_toggle(option, "btn_preset_edit", "Create", Rect{374, 0, 330, 96});
+  edit->on_toggled = [this](bool on) { _on_btn_preset_edit_toggled(on); };
+  edit->hide();
+  add_fade(edit);
+  auto* available = option->add<ui::Panel>("available_preset", Rect{374, 0, 330, 122});
+  available->hide();
+  auto* create = bar_button(available, "btn_preset_new", "New preset", Rect{12, 13, 306, 96});
+  create->on_pressed = [this] { _on_btn_preset_new_pressed(); };
+}
+
+void BarPanels::fill_preset_list() {
+  auto* list = node("neck_setup/preset_container/list");
+  if (!list) return;
+  while (list->child_count() > 0) list->remove_child(list->child(0));
+  const Value& current = global().appdata["current_presets"];
+  if (!current.is_list()) return;
+  int i = 0;
+  for (const Value& name : current.as_list()) {
+    if (!name.is_text() || i >= 12) continue;
+    const std::string preset = name.as_text();
+    auto* b = list->add<ui::Button>("preset_" + std::to_string(i), preset,
+                                    Rect{24 + double(i % 2) * 328, double(i / 2) * 106, 312, 96});
+    b->font_size = th::SMALL_FONT_SIZE;
+    b->on_pressed = [this, preset] { host_.apply_preset(preset); };
+    ++i;
+  }
+  // The panel fits its list.
+  list->size.y = double((i + 1) / 2) * 106;
+  auto* container = node("neck_setup/preset_container");
+  container->size.y = 80 + list->size.y + 6;
+  place_panels();
+}
+
+void BarPanels::place_panels() {
+  const double bar_top = 1280 - host_.bar_height();
+  auto place_bottom = [](ui::Control* c, double bottom) {
+    if (c) c->position.y = bottom - c->size.y;
+  };
+  place_bottom(node("neck_setup/setup"), bar_top - 10);
+  auto* presets = node("neck_setup/preset_container");
+  place_bottom(presets, bar_top - 116);
+  for (const char* p :
+       {"neck_setup/btn_prepare_preset", "neck_setup/preset_option/btn_preset_edit"})
+    place_bottom(node(p), bar_top - 10);
+  place_bottom(node("neck_setup/preset_option/available_preset"), bar_top - 116);
+}
+
+void BarPanels::place_links(bool finger) {
+  auto* perc = node("neck_setup/setup/btn_percussion_setting");
+  auto* privacy = node("neck_setup/setup/bt_privacy_policy");
+  const double row_y = node("neck_setup/setup/btn_playlist")->position.y;
+  perc->set_visible(finger);
+  perc->position = {24 + 216, row_y};
+  privacy->position = {24 + (finger ? 2 : 1) * 216.0, row_y};
+}
+
+void BarPanels::show_percussion_setting() {
+  if (auto* b = node("neck_setup/setup/btn_percussion_setting")) b->show();
+}
+
+bool BarPanels::close_open_panel() {
+  auto* presets = node("neck_setup/preset_container");
+  auto* setup = node("neck_setup/setup");
   if (presets->visible()) {
     presets->hide();
-    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
-    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
-    return;
+    node("neck_setup/btn_prepare_preset")->hide();
+    host_.screen->find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
+    return true;
   }
   if (setup->visible()) {
     global().app_mode = Global::SOLO_MODE;
-    setting_mode = SET_NETRAL;
-    setup->hide();
-    setting_option_button_off();
-    return;
+    host_.neck_setup->close_panel();
+    return true;
   }
-  if (exit_dialog_is_added || !tree()) return;
-  exit_dialog_is_added = true;  // also for a second request within this frame
-  tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
+  return false;
 }
 
-namespace {
-// While the recorder's save popup shows, the bar's panels stay closed and their toggle off.
-bool kept_closed_while_saving(Guitar& screen, const char* toggle) {
-  if (!screen.recorder().save_popup_visible()) return false;
-  screen.find<ui::ToggleButton>(toggle)->set_pressed_no_signal(false);
+void BarPanels::close_for_scroll() {
+  host_.neck_setup->setting_option_button_off();
+  node("neck_setup/setup")->hide();
+  host_.screen->find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
+  node("neck_setup/preset_container")->hide();
+  node("neck_setup/btn_prepare_preset")->hide();
+}
+
+bool BarPanels::kept_closed_while_saving(const char* toggle) {
+  if (!host_.recorder().save_popup_visible()) return false;
+  host_.screen->find<ui::ToggleButton>(toggle)->set_pressed_no_signal(false);
   return true;
 }
-}  // namespace
 
-void Guitar::_on_btn_neck_setup_toggled(bool on) {
-  if (kept_closed_while_saving(*this, "neck_setup/buttons/gui/btn_neck_setup")) return;
+void BarPanels::_on_btn_neck_setup_toggled(bool on) {
+  if (kept_closed_while_saving("neck_setup/buttons/gui/btn_neck_setup")) return;
   Global& g = global();
-  auto* setup = find<ui::Control>("neck_setup/setup");
+  Recorder& recorder = host_.recorder();
+  auto* setup = node("neck_setup/setup");
   // The fretboard settings start closed each time (its off-branch hides their buttons).
-  find<ui::ToggleButton>("neck_setup/setup/btn_fretboard")->set_pressed(false);
+  host_.screen->find<ui::ToggleButton>("neck_setup/setup/btn_fretboard")->set_pressed(false);
   // While a take runs, the settings toggle is the recorder's stop button.
-  if (on && recorder_->is_recording) {
-    recorder_->stop_branch();
+  if (on && recorder.is_recording) {
+    recorder.stop_branch();
     return;
   }
   if (on) {
-    find<ui::Control>("record_popup/popup")->hide();
-    find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
-    find<ui::Control>("neck_setup/preset_container")->hide();
-    find<ui::Control>("neck_setup/btn_prepare_preset")->hide();
+    node("record_popup/popup")->hide();
+    host_.screen->find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
+    node("neck_setup/preset_container")->hide();
+    node("neck_setup/btn_prepare_preset")->hide();
     g.app_mode = Global::NECK_SETUP_MODE;
     setup->show();
     fade_in(setup);
   } else {
     g.app_mode = Global::SOLO_MODE;
-    setting_mode = SET_NETRAL;
-    setup->hide();
-    setting_option_button_off();
+    host_.neck_setup->close_panel();
   }
 }
 
-void Guitar::_on_btn_preset_toggled(bool on) {
-  if (kept_closed_while_saving(*this, "neck_setup/buttons/gui/btn_preset")) return;
+void BarPanels::_on_btn_preset_toggled(bool on) {
+  if (kept_closed_while_saving("neck_setup/buttons/gui/btn_preset")) return;
   Global& g = global();
-  auto* presets = find<ui::Control>("neck_setup/preset_container");
-  auto* prepare = find<ui::Control>("neck_setup/btn_prepare_preset");
-  auto* edit = find<ui::ToggleButton>("neck_setup/preset_option/btn_preset_edit");
+  auto* presets = node("neck_setup/preset_container");
+  auto* prepare = node("neck_setup/btn_prepare_preset");
+  auto* edit = host_.screen->find<ui::ToggleButton>("neck_setup/preset_option/btn_preset_edit");
   if (on) {
-    auto* setup = find<ui::Control>("neck_setup/setup");
-    if (setup->visible()) {
-      setting_mode = SET_NETRAL;
-      setup->hide();
-      setting_option_button_off();
-    }
+    if (node("neck_setup/setup")->visible()) host_.neck_setup->close_panel();
     fill_preset_list();
     presets->show();
     prepare->show();
@@ -94,44 +216,25 @@ void Guitar::_on_btn_preset_toggled(bool on) {
   }
 }
 
-void Guitar::_on_btn_preset_edit_toggled(bool on) {
-  find<ui::Control>("neck_setup/preset_option/available_preset")->set_visible(on);
+void BarPanels::_on_btn_preset_edit_toggled(bool on) {
+  node("neck_setup/preset_option/available_preset")->set_visible(on);
 }
 
-void Guitar::open_screen(const char* path) {
+void BarPanels::open_screen(const char* path) {
   // A screen that is not built yet: the press shows nothing and changes nothing.
-  if (tree() && tree()->has_screen(path)) tree()->change_scene(path);
+  scene::SceneTree* tree = host_.screen->tree();
+  if (tree && tree->has_screen(path)) tree->change_scene(path);
 }
 
-void Guitar::_on_btn_preset_new_pressed() {
-  if (!tree() || !tree()->has_screen("scenes/preset_editor")) return;
+void BarPanels::_on_btn_preset_new_pressed() {
+  scene::SceneTree* tree = host_.screen->tree();
+  if (!tree || !tree->has_screen("scenes/preset_editor")) return;
   global().app_mode = Global::PRESET_NEW_MODE;
-  tree()->change_scene("scenes/preset_editor");
+  tree->change_scene("scenes/preset_editor");
 }
 
-void Guitar::_on_bt_privacy_policy_pressed() {
+void BarPanels::_on_bt_privacy_policy_pressed() {
   os::open_url(global().privacy_policy_link);
-}
-
-void Guitar::show_latency_note() {
-  auto* note = find<ui::Control>("latency_note");
-  if (!note || note->visible()) return;
-  note->show();
-  if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
-}
-
-void Guitar::_on_latency_note_ok_pressed() {
-  find<ui::Control>("latency_note")->hide();
-  global().app_mode = Global::SOLO_MODE;
-  recorder_->offer_left_over_take();
-}
-
-void Guitar::_on_latency_note_dont_show_pressed() {
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["flags"]["show_latency_note"] = false;
-  g.save_appdata();
-  _on_latency_note_ok_pressed();
 }
 
 }  // namespace tavrin::app

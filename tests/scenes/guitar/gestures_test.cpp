@@ -77,7 +77,7 @@ TEST_F(GuitarTest, AFingerDraggedAboveTheNutKeepsThePitchOfCellZero) {
 TEST_F(GuitarTest, WhammyBarHasADeadZoneThenFollowsTheTiltOnTheNoteStruckLast) {
   store([](Value& s) { s["whammy_bar"] = true; });
   app::Guitar* guitar = open();
-  ASSERT_TRUE(guitar->whammybar_mode);
+  ASSERT_TRUE(guitar->gestures().whammybar_mode());
   tree->accelerometer().set_y(2.0);
   down(0, cell_point(4, 2));
   down(1, cell_point(5, 2));
@@ -121,7 +121,7 @@ TEST_F(GuitarTest, TurningTheWhammyToggleOffStopsTheWhammyAtOnce) {
   EXPECT_TRUE(toggle->pressed());
   down(0, cell_point(1, 3));
   toggle->set_pressed(false);
-  EXPECT_FALSE(guitar->whammybar_mode);
+  EXPECT_FALSE(guitar->gestures().whammybar_mode());
   tree->accelerometer().set_y(5.0);
   frames();
   EXPECT_NEAR(scale_of(guitar->grip(1, 3)), guitar->grip(1, 3)->pitch, 1e-12);

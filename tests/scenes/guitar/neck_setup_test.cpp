@@ -35,7 +35,7 @@ TEST_F(NeckSetupTest, ASecondTargetTakesOverTheDragsAndReleasesTheFirst) {
   EXPECT_TRUE(hint->is_playing());
   tap("neck_setup/setup/btn_camera_zoom");
   EXPECT_FALSE(node<ui::ToggleButton>("neck_setup/setup/btn_fret_range")->pressed());
-  EXPECT_EQ(guitar->setting_mode, Guitar::SET_CAMERA_ZOOM);
+  EXPECT_EQ(guitar->neck_setup().setting_mode(), Guitar::SET_CAMERA_ZOOM);
   // 256 up: the slider by 0.5, z by 0.1; the fret range stays.
   drag(0, {MARGIN_X, 800}, {MARGIN_X, 544});
   EXPECT_NEAR(slider("camera_zoom")->value(), 0.5, 1e-9);

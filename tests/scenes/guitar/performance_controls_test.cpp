@@ -104,7 +104,7 @@ TEST_F(GuitarTest, QuickTogglesOpenAsStoredAndTheirIconsShowIt) {
     });
     app::Guitar* guitar = open();
     ASSERT_NE(guitar, nullptr);
-    EXPECT_EQ(guitar->whammybar_mode, c.whammy);
+    EXPECT_EQ(guitar->gestures().whammybar_mode(), c.whammy);
     EXPECT_EQ(node<ui::ToggleButton>("btn_whammybar_mode")->pressed(), c.whammy);
     EXPECT_EQ(node<ui::ToggleButton>("btn_sustain_mode")->pressed(), c.sustain);
     EXPECT_EQ(node("btn_whammybar_mode/icon")->visible(), c.whammy);

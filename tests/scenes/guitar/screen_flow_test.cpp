@@ -184,7 +184,8 @@ TEST_F(GuitarTest, FretRangeSpreadsTheWiresStretchesTheCellsAndSetsTheFretDistan
   int i = 1;
   for (scene::Node* n : tree->get_nodes_in_group("frets")) {
     auto* wire = dynamic_cast<ui::Control*>(n);
-    EXPECT_DOUBLE_EQ(wire->position.y, guitar->default_fret_range[wire->name()].y + 96.0 * i);
+    EXPECT_DOUBLE_EQ(wire->position.y,
+                     guitar->neck_setup().default_fret_range().at(wire->name()).y + 96.0 * i);
     ++i;
   }
   EXPECT_DOUBLE_EQ(node<ui::Control>("neck/3")->scale.y, 1.5);

@@ -56,7 +56,7 @@ TEST_F(StillGuitarTest, AutoStrumAndTheWhammyBarRunFramesOnlyWhileTheyPlay) {
   const Vec2 hold = centre_of("neck_setup/buttons/additional/autosrtum_mode");
   for (bool strum : {true, false}) {
     SCOPED_TRACE(strum ? "auto strum" : "whammy bar");
-    guitar->whammybar_mode = !strum;
+    guitar->gestures().set_whammybar_mode(!strum);
     drawn(10);
     EXPECT_TRUE(sleeps());
     if (strum) down(3, hold);

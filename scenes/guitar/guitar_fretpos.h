@@ -1,0 +1,71 @@
+#pragma once
+
+// The fret positions: the hold-to-scroll button (the fret numbers show while it is held), and
+// the four buttons A to D that glide the view to a stored scroll position. Their setting mode
+// marks them for editing: a press then opens the editor, where a scroll and OK store the place.
+// The places are stored under "settings" / "neck_setup" / "button_fret_pos".
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/tween.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/control.h"
+
+namespace tavrin::app {
+
+class DragHint;
+class NeckSetup;
+
+// What the fret positions need of the screen they sit on.
+struct FretPositionsHost {
+  ui::Control* screen = nullptr;       // gets the glide's tween; finds `neck_setup/buttons`
+  ui::Control* layer = nullptr;        // `neck_setup`: gets the editor's drag hint
+  ui::Camera* camera = nullptr;        // its zoom sizes the fret numbers
+  NeckSetup* neck_setup = nullptr;     // the scroll slider, the drag target and the start values
+  std::function<void()> close_panels;  // a scroll closes the settings and preset panels
+  std::function<void()> refresh_available_grip;
+};
+
+class FretPositions {
+ public:
+  explicit FretPositions(FretPositionsHost host);
+  FretPositions(const FretPositions&) = delete;
+  FretPositions& operator=(const FretPositions&) = delete;
+
+  // The letter ("A" .. "D") that messages call a fret-position key ("button_0" ..) by.
+  static std::string fretpos_letter(std::string_view key);
+
+  // On the side of the first string (`right_hand` puts it on the left), above the bar.
+  void place_buttons(bool right_hand, double bar_top);
+  bool is_fretpos_button_setting() const { return is_fretpos_button_setting_; }
+
+  void _on_btn_change_camera_posy_pressed();
+  void _on_btn_change_camera_posy_released();
+  void _on_button_fretpos_setting_pressed();
+  void _on_button_fretpos_reset_pressed();
+  void _on_tween_fretpos_tween_all_completed();
+  void _on_fretpos_ok_pressed();
+  void _on_fretpos_cancel_pressed();
+
+ private:
+  void build();
+  void build_editor(ui::Control* buttons);
+  void fretpos_button_pressed(int k);
+  void reset_fretpos_button_gui();
+  // The pencil marks on A to D that say a press edits the position rather than jumps to it.
+  void show_edit_marks(bool show);
+  // Moves the view to a scroll value over the fret-position glide.
+  void glide_camera_posy(double to);
+  void show_fret_numbers(bool show);
+  ui::Control* node(const std::string& path) const;
+
+  FretPositionsHost host_;
+  bool is_fretpos_button_setting_ = false;
+  std::string current_fretpos_key_ = "button_0";
+  DragHint* fretpos_setup_guide_ = nullptr;
+  scene::Tween* tween_fretpos_ = nullptr;
+};
+
+}  // namespace tavrin::app

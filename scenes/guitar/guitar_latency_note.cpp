@@ -1,0 +1,91 @@
+#include "scenes/guitar/guitar_latency_note.h"
+
+#include "platform/scene/animation_player.h"
+#include "platform/ui/theme.h"
+#include "scenes/global/global.h"
+#include "scenes/guitar/guitar_buttons.h"
+#include "scenes/guitar/guitar_geometry.h"
+
+namespace tavrin::app {
+
+namespace th = ui::theme;
+using render::Rect;
+
+namespace {
+
+// The note's backdrop takes every touch but those on the controls that sound in every mode.
+class NoteBackdrop : public ui::ColorRect {
+ public:
+  using ColorRect::ColorRect;
+  std::vector<const ui::Control*> let_through;
+  bool touch_hits(Vec2 local) const override {
+    const Vec2 p = to_frame(local);
+    for (const ui::Control* c : let_through)
+      if (c->is_visible_in_tree() && c->frame_rect().contains(p)) return false;
+    return ColorRect::touch_hits(local);
+  }
+};
+
+}  // namespace
+
+LatencyNote::LatencyNote(LatencyNoteHost host) : host_(std::move(host)) {
+  build();
+}
+
+void LatencyNote::build() {
+  auto* note = host_.screen->add<NoteBackdrop>("latency_note", Rect{0, 0, 720, 1280},
+                                               render::Color::hex(0x000000, 150));
+  note->layer = NOTE_LAYER;
+  note->filter = scene::TouchFilter::Stop;
+  note->let_through = host_.let_through;
+  note->hide();
+  auto* card = note->add<ui::Panel>("card", Rect{50, 416, 620, 440});
+  auto* title =
+      bar_caption(card, "title", "Sound delay", Rect{32, 28, 556, 52}, th::TITLE_FONT_SIZE);
+  title->color = th::TEXT;
+  auto* text = bar_caption(card, "teks",
+                           "For the shortest delay between touch and sound, play through wired "
+                           "headphones or the phone's speaker. Bluetooth headphones and speakers "
+                           "add a noticeable delay.",
+                           Rect{32, 96, 556, 200});
+  text->autowrap = true;
+  text->vertical_center = false;
+  text->color = th::TEXT;
+  auto* ok = bar_button(card, "btn_ok", "OK", Rect{32, 312, 260, 96});
+  ok->color = th::ACCENT_DARK;
+  ok->on_pressed = [this] { _on_latency_note_ok_pressed(); };
+  auto* dont = bar_button(card, "btn_dont_show", "Don't show again", Rect{308, 312, 280, 96});
+  dont->font_size = 24;
+  dont->on_pressed = [this] { _on_latency_note_dont_show_pressed(); };
+  // The note fades in and its card rises into place.
+  constexpr double FADE = 0.25;
+  const Vec2 home = card->position;
+  note->add<scene::AnimationPlayer>("anim")
+      ->add_animation("show", FADE)
+      .track([note](double o) { note->opacity = o; }, {{0.0, 0.0}, {FADE, 1.0}})
+      .track_vec2(std::function<void(Vec2)>([card](Vec2 p) { card->position = p; }),
+                  {{0.0, home + Vec2{0, 40}}, {FADE, home}});
+}
+
+void LatencyNote::show() {
+  auto* note = host_.screen->find<ui::Control>("latency_note");
+  if (!note || note->visible()) return;
+  note->show();
+  if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
+}
+
+void LatencyNote::_on_latency_note_ok_pressed() {
+  host_.screen->find<ui::Control>("latency_note")->hide();
+  global().app_mode = Global::SOLO_MODE;
+  host_.answered();
+}
+
+void LatencyNote::_on_latency_note_dont_show_pressed() {
+  Global& g = global();
+  g.load_appdata();
+  g.appdata["flags"]["show_latency_note"] = false;
+  g.save_appdata();
+  _on_latency_note_ok_pressed();
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,39 @@
+#pragma once
+
+// The latency note: a card shown at the start until it is answered (OK, or "don't show again",
+// which clears the flag "show_latency_note"), saying that wired headphones or the speaker give
+// the shortest delay. It holds the neck while it shows; the open strings and the percussion pads
+// stay playable.
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/control.h"
+
+namespace tavrin::app {
+
+// What the latency note needs of the screen it sits on.
+struct LatencyNoteHost {
+  ui::Control* screen = nullptr;                // gets `latency_note`
+  std::vector<const ui::Control*> let_through;  // the controls that sound over the note
+  std::function<void()> answered;               // after the note closes
+};
+
+class LatencyNote {
+ public:
+  explicit LatencyNote(LatencyNoteHost host);
+  LatencyNote(const LatencyNote&) = delete;
+  LatencyNote& operator=(const LatencyNote&) = delete;
+
+  // Fades in (once while it shows).
+  void show();
+  void _on_latency_note_ok_pressed();
+  void _on_latency_note_dont_show_pressed();
+
+ private:
+  void build();
+
+  LatencyNoteHost host_;
+};
+
+}  // namespace tavrin::app
