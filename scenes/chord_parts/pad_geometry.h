@@ -3,9 +3,9 @@
 // The chord pad's geometry that its board, bar, menus and guide share: the bar's slots and the
 // scale that fits eight blocks above the bar.
 
-#include "platform/render/frame.h"
 #include "platform/core/vec2.h"
 #include "platform/render/canvas.h"
+#include "platform/render/frame.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/guitar/guitar_geometry.h"
 

@@ -4,6 +4,7 @@
 #include "scenes/guitar/guitar.h"
 
 #include "platform/os/asset_dir.h"
+#include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/msg_dialog.h"
@@ -17,7 +18,6 @@ using render::Rect;
 
 namespace {
 
-constexpr const char* CHORD_PAD_PATH = "scenes/chord_parts/chords_guitar";
 constexpr const char* MULTITOUCH_TITLE = "!! MultiTouch issue (Chord)";
 constexpr const char* MULTITOUCH_TEXT =
     "In some new device (model) use 3-Finger gesture to take a screenshot. If your device have "
@@ -26,7 +26,7 @@ constexpr const char* MULTITOUCH_TEXT =
 
 }  // namespace
 
-Guitar::Guitar() : Control("guitar", {0, 0, 720, 1280}) {
+Guitar::Guitar() : Control("guitar", render::FRAME) {
   // The cells read the tuning map when they start, before the screen's own start.
   global().generate_current_tunning();
   build_layout();
@@ -42,7 +42,7 @@ Guitar::~Guitar() {
 void Guitar::build_layout() {
   neck_ = std::make_unique<GuitarNeck>(*this);
   build_players();
-  bar_layer_ = add<ui::Control>("neck_setup", Rect{0, 0, 720, 1280});
+  bar_layer_ = add<ui::Control>("neck_setup", render::FRAME);
   bar_layer_->layer = BAR_LAYER;
   // The neck setup's rows are built into the settings panel, with the panels.
   neck_setup_ = std::make_unique<NeckSetup>(
@@ -55,7 +55,7 @@ void Guitar::build_layout() {
       GesturesHost{.camera = neck_->camera(), .neck_setup = neck_setup_.get()});
   build_bar_parts();
   // The recorder's save popup: while it shows, the bar's panels stay closed.
-  auto* record_popup = add<ui::Control>("record_popup", Rect{0, 0, 720, 1280});
+  auto* record_popup = add<ui::Control>("record_popup", render::FRAME);
   record_popup->layer = NOTE_LAYER;
   record_popup->add<ui::Panel>("popup", Rect{60, 420, 600, 360})->hide();
   build_recorder();
@@ -126,7 +126,7 @@ void Guitar::_ready() {
   Global& g = global();
   // The acoustic type is played on the chord pad. The hand-over waits for the end of the frame,
   // so this start still runs to its end and the screen leaves complete.
-  if (guitar_type() == Global::GITAR_AKUSTIK && tree()) tree()->change_scene(CHORD_PAD_PATH);
+  if (guitar_type() == Global::GITAR_AKUSTIK && tree()) tree()->change_scene(CHORD_PAD_SCREEN);
   // Dialogs reach the screen that is up through the first, the effect chain through the second.
   set_current_playing_screen(this);
   g.effect_hooks = this;
@@ -296,8 +296,8 @@ void Guitar::init_gui(bool expand) {
   // The bottom row, then what floats above the bar: the recorder's and the thumb's column on the
   // sixth string's side, the fret positions on the first string's.
   controls_->layout_bar_buttons(finger);
-  controls_->place_column(right_hand_mode(), 1280 - bar_height());
-  fretpos_->place_buttons(right_hand_mode(), 1280 - bar_height());
+  controls_->place_column(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
+  fretpos_->place_buttons(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
   refresh_available_grip();
   panels_->place_links(finger);
 }

@@ -1,5 +1,6 @@
 #include "scenes/guitar/guitar_fretpos.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -10,6 +11,7 @@
 #include "scenes/guitar/guitar_neck_setup.h"
 #include "scenes/guitar/guitar_widgets.h"
 #include "scenes/guitar/neck_setup_widgets.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -53,7 +55,7 @@ void FretPositions::build() {
   scroll->on_pressed = [this](const input::TouchEvent&) { _on_btn_change_camera_posy_pressed(); };
   scroll->on_released = [this] { _on_btn_change_camera_posy_released(); };
 
-  auto* group = buttons->add<ui::Control>("fretpos_shortcut", Rect{0, 0, 720, 1280});
+  auto* group = buttons->add<ui::Control>("fretpos_shortcut", render::FRAME);
   group->hide();
   auto* setting = group_button(group, "button_fretpos_setting", "");
   setting->add<DrawnIcon>("icon", Rect{16, 16, 64, 64}, draw_gear_icon, th::TEXT);
@@ -96,7 +98,7 @@ void FretPositions::build_editor(ui::Control* buttons) {
 // Across from the recorder: the scroll button just above the bar, the group in a column over it
 // (A nearest the nut, as on the neck).
 void FretPositions::place_buttons(bool right, double bar_top) {
-  const double x = right ? MARGIN : 720 - MARGIN - SIDE;
+  const double x = right ? MARGIN : render::FRAME_WIDTH - MARGIN - SIDE;
   double y = bar_top - MARGIN - SIDE;
   node("neck_setup/buttons/btn_change_camera_posy")->position = {x, y};
   for (const char* name : {"button_3", "button_2", "button_1", "button_0", "button_fretpos_reset",

@@ -1,10 +1,12 @@
 #include "scenes/guitar/guitar_latency_note.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
+#include "scenes/widgets/card_animation.h"
 
 namespace tavrin::app {
 
@@ -33,7 +35,7 @@ LatencyNote::LatencyNote(LatencyNoteHost host) : host_(std::move(host)) {
 }
 
 void LatencyNote::build() {
-  auto* note = host_.screen->add<NoteBackdrop>("latency_note", Rect{0, 0, 720, 1280},
+  auto* note = host_.screen->add<NoteBackdrop>("latency_note", render::FRAME,
                                                render::Color::hex(0x000000, 150));
   note->layer = NOTE_LAYER;
   note->filter = scene::TouchFilter::Stop;
@@ -59,12 +61,8 @@ void LatencyNote::build() {
   dont->on_pressed = [this] { _on_latency_note_dont_show_pressed(); };
   // The note fades in and its card rises into place.
   constexpr double FADE = 0.25;
-  const Vec2 home = card->position;
-  note->add<scene::AnimationPlayer>("anim")
-      ->add_animation("show", FADE)
-      .track([note](double o) { note->opacity = o; }, {{0.0, 0.0}, {FADE, 1.0}})
-      .track_vec2(std::function<void(Vec2)>([card](Vec2 p) { card->position = p; }),
-                  {{0.0, home + Vec2{0, 40}}, {FADE, home}});
+  fade_card_in(note->add<scene::AnimationPlayer>("anim")->add_animation("show", FADE),
+               {note, card, card->position}, FADE);
 }
 
 void LatencyNote::show() {

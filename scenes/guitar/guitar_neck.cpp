@@ -1,5 +1,6 @@
 #include "scenes/guitar/guitar_neck.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
 #include "scenes/global/global.h"
@@ -17,14 +18,15 @@ constexpr double BG_HEIGHT = 2600;
 }  // namespace
 
 GuitarNeck::GuitarNeck(ui::Control& screen) : screen_(screen) {
-  bg_ = screen.add<ui::TextureRect>("bg", render::ImagePtr{}, Rect{0, 0, 720, BG_HEIGHT});
+  bg_ = screen.add<ui::TextureRect>("bg", render::ImagePtr{},
+                                    Rect{0, 0, render::FRAME_WIDTH, BG_HEIGHT});
   bg_->add<NeckBinding>("binding", BG_HEIGHT);
-  auto* dots = screen.add<ui::Control>("dots", Rect{0, 0, 720, NECK_LENGTH});
+  auto* dots = screen.add<ui::Control>("dots", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   for (size_t i = 0; i < DOT_FRETS.size(); ++i)
     dot_nodes_.push_back(dots->add<PositionDot>(
         "dot" + std::to_string(i + 1), Vec2{360, Grip::CELL_HEIGHT * DOT_FRETS[i]}, i == 4));
 
-  auto* frets = screen.add<ui::Control>("frets", Rect{0, 0, 720, NECK_LENGTH});
+  auto* frets = screen.add<ui::Control>("frets", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   // The nut sits at neck y 0 and does not move with the fret range.
   frets->add<FretWire>("0", 0.0, true);
   for (int i = 1; i <= FRET_WIRES; ++i) {
@@ -38,13 +40,13 @@ GuitarNeck::GuitarNeck(ui::Control& screen) : screen_(screen) {
         .track([wire](double o) { wire->opacity = o; }, {{0.0, 0.12}, {0.2, 1.0}});
   }
 
-  senar_ = screen.add<ui::Control>("senar", Rect{0, 0, 720, NECK_LENGTH});
+  senar_ = screen.add<ui::Control>("senar", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   for (int n = 1; n <= 6; ++n) senar_->add<DrawnString>(std::to_string(n), n, BG_HEIGHT);
 
-  neck_ = screen.add<ui::Control>("neck", Rect{0, 0, 720, NECK_LENGTH});
+  neck_ = screen.add<ui::Control>("neck", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   for (int n = 1; n <= 6; ++n) {
-    auto* row = neck_->add<ui::Control>(std::to_string(n),
-                                        Rect{0, 0, 720, Grip::CELL_HEIGHT * CELLS_PER_STRING});
+    auto* row = neck_->add<ui::Control>(
+        std::to_string(n), Rect{0, 0, render::FRAME_WIDTH, Grip::CELL_HEIGHT * CELLS_PER_STRING});
     for (int k = 0; k < CELLS_PER_STRING; ++k) row->add<Grip>(k);
   }
 
@@ -144,7 +146,7 @@ void GuitarNeck::cover_view() {
 void GuitarNeck::refresh_available_grip(double h) {
   const double z = camera_->zoom.y;
   const double c = camera_->position.y;
-  const double limit = (1280 - h) * z + (c - VIEW_HALF_HEIGHT * z);
+  const double limit = (render::FRAME_HEIGHT - h) * z + (c - VIEW_HALF_HEIGHT * z);
   for (const auto& row : neck_->children()) {
     Grip* last_visible = nullptr;
     for (const auto& cell : row->children()) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/os/system_services.h"
+#include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
@@ -75,7 +76,7 @@ void BarPanels::build_preset_panel() {
   prepare->hide();
   add_fade(prepare);
 
-  auto* option = layer->add<ui::Control>("preset_option", Rect{0, 0, 720, 1280});
+  auto* option = layer->add<ui::Control>("preset_option", render::FRAME);
   auto* edit = bar_toggle(option, "btn_preset_edit", "Create", Rect{374, 0, 330, 96});
   edit->on_toggled = [this](bool on) { _on_btn_preset_edit_toggled(on); };
   edit->hide();
@@ -110,7 +111,7 @@ void BarPanels::fill_preset_list() {
 }
 
 void BarPanels::place_panels() {
-  const double bar_top = 1280 - host_.bar_height();
+  const double bar_top = render::FRAME_HEIGHT - host_.bar_height();
   auto place_bottom = [](ui::Control* c, double bottom) {
     if (c) c->position.y = bottom - c->size.y;
   };
@@ -228,9 +229,9 @@ void BarPanels::open_screen(const char* path) {
 
 void BarPanels::_on_btn_preset_new_pressed() {
   scene::SceneTree* tree = host_.screen->tree();
-  if (!tree || !tree->has_screen("scenes/preset_editor")) return;
+  if (!tree || !tree->has_screen(PRESET_EDITOR_SCREEN)) return;
   global().app_mode = Global::PRESET_NEW_MODE;
-  tree->change_scene("scenes/preset_editor");
+  tree->change_scene(PRESET_EDITOR_SCREEN);
 }
 
 void BarPanels::_on_bt_privacy_policy_pressed() {

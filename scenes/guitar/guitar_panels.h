@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/control.h"
+#include "scenes/app/screen_paths.h"
 
 namespace tavrin::app {
 
@@ -45,12 +46,12 @@ class BarPanels {
   void _on_btn_neck_setup_toggled(bool on);
   void _on_btn_preset_toggled(bool on);
   void _on_btn_preset_edit_toggled(bool on);
-  void _on_btn_app_setup_pressed() { open_screen("scenes/setting"); }
-  void _on_btn_guide_pressed() { open_screen("scenes/guide_setting"); }
-  void _on_btn_percussion_setting_pressed() { open_screen("scenes/percussion_setting"); }
-  void _on_btn_help_pressed() { open_screen("scenes/help"); }
-  void _on_btn_playlist_pressed() { open_screen("scenes/record_playlist"); }
-  void _on_btn_prepare_preset_pressed() { open_screen("scenes/prepare_preset"); }
+  void _on_btn_app_setup_pressed() { open_screen(SETTING_SCREEN); }
+  void _on_btn_guide_pressed() { open_screen(GUIDE_SETTING_SCREEN); }
+  void _on_btn_percussion_setting_pressed() { open_screen(PERCUSSION_SETTING_SCREEN); }
+  void _on_btn_help_pressed() { open_screen(HELP_SCREEN); }
+  void _on_btn_playlist_pressed() { open_screen(RECORD_PLAYLIST_SCREEN); }
+  void _on_btn_prepare_preset_pressed() { open_screen(PREPARE_PRESET_SCREEN); }
   void _on_btn_preset_new_pressed();
   void _on_bt_privacy_policy_pressed();
 

@@ -1,5 +1,6 @@
 #include "scenes/guitar/guitar_play_controls.h"
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/label.h"
@@ -11,6 +12,7 @@
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/thumb_controls.h"
 #include "scenes/recorder/recorder.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -47,13 +49,14 @@ std::vector<std::optional<std::string>>& fast_switch_list() {
 
 PlayControls::PlayControls(PlayControlsHost host) : host_(std::move(host)) {
   ui::Control* layer = host_.layer;
-  auto* gui_bg = layer->add<ui::Panel>(
-      "gui_bg", Rect{0, 1280 - EXPANDED_BAR_HEIGHT, 720, EXPANDED_BAR_HEIGHT});
+  constexpr double W = render::FRAME_WIDTH, H = render::FRAME_HEIGHT;
+  auto* gui_bg =
+      layer->add<ui::Panel>("gui_bg", Rect{0, H - EXPANDED_BAR_HEIGHT, W, EXPANDED_BAR_HEIGHT});
   auto* gui_bg2 =
-      layer->add<ui::Panel>("gui_bg2", Rect{0, 1280 - COMPACT_BAR_HEIGHT, 720, COMPACT_BAR_HEIGHT});
+      layer->add<ui::Panel>("gui_bg2", Rect{0, H - COMPACT_BAR_HEIGHT, W, COMPACT_BAR_HEIGHT});
   gui_bg->radius = gui_bg2->radius = 0;
 
-  auto* buttons = layer->add<ui::Control>("buttons", Rect{0, 0, 720, 1280});
+  auto* buttons = layer->add<ui::Control>("buttons", render::FRAME);
   build_open_strings(buttons);
   build_gui(buttons);
   build_holds(buttons);
@@ -61,7 +64,7 @@ PlayControls::PlayControls(PlayControlsHost host) : host_(std::move(host)) {
 }
 
 void PlayControls::build_open_strings(ui::Control* buttons) {
-  auto* open_string = buttons->add<ui::Control>("open_string", Rect{0, 0, 720, 1280});
+  auto* open_string = buttons->add<ui::Control>("open_string", render::FRAME);
   for (int n = 1; n <= 6; ++n) {
     Vec2 slot = OPEN_STRING_SLOTS[size_t(n - 1)];
     auto* b =
@@ -73,7 +76,7 @@ void PlayControls::build_open_strings(ui::Control* buttons) {
 }
 
 void PlayControls::build_gui(ui::Control* buttons) {
-  auto* gui = buttons->add<ui::Control>("gui", Rect{0, 0, 720, 1280});
+  auto* gui = buttons->add<ui::Control>("gui", render::FRAME);
   auto* setup = bar_toggle(gui, "btn_neck_setup", "", Rect{});
   setup->draw_icon = draw_gear_icon;
   setup->on_toggled = [this](bool on) { host_.settings_toggled(on); };
@@ -91,7 +94,7 @@ void PlayControls::build_gui(ui::Control* buttons) {
 }
 
 void PlayControls::build_holds(ui::Control* buttons) {
-  auto* additional = buttons->add<ui::Control>("additional", Rect{0, 0, 720, 1280});
+  auto* additional = buttons->add<ui::Control>("additional", render::FRAME);
   struct Hold {
     const char* name;
     const char* text;
@@ -117,7 +120,7 @@ void PlayControls::build_holds(ui::Control* buttons) {
 }
 
 void PlayControls::build_pads(ui::Control* buttons) {
-  auto* percussion = buttons->add<ui::Control>("percussion", Rect{0, 0, 720, 1280});
+  auto* percussion = buttons->add<ui::Control>("percussion", render::FRAME);
   for (int n = 1; n <= 4; ++n) {
     auto* b = percussion->add<HoldButton>("perc_" + std::to_string(n), "", Rect{0, 0, 84, 96});
     b->face = render::Color::hex(0x33302A);
@@ -172,8 +175,8 @@ void PlayControls::show_guitar_type(bool finger) {
 void PlayControls::layout_bar_buttons(bool finger) {
   const int count = finger ? 8 : 7;
   const double w = finger ? 84 : 96;
-  const double gap = (720 - count * w) / (count + 1);
-  const double y = 1280 - COMPACT_BAR_HEIGHT + 9;
+  const double gap = (render::FRAME_WIDTH - count * w) / (count + 1);
+  const double y = render::FRAME_HEIGHT - COMPACT_BAR_HEIGHT + 9;
   std::vector<ui::Control*> row;
   for (const char* p : {"buttons/gui/btn_neck_setup", "buttons/gui/btn_preset",
                         "buttons/gui/switch_presset", "buttons/gui/stop_all_sound"})
@@ -196,7 +199,7 @@ void PlayControls::layout_bar_buttons(bool finger) {
 // above them.
 void PlayControls::place_column(bool right, double bar_top) {
   constexpr double SIDE = Recorder::BUTTON_SIDE, MARGIN = 14;
-  const double x = right ? 720 - MARGIN - SIDE : MARGIN;
+  const double x = right ? render::FRAME_WIDTH - MARGIN - SIDE : MARGIN;
   const double bottom = bar_top - MARGIN;
   if (auto* looper = host_.layer->find<ui::Control>("buttons/gui/looper"))
     looper->set_rect({x, bottom - SIDE, SIDE, SIDE});

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
@@ -79,7 +80,7 @@ void FretWire::draw(render::Canvas& canvas) {
 }
 
 NeckBinding::NeckBinding(std::string name, double length)
-    : Control(std::move(name), {0, 0, 720, length}) {}
+    : Control(std::move(name), {0, 0, render::FRAME_WIDTH, length}) {}
 
 void NeckBinding::draw(render::Canvas& canvas) {
   const double o = effective_opacity();

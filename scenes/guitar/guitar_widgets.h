@@ -9,7 +9,6 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/touch_button.h"
-#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
