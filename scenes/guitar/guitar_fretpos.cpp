@@ -5,6 +5,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/document_notices.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar_neck_setup.h"
@@ -181,8 +182,8 @@ void FretPositions::fretpos_button_pressed(int k) {
     fretpos_setup_guide_->play(DragHint::LEFT_RIGHT);
     return;
   }
-  const Value& stored = global().appdata["settings"]["neck_setup"]["button_fret_pos"][key];
-  glide_camera_posy(stored.as_number(host_.neck_setup->start_position_y()));
+  glide_camera_posy(
+      stored_fret_position(global().appdata, key, host_.neck_setup->start_position_y()));
 }
 
 void FretPositions::_on_button_fretpos_reset_pressed() {

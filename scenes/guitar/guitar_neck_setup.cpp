@@ -6,6 +6,7 @@
 
 #include "platform/scene/scene_tree.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
@@ -284,10 +285,10 @@ void NeckSetup::get_default_neck_setting() {
 void NeckSetup::load_neck_setting() {
   Global& g = global();
   g.load_appdata();
-  const Value& neck = g.appdata["settings"]["neck_setup"];
-  fret_range_->set_value(neck["frets_range"].as_number(default_setting_frets_range_));
-  camera_zoom_->set_value(neck["neck_zoom"].as_number(default_setting_neck_zoom_));
-  camera_posx_->set_value(neck["neck_position"].as_vec2({default_setting_neck_position_x_, 640}).x);
+  fret_range_->set_value(stored_frets_range(g.appdata, default_setting_frets_range_));
+  camera_zoom_->set_value(stored_neck_zoom(g.appdata, default_setting_neck_zoom_));
+  camera_posx_->set_value(
+      stored_neck_position(g.appdata, {default_setting_neck_position_x_, 640}).x);
   // The scroll position always starts at the layout's.
   camera_posy_->set_value(default_setting_neck_position_y_);
   // Also when no value changed: the neck as laid out gets its background, reach and cells too.
