@@ -165,9 +165,7 @@ void Guitar::show_first_start_cards(bool latency_note) {
         recorder_->offer_left_over_take();
     };
     tree()->add_child_deferred(this, std::move(dialog));
-    g.load_appdata();
-    g.appdata["flags"]["show_multitouch_note"] = false;
-    g.save_appdata();
+    g.edit_appdata([](Value& doc) { doc["flags"]["show_multitouch_note"] = false; });
   } else if (latency_note) {
     latency_note_->show();
   } else {

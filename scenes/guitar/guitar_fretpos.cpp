@@ -151,11 +151,12 @@ void FretPositions::_on_btn_change_camera_posy_released() {
   }
   show_fret_numbers(false);
   host_.refresh_available_grip();
-  g.load_appdata();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  const Vec2 stored = neck["neck_position"].as_vec2({host_.neck_setup->start_position_x(), 640});
-  neck["neck_position"] = Vec2(stored.x, host_.neck_setup->scroll()->value());
-  g.save_appdata();
+  g.edit_appdata([this](Value& doc) {
+    // The x as the file has it now; the scroll position is the one changed.
+    const Vec2 stored = stored_neck_position(doc, {host_.neck_setup->start_position_x(), 640});
+    doc["settings"]["neck_setup"]["neck_position"] =
+        Vec2(stored.x, host_.neck_setup->scroll()->value());
+  });
   reset_fretpos_button_gui();
 }
 
@@ -220,10 +221,10 @@ void FretPositions::_on_button_fretpos_setting_pressed() {
 
 void FretPositions::_on_fretpos_ok_pressed() {
   Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["neck_setup"]["button_fret_pos"][current_fretpos_key_] =
-      host_.neck_setup->scroll()->value();
-  const bool saved = g.save_appdata();
+  const bool saved = g.edit_appdata([this](Value& doc) {
+    doc["settings"]["neck_setup"]["button_fret_pos"][current_fretpos_key_] =
+        host_.neck_setup->scroll()->value();
+  });
   fretpos_setup_guide_->stop();
   node(EDITOR)->hide();
   node(GROUP)->show();

@@ -296,26 +296,28 @@ void NeckSetup::load_neck_setting() {
 }
 
 void NeckSetup::reset_neck_setting() {
-  Global& g = global();
-  g.load_appdata();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  neck["frets_range"] = default_setting_frets_range_;
-  neck["neck_zoom"] = default_setting_neck_zoom_;
-  neck["neck_position"] = Vec2(default_setting_neck_position_x_, default_setting_neck_position_y_);
-  if (!g.save_appdata()) popup().show_popup("Could not save the neck setup");
+  const bool saved = global().edit_appdata([this](Value& doc) {
+    Value& neck = doc["settings"]["neck_setup"];
+    neck["frets_range"] = default_setting_frets_range_;
+    neck["neck_zoom"] = default_setting_neck_zoom_;
+    neck["neck_position"] =
+        Vec2(default_setting_neck_position_x_, default_setting_neck_position_y_);
+  });
+  if (!saved) popup().show_popup("Could not save the neck setup");
   load_neck_setting();
 }
 
 void NeckSetup::_on_btn_setup_neck_ok_pressed() {
   Global& g = global();
-  g.load_appdata();
-  show_fretboard_setting_button(false);
-  g.get_current_fret_distance();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  neck["frets_range"] = fret_range_->value();
-  neck["neck_zoom"] = camera_zoom_->value();
-  neck["neck_position"] = Vec2(camera_posx_->value(), camera_posy_->value());
-  if (!g.save_appdata()) popup().show_popup("Could not save the neck setup");
+  const bool saved = g.edit_appdata([&](Value& doc) {
+    show_fretboard_setting_button(false);
+    g.get_current_fret_distance();
+    Value& neck = doc["settings"]["neck_setup"];
+    neck["frets_range"] = fret_range_->value();
+    neck["neck_zoom"] = camera_zoom_->value();
+    neck["neck_position"] = Vec2(camera_posx_->value(), camera_posy_->value());
+  });
+  if (!saved) popup().show_popup("Could not save the neck setup");
   g.app_mode = Global::SOLO_MODE;
   close_panel();
   host_.refresh_available_grip();
