@@ -8,6 +8,7 @@
 #include "scenes/chord_parts/chord_tones.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
@@ -177,8 +178,8 @@ void ChordBlock::arrange_off() {
 
 void ChordBlock::_on_btn_delete_chord_pressed() {
   Global& g = global();
-  Value& board = g.chordsdata["current_active_chords"];
-  if (board.is_dict()) board.dict().erase(dict_key);
+  if (stored_pad_chords(g.chordsdata).is_dict())
+    g.chordsdata["current_active_chords"].dict().erase(dict_key);
   if (!g.save_chordsdata()) popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
   if (auto* pad = ChordsGuitar::current()) pad->prepare_current_chord_block();
 }

@@ -5,6 +5,7 @@
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/pad_geometry.h"
 #include "scenes/chord_parts/tone_player.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
@@ -41,7 +42,7 @@ void ChordBoard::prepare_current_chord_block() {
   selected_block.clear();
   for (ChordBlock* b : blocks()) removed_blocks_.push_back(chords_->remove_child(b));
   // 2.
-  const Value& pad = global().chordsdata["current_active_chords"];
+  const Value& pad = stored_pad_chords(global().chordsdata);
   if (pad.is_dict()) {
     int i = 0;
     for (const auto& [dict_key, record] : pad.as_dict()) {

@@ -9,6 +9,7 @@
 #include "scenes/chord_parts/pad_menus.h"
 #include "scenes/chord_parts/pad_strummer.h"
 #include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/recorder.h"
 
@@ -76,12 +77,13 @@ void ChordsGuitar::_ready() {
   set_current_playing_screen(this);
   g.app_mode = Global::SOLO_MODE;
   prepare_current_chord_block();
-  g.load_appdata();
-  if (g.appdata["flags"]["show_chord_guide_anim"].as_bool()) {
+  // The guide shows once in the app's life: its flag as the file has it, saved off as it shows.
+  g.edit_appdata([this](Value& doc) {
+    if (!stored_flag(doc, "show_chord_guide_anim")) return false;
     guide_->show();
-    g.appdata["flags"]["show_chord_guide_anim"] = false;
-    g.save_appdata();
-  }
+    doc["flags"]["show_chord_guide_anim"] = false;
+    return true;
+  });
   // A take an earlier run left behind is offered here too.
   recorder_->offer_left_over_take();
 }

@@ -7,6 +7,7 @@
 #include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/pad_geometry.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_widgets.h"
 #include "scenes/widgets/icons.h"
@@ -134,7 +135,7 @@ void PadMenus::_on_btn_add_chord_toggled(bool on) {
     main_menu_->hide();
     return;
   }
-  const Value& pad = global().chordsdata["current_active_chords"];
+  const Value& pad = stored_pad_chords(global().chordsdata);
   if (pad.size() >= MAX_CHORDS) {
     popup().show_popup(NOTICE_BOARD_FULL);
     toggle("btn_add_chord")->set_pressed(false);

@@ -8,6 +8,7 @@
 #include "platform/render/image.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/msg_dialog.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/thumb_controls.h"
@@ -118,15 +119,12 @@ void Guitar::build_recorder() {
   recorder_ = std::make_unique<Recorder>(std::move(host));
 }
 
-int Guitar::guitar_type() const {
-  return int(global().appdata["settings"]["app_mode"].as_int(Global::GITAR_LISTRIK));
-}
-
 void Guitar::_ready() {
   Global& g = global();
   // The acoustic type is played on the chord pad. The hand-over waits for the end of the frame,
   // so this start still runs to its end and the screen leaves complete.
-  if (guitar_type() == Global::GITAR_AKUSTIK && tree()) tree()->change_scene(CHORD_PAD_SCREEN);
+  if (int(stored_guitar_type(g.appdata)) == Global::GITAR_AKUSTIK && tree())
+    tree()->change_scene(CHORD_PAD_SCREEN);
   // Dialogs reach the screen that is up through the first, the effect chain through the second.
   set_current_playing_screen(this);
   g.effect_hooks = this;
@@ -134,10 +132,10 @@ void Guitar::_ready() {
   // the guitar bus starts clean, with no tail or preset from an earlier screen.
   prepare_app_type(false);
   init_open_string_pitch();
-  init_gui(g.appdata["settings"]["expand"].as_bool());
+  init_gui(stored_switch(g.appdata, "expand"));
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
   // The latency note holds the neck until it is answered.
-  const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
+  const bool latency_note = stored_flag(g.appdata, "show_latency_note");
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
   neck_->background()->image = render::load_image(neck_background_image());
   // The neck as the player set it up: strings on the stored hand's side, then the stored neck
@@ -157,7 +155,7 @@ void Guitar::_ready() {
 // goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
 void Guitar::show_first_start_cards(bool latency_note) {
   Global& g = global();
-  if (g.appdata["flags"]["show_multitouch_note"].as_bool() && tree()) {
+  if (stored_flag(g.appdata, "show_multitouch_note") && tree()) {
     auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
     dialog->on_tree_exited = [this, latency_note] {
       if (leaving_) return;
@@ -167,9 +165,7 @@ void Guitar::show_first_start_cards(bool latency_note) {
         recorder_->offer_left_over_take();
     };
     tree()->add_child_deferred(this, std::move(dialog));
-    g.load_appdata();
-    g.appdata["flags"]["show_multitouch_note"] = false;
-    g.save_appdata();
+    g.edit_appdata([](Value& doc) { doc["flags"]["show_multitouch_note"] = false; });
   } else if (latency_note) {
     latency_note_->show();
   } else {
@@ -210,14 +206,12 @@ void Guitar::grips_prepare_app_type() {
 void Guitar::prepare_app_type(bool dest) {
   stop_all_sound();
   Global& g = global();
-  const Value& settings = g.appdata["settings"];
-  const int type = guitar_type();
+  const int type = int(stored_guitar_type(g.appdata));
   neck_->set_nylon(type == Global::GITAR_FINGERSTYLE);
   if (type == Global::GITAR_FINGERSTYLE) {
     for (int n = 1; n <= 6; ++n) open_string_player(n)->set_sample(TonePath::sample("nylon", n));
     for (int n = 1; n <= 4; ++n) {
-      const std::string key = "perc_" + std::to_string(n);
-      const std::string sound = settings["percussion_button"][key].as_text();
+      const std::string sound = stored_percussion_sound(g.appdata, n);
       percussion_player(n)->set_sample(percussion_sample(sound));
       controls_->set_pad_label(n, percussion_label(sound));
     }
@@ -260,7 +254,7 @@ std::string Guitar::open_string_pitch(int nomor_senar) {
       Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(t)]["name"].as_text());
   open_string_player(nomor_senar)
       ->set_pitch_scale(g.open_senar_pitch +
-                        0.01 * g.current_pitch_library[s]["os_st"].as_number());
+                        0.01 * g.current_pitch_library.get({s, "os_st"}).as_number());
   return label;
 }
 
@@ -270,7 +264,7 @@ void Guitar::_on_op_pressed(int n) {
 
 void Guitar::_on_op_released(int n) {
   // Sustain lets a released open string ring on.
-  if (!global().appdata["settings"]["plektrum_sustain"].as_bool()) open_string_player(n)->stop();
+  if (!stored_switch(global().appdata, "plektrum_sustain")) open_string_player(n)->stop();
 }
 
 void Guitar::_on_perc_pressed(int n) {
@@ -291,7 +285,7 @@ void Guitar::init_gui(bool expand) {
   controls_->show_expanded(expand);
   panels_->place_panels();
   controls_->place_open_strings(right_hand_mode());
-  const bool finger = guitar_type() == Global::GITAR_FINGERSTYLE;
+  const bool finger = int(stored_guitar_type(global().appdata)) == Global::GITAR_FINGERSTYLE;
   controls_->show_guitar_type(finger);
   // The bottom row, then what floats above the bar: the recorder's and the thumb's column on the
   // sixth string's side, the fret positions on the first string's.
@@ -328,11 +322,11 @@ std::unique_ptr<scene::Node> make_guitar_screen() {
 }
 
 bool right_hand_mode() {
-  return global().appdata["settings"]["hand_mode"]["current"].as_text() == "right";
+  return stored_right_hand(global().appdata);
 }
 
 std::filesystem::path neck_background_image() {
-  return neck_background_image(int(global().appdata["settings"]["fretboard_skin"].as_int()));
+  return neck_background_image(int(stored_fretboard_skin(global().appdata)));
 }
 
 std::filesystem::path neck_background_image(int skin) {

@@ -101,7 +101,6 @@ class Guitar : public ui::Control, public PlayingScreen, public EffectHooks {
   void init_open_string_pitch();
   // The multitouch message, the latency note, then a take an earlier run left behind.
   void show_first_start_cards(bool latency_note);
-  int guitar_type() const;
 
   std::unique_ptr<GuitarNeck> neck_;
   std::array<Senar*, 6> open_players_{};

@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/document_notices.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar_neck_setup.h"
@@ -152,11 +153,12 @@ void FretPositions::_on_btn_change_camera_posy_released() {
   }
   show_fret_numbers(false);
   host_.refresh_available_grip();
-  g.load_appdata();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  const Vec2 stored = neck["neck_position"].as_vec2({host_.neck_setup->start_position_x(), 640});
-  neck["neck_position"] = Vec2(stored.x, host_.neck_setup->scroll()->value());
-  g.save_appdata();
+  g.edit_appdata([this](Value& doc) {
+    // The x as the file has it now; the scroll position is the one changed.
+    const Vec2 stored = stored_neck_position(doc, {host_.neck_setup->start_position_x(), 640});
+    doc["settings"]["neck_setup"]["neck_position"] =
+        Vec2(stored.x, host_.neck_setup->scroll()->value());
+  });
   reset_fretpos_button_gui();
 }
 
@@ -183,8 +185,8 @@ void FretPositions::fretpos_button_pressed(int k) {
     fretpos_setup_guide_->play(DragHint::LEFT_RIGHT);
     return;
   }
-  const Value& stored = global().appdata["settings"]["neck_setup"]["button_fret_pos"][key];
-  glide_camera_posy(stored.as_number(host_.neck_setup->start_position_y()));
+  glide_camera_posy(
+      stored_fret_position(global().appdata, key, host_.neck_setup->start_position_y()));
 }
 
 void FretPositions::_on_button_fretpos_reset_pressed() {
@@ -221,10 +223,10 @@ void FretPositions::_on_button_fretpos_setting_pressed() {
 
 void FretPositions::_on_fretpos_ok_pressed() {
   Global& g = global();
-  g.load_appdata();
-  g.appdata["settings"]["neck_setup"]["button_fret_pos"][current_fretpos_key_] =
-      host_.neck_setup->scroll()->value();
-  const bool saved = g.save_appdata();
+  const bool saved = g.edit_appdata([this](Value& doc) {
+    doc["settings"]["neck_setup"]["button_fret_pos"][current_fretpos_key_] =
+        host_.neck_setup->scroll()->value();
+  });
   fretpos_setup_guide_->stop();
   node(EDITOR)->hide();
   node(GROUP)->show();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/sample_player.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/guitar_neck_setup.h"
@@ -42,7 +43,7 @@ void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, doubl
   // Toward zero: a finger less than one fret distance above the nut is over cell 0.
   const int k = int(std::trunc(pos_y / d));
   if (k < 0 || k > CELLS_PER_STRING - 1) return;
-  const Value& table = g.current_pitch_library["s" + std::to_string(entry->nomor_senar)];
+  const Value& table = g.current_pitch_library.get({"s" + std::to_string(entry->nomor_senar)});
   double next;
   if (entry->harmonic || g.fretless_string_mode) {
     const double base =
@@ -72,7 +73,7 @@ void Gestures::whammy_bar(double y) {
 }
 
 void Gestures::reload_whammy_bar_setting() {
-  whammybar_mode_ = global().appdata["settings"]["whammy_bar"].as_bool();
+  whammybar_mode_ = stored_switch(global().appdata, "whammy_bar");
 }
 
 bool Gestures::follows_tilt() const {

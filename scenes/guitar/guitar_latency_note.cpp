@@ -79,10 +79,7 @@ void LatencyNote::_on_latency_note_ok_pressed() {
 }
 
 void LatencyNote::_on_latency_note_dont_show_pressed() {
-  Global& g = global();
-  g.load_appdata();
-  g.appdata["flags"]["show_latency_note"] = false;
-  g.save_appdata();
+  global().edit_appdata([](Value& doc) { doc["flags"]["show_latency_note"] = false; });
   _on_latency_note_ok_pressed();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/guitar_widgets.h"
@@ -75,8 +76,7 @@ void GuitarNeck::set_nylon(bool nylon) {
 void GuitarNeck::get_current_hand_mode() {
   Global& g = global();
   g.load_appdata();
-  const Value& hand = g.appdata["settings"]["hand_mode"];
-  const Value& positions = hand[hand["current"].as_text()];
+  const Value& positions = stored_hand_positions(g.appdata);
   for (int n = 1; n <= 6; ++n) {
     const double x = positions[std::to_string(n)].as_number(660 - (n - 1) * 120.0);
     if (auto* row = neck_->find<ui::Control>(std::to_string(n)))

@@ -6,6 +6,7 @@
 
 #include "platform/scene/scene_tree.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
@@ -284,10 +285,10 @@ void NeckSetup::get_default_neck_setting() {
 void NeckSetup::load_neck_setting() {
   Global& g = global();
   g.load_appdata();
-  const Value& neck = g.appdata["settings"]["neck_setup"];
-  fret_range_->set_value(neck["frets_range"].as_number(default_setting_frets_range_));
-  camera_zoom_->set_value(neck["neck_zoom"].as_number(default_setting_neck_zoom_));
-  camera_posx_->set_value(neck["neck_position"].as_vec2({default_setting_neck_position_x_, 640}).x);
+  fret_range_->set_value(stored_frets_range(g.appdata, default_setting_frets_range_));
+  camera_zoom_->set_value(stored_neck_zoom(g.appdata, default_setting_neck_zoom_));
+  camera_posx_->set_value(
+      stored_neck_position(g.appdata, {default_setting_neck_position_x_, 640}).x);
   // The scroll position always starts at the layout's.
   camera_posy_->set_value(default_setting_neck_position_y_);
   // Also when no value changed: the neck as laid out gets its background, reach and cells too.
@@ -295,26 +296,28 @@ void NeckSetup::load_neck_setting() {
 }
 
 void NeckSetup::reset_neck_setting() {
-  Global& g = global();
-  g.load_appdata();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  neck["frets_range"] = default_setting_frets_range_;
-  neck["neck_zoom"] = default_setting_neck_zoom_;
-  neck["neck_position"] = Vec2(default_setting_neck_position_x_, default_setting_neck_position_y_);
-  if (!g.save_appdata()) popup().show_popup("Could not save the neck setup");
+  const bool saved = global().edit_appdata([this](Value& doc) {
+    Value& neck = doc["settings"]["neck_setup"];
+    neck["frets_range"] = default_setting_frets_range_;
+    neck["neck_zoom"] = default_setting_neck_zoom_;
+    neck["neck_position"] =
+        Vec2(default_setting_neck_position_x_, default_setting_neck_position_y_);
+  });
+  if (!saved) popup().show_popup("Could not save the neck setup");
   load_neck_setting();
 }
 
 void NeckSetup::_on_btn_setup_neck_ok_pressed() {
   Global& g = global();
-  g.load_appdata();
-  show_fretboard_setting_button(false);
-  g.get_current_fret_distance();
-  Value& neck = g.appdata["settings"]["neck_setup"];
-  neck["frets_range"] = fret_range_->value();
-  neck["neck_zoom"] = camera_zoom_->value();
-  neck["neck_position"] = Vec2(camera_posx_->value(), camera_posy_->value());
-  if (!g.save_appdata()) popup().show_popup("Could not save the neck setup");
+  const bool saved = g.edit_appdata([&](Value& doc) {
+    show_fretboard_setting_button(false);
+    g.get_current_fret_distance();
+    Value& neck = doc["settings"]["neck_setup"];
+    neck["frets_range"] = fret_range_->value();
+    neck["neck_zoom"] = camera_zoom_->value();
+    neck["neck_position"] = Vec2(camera_posx_->value(), camera_posy_->value());
+  });
+  if (!saved) popup().show_popup("Could not save the neck setup");
   g.app_mode = Global::SOLO_MODE;
   close_panel();
   host_.refresh_available_grip();

@@ -7,6 +7,7 @@
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/fast_settings.h"
 #include "scenes/guitar/guitar_buttons.h"
@@ -91,7 +92,7 @@ void BarPanels::fill_preset_list() {
   auto* list = node("neck_setup/preset_container/list");
   if (!list) return;
   while (list->child_count() > 0) list->remove_child(list->child(0));
-  const Value& current = global().appdata["current_presets"];
+  const Value& current = stored_current_presets(global().appdata);
   if (!current.is_list()) return;
   int i = 0;
   for (const Value& name : current.as_list()) {

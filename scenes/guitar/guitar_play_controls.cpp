@@ -6,6 +6,7 @@
 #include "platform/ui/label.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/app_context.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
@@ -266,7 +267,7 @@ void PlayControls::_on_fretless_mode_released() {
 }
 
 void PlayControls::_on_autosrtum_mode_pressed() {
-  if (global().appdata["settings"]["autostrum"]["active"].as_bool())
+  if (stored_autostrum_active(global().appdata))
     global().autostrum_mode = true;
   else
     popup().show_popup("Auto Strumming disabled, please check your guide settings");
@@ -278,17 +279,12 @@ void PlayControls::_on_autosrtum_mode_released() {
 
 namespace {
 
-bool preset_is_stored(const std::string& name) {
-  const Value& presets = global().appdata["presets"];
-  return presets.is_dict() && presets.as_dict().contains(name);
-}
-
 // The bus reset and the preset reach the audio thread together; a name no longer stored gives
 // the clean, reset bus.
 void switch_guitar_bus_to(const std::optional<std::string>& name) {
   Global& g = global();
   g.load_appdata();
-  if (name && preset_is_stored(*name)) {
+  if (name && preset_is_stored(g.appdata, *name)) {
     reset_and_apply_preset(g, Global::GUITAR_BUS, *name);
     popup().show_popup("Changed to " + *name);
   } else {
