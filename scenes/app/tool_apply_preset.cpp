@@ -1,3 +1,5 @@
+#include "scenes/app/tool_apply_preset.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +17,6 @@
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/user_data_dir.h"
-#include "scenes/app/commands.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/presets/preset_file.h"

@@ -1,3 +1,5 @@
+#include "scenes/app/tool_dump_document.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,7 +9,6 @@
 #include "platform/os/device_id.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/user_data_dir.h"
-#include "scenes/app/commands.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {

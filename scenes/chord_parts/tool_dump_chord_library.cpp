@@ -1,7 +1,8 @@
+#include "scenes/chord_parts/tool_dump_chord_library.h"
+
 #include <cstdio>
 
 #include "scenes/chord_parts/chord_lib.h"
-#include "scenes/app/commands.h"
 
 namespace tavrin::app {
 

@@ -196,7 +196,14 @@ TEST(MixerEffects, ABatchOfChangesLandsInOneBlock) {
   EXPECT_NEAR(render(mixer, 256).left[0], 0.0625, 1e-4);
 
   // With the audio running on its own thread, a batch of a gain and its inverse never shows
-  // half-applied: every block reads the input level exactly.
+  // half-applied: every block reads the input level exactly. The pair starts cancelled, so a
+  // thread that renders before the first batch arrives hears the input too.
+  {
+    Mixer::Batch batch(mixer);
+    mixer.set_bus_effect_param(0, a, "gain", 1.0);
+    mixer.set_bus_effect_param(0, b, "gain", 1.0);
+  }
+  EXPECT_NEAR(render(mixer, 256).left[0], 0.25, 1e-4);
   std::atomic<bool> running{true};
   std::atomic<int> wrong{0};
   std::thread audio([&] {
