@@ -1,8 +1,10 @@
 #pragma once
 
-// The stored preset keys: which parameter of which effect each key of a preset sets.
+// The stored preset keys: which parameter of which effect each key of a preset sets, and how the
+// preset editor offers it.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrin::app {
@@ -11,7 +13,10 @@ struct PresetKey {
   std::string_view key;     // as stored in a preset, e.g. "delay_tap1DelayMs"
   std::string_view effect;  // the effect's name in the chain, e.g. "Delay"
   std::string_view param;   // the effect's own parameter, e.g. "tap1_delay_ms"
-  bool is_switch = false;   // "..._active": on only for the value 1
+  std::string_view title;   // the editor's caption without its unit, e.g. "Tap 1 delay"
+  // The editor's step: fine enough for the ear, coarse enough that a knob lands on round values.
+  double step = 0.01;
+  bool is_switch = false;  // "..._active": on only for the value 1
 };
 
 // Every key, grouped by effect in chain order.
@@ -30,5 +35,8 @@ struct PresetRange {
 };
 // Main thread.
 PresetRange preset_range(const PresetKey& key);
+// Main thread. The editor's caption: the title, then the parameter's unit in brackets when it has
+// one ("Tap 1 delay (ms)").
+std::string preset_caption(const PresetKey& key);
 
 }  // namespace tavrin::app

@@ -2,8 +2,8 @@
 
 // What the preset editor offers for each effect: the twelve effects in screen order (which is the
 // order of groups in a stored preset), and each effect window's controls in window order (the
-// order of keys in a group). Captions and steps are the screen's own; ranges and starting values
-// are the effects' (preset_range).
+// order of keys in a group). Each control is a stored key (preset_keys): its title and step are
+// the key's, its unit, range and starting value the effect's (preset_caption, preset_range).
 
 #include <span>
 #include <string_view>

@@ -103,6 +103,37 @@ TEST_F(EditorTest, EveryKnobSpansItsEffectsRangeInTheNumbersTheEffectIsWrittenWi
   EXPECT_EQ(preset["Limiter"]["limiter_ceilingDb"].as_number(), -0.1);
 }
 
+TEST_F(EditorTest, EachControlIsCaptionedWithItsTitleAndItsEffectsUnit) {
+  PresetEditor* e = open_new();
+  ASSERT_NE(e, nullptr);
+  const struct {
+    const char* effect;
+    const char* key;
+    std::string_view caption;
+  } cases[] = {
+      {"Amplify", "amplify_volume_db", "Volume (dB)"},
+      {"Compressor", "compressor_attack_us", "Attack (\xC2\xB5s)"},
+      {"Compressor", "compressor_ratio", "Ratio"},
+      {"Delay", "delay_tap1_active", "Tap 1"},
+      {"Delay", "delay_feedbackLowpass", "Feedback low-pass (Hz)"},
+      {"EQ", "eq_1000hz", "1 kHz (dB)"},
+      {"Filter", "filter_Db", "Slope (0: 6 ... 3: 24 dB/oct)"},
+      {"Panner", "panner_pan", "Pan (left -1, right 1)"},
+      {"StereoEnhance", "stereo_timePullOutMs", "Time pull-out (ms)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    scene::Node* control = e->window(c.effect)->find_child(c.key);
+    if (auto* s = dynamic_cast<ParamSlider*>(control)) {
+      EXPECT_EQ(s->param.title, c.caption);
+    } else if (auto* sel = dynamic_cast<ParamSelector*>(control)) {
+      EXPECT_EQ(sel->param.title, c.caption);
+    } else {
+      ADD_FAILURE() << "no control";
+    }
+  }
+}
+
 TEST_F(EditorTest, SavingRefusesNoEffectAnEmptyNameAndATakenNameThenAcceptsAnotherCase) {
   const Value before = stored()["presets"];
   open_new();
