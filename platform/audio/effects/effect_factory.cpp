@@ -21,7 +21,14 @@ std::unique_ptr<Effect> make() {
   return std::make_unique<E>();
 }
 
-constexpr EffectKind KINDS[] = {
+// A kind of effect: its name and how to make one, new and unprepared, at its defaults.
+struct EffectKind {
+  std::string_view kind;
+  std::unique_ptr<Effect> (*make)();
+};
+
+// Every kind, in chain order.
+constexpr auto EFFECT_TABLE = std::to_array<EffectKind>({
     {"Amplify", make<Amplify>},
     {"Chorus", make<Chorus>},
     {"Compressor", make<Compressor>},
@@ -33,19 +40,16 @@ constexpr EffectKind KINDS[] = {
     {"Phaser", make<Phaser>},
     {"Reverb", make<Reverb>},
     {"StereoEnhance", make<StereoEnhance>},
-};
-static_assert(std::size(KINDS) == EFFECT_COUNT);
-
-constexpr std::array<std::string_view, EFFECT_COUNT> names_of_kinds() {
-  std::array<std::string_view, EFFECT_COUNT> names{};
-  for (size_t i = 0; i < EFFECT_COUNT; ++i) names[i] = KINDS[i].kind;
-  return names;
-}
+});
+static_assert(EFFECT_TABLE.size() == EFFECT_COUNT);
 
 }  // namespace
 
-constexpr std::array<EffectKind, EFFECT_COUNT> EFFECT_TABLE = std::to_array(KINDS);
-constexpr std::array<std::string_view, EFFECT_COUNT> EFFECT_KINDS = names_of_kinds();
+constexpr std::array<std::string_view, EFFECT_COUNT> EFFECT_KINDS = [] {
+  std::array<std::string_view, EFFECT_COUNT> names{};
+  for (size_t i = 0; i < EFFECT_COUNT; ++i) names[i] = EFFECT_TABLE[i].kind;
+  return names;
+}();
 
 std::unique_ptr<Effect> make_effect(std::string_view kind) {
   for (const EffectKind& k : EFFECT_TABLE) {

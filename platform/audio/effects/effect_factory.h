@@ -12,16 +12,8 @@
 
 namespace tavrin::audio {
 
-// A kind of effect: its name and how to make one, new and unprepared, at its defaults.
-struct EffectKind {
-  std::string_view kind;
-  std::unique_ptr<Effect> (*make)();
-};
-
 inline constexpr size_t EFFECT_COUNT = 11;
-// Every kind, in chain order.
-extern const std::array<EffectKind, EFFECT_COUNT> EFFECT_TABLE;
-// Their names, in the same order.
+// The name of every kind, in chain order.
 extern const std::array<std::string_view, EFFECT_COUNT> EFFECT_KINDS;
 
 // Main thread. A new, unprepared effect of that kind at its defaults; null for an unknown kind.
