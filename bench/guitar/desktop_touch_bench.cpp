@@ -53,6 +53,7 @@
 #include "platform/shell/desktop_window.h"
 #include "platform/ui/touch_button.h"
 #include "scenes/app/bridge.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/chord_parts/chord_block.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
@@ -216,7 +217,7 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
   app::register_guitar_screens(tree);
   app::register_chord_pad_screen(tree);
   app::install_shell_objects(tree);
-  tree.change_scene("scenes/guitar");
+  tree.change_scene(app::GUITAR_SCREEN);
   tree.flush();
   tree.flush();  // the acoustic type hands over to the pad
   // A pad's string rings on after the lift: it is stopped there, on the main thread.

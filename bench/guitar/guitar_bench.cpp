@@ -18,6 +18,7 @@
 #include "platform/render/offscreen.h"
 #include "platform/scene/scene_tree.h"
 #include "scenes/app/bridge.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
@@ -42,7 +43,7 @@ struct App : bench::BenchApp {
     install_shell();
     app::register_shell_screens(*tree);
     app::register_guitar_screens(*tree);
-    tree->change_scene("scenes/guitar");
+    tree->change_scene(app::GUITAR_SCREEN);
     tree->flush();
     frame();
   }

@@ -27,6 +27,7 @@
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/app/bridge.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/app/start_screen.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
@@ -56,7 +57,7 @@ int fail(int status, const std::string& message) {
 
 // The screen the app opens: the guitar screen once it exists.
 const char* first_screen(const scene::SceneTree& tree) {
-  return tree.has_screen("scenes/guitar") ? "scenes/guitar" : START_SCREEN_PATH;
+  return tree.has_screen(GUITAR_SCREEN) ? GUITAR_SCREEN : START_SCREEN;
 }
 
 // The screen groups, in the order the tree learns them.
@@ -72,6 +73,7 @@ constexpr RegisterScreens SCREENS[] = {
     register_help_screen,
     register_preset_screens,
     register_chord_screens,
+    register_start_screen,
 };
 
 // One run of the app, in the steps run_app takes in order. What the steps make is kept here in
@@ -234,7 +236,6 @@ void AppRun::build_tree() {
 void AppRun::register_screens() {
   for (RegisterScreens register_group : SCREENS) register_group(*tree_);
   install_shell_objects(*tree_);
-  tree_->register_screen(START_SCREEN_PATH, make_start_screen);
 }
 
 // The first screen, then frames until the app, the window or the replay ends.

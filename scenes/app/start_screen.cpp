@@ -1,8 +1,11 @@
 #include "scenes/app/start_screen.h"
 
+#include <memory>
+
 #include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/theme.h"
+#include "scenes/app/screen_paths.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
@@ -80,8 +83,8 @@ void StartScreen::draw(render::Canvas& canvas) {
   canvas.fill_circle(note, 14, ui::theme::ACCENT);
 }
 
-std::unique_ptr<scene::Node> make_start_screen() {
-  return std::make_unique<StartScreen>();
+void register_start_screen(scene::SceneTree& tree) {
+  tree.register_screen(START_SCREEN, [] { return std::make_unique<StartScreen>(); });
 }
 
 }  // namespace tavrin::app

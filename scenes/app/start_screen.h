@@ -3,18 +3,14 @@
 // The first screen until the guitar screen exists: the app's name, the stored guitar type, and
 // the way out. It stands in for the playing screen, so the back request opens the exit dialog.
 
-#include <memory>
-
 #include "platform/scene/node.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
-#include "scenes/app/screen_paths.h"
 #include "scenes/global/playing_screen.h"
 
 namespace tavrin::app {
-
-constexpr const char* START_SCREEN_PATH = START_SCREEN;
 
 class StartScreen : public ui::Control, public PlayingScreen {
  public:
@@ -32,6 +28,7 @@ class StartScreen : public ui::Control, public PlayingScreen {
   void _input(const input::InputEvent& e) override;
 };
 
-std::unique_ptr<scene::Node> make_start_screen();
+// Registers the start screen under START_SCREEN.
+void register_start_screen(scene::SceneTree& tree);
 
 }  // namespace tavrin::app
