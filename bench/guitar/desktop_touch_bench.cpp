@@ -246,7 +246,8 @@ void BM_DesktopTouchToSound(benchmark::State& state) {
     state.SkipWithError("the screen did not open");
     return;
   }
-  const input::FrameView view = input::letterboxed_view(options.width, options.height);
+  const input::FrameView view = input::letterboxed_view(options.width, options.height,
+                                                        render::FRAME_WIDTH, render::FRAME_HEIGHT);
   const float fx = float((view.x + cell.x * view.w / render::FRAME_SIZE.x) / options.width);
   const float fy = float((view.y + cell.y * view.h / render::FRAME_SIZE.y) / options.height);
 

@@ -8,6 +8,8 @@ FrameView letterboxed_view(int window_w, int window_h, double frame_w, double fr
   FrameView v;
   v.window_w = window_w;
   v.window_h = window_h;
+  v.frame_w = frame_w;
+  v.frame_h = frame_h;
   double scale = std::min(window_w / frame_w, window_h / frame_h);
   if (scale <= 0) scale = 1;
   v.w = frame_w * scale;
@@ -18,8 +20,8 @@ FrameView letterboxed_view(int window_w, int window_h, double frame_w, double fr
 }
 
 Vec2 SdlInput::window_to_frame(double window_x, double window_y) const {
-  double sx = view_.w > 0 ? 720.0 / view_.w : 1.0;
-  double sy = view_.h > 0 ? 1280.0 / view_.h : 1.0;
+  double sx = view_.w > 0 ? view_.frame_w / view_.w : 1.0;
+  double sy = view_.h > 0 ? view_.frame_h / view_.h : 1.0;
   return {(window_x - view_.x) * sx, (window_y - view_.y) * sy};
 }
 

@@ -3,7 +3,7 @@
 // Turns SDL's events into the app's input: fingers of a touchscreen become finger indices, the
 // left mouse button is a finger too (index 0 when no other finger is down), and the mouse events
 // SDL makes up from touches are dropped, so one touch never presses twice. Positions are mapped
-// from the window into the 720 x 1280 frame through the letter-boxed view.
+// from the window into the frame through the letter-boxed view.
 
 #include <SDL.h>
 
@@ -16,14 +16,17 @@
 
 namespace tavrin::input {
 
-// Where the frame is drawn inside the window, in window pixels (as SDL reports mouse positions).
+// Where the frame is drawn inside the window, in window pixels (as SDL reports mouse positions),
+// and the frame's own size, in the units positions are mapped to.
 struct FrameView {
-  double x = 0, y = 0, w = 720, h = 1280;
-  int window_w = 720, window_h = 1280;
+  double x = 0, y = 0, w = 0, h = 0;
+  double frame_w = 0, frame_h = 0;
+  int window_w = 0, window_h = 0;
 };
 
-// The view that shows the whole frame as large as the window allows, centred (letter-boxed).
-FrameView letterboxed_view(int window_w, int window_h, double frame_w = 720, double frame_h = 1280);
+// The view that shows the whole frame (frame_w x frame_h units) as large as the window allows,
+// centred (letter-boxed).
+FrameView letterboxed_view(int window_w, int window_h, double frame_w, double frame_h);
 
 class SdlInput {
  public:

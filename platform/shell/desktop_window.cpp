@@ -23,7 +23,6 @@ namespace tavrin::shell {
 
 namespace {
 
-constexpr double FRAME_W = render::FRAME_WIDTH, FRAME_H = render::FRAME_HEIGHT;
 // A still app wakes at least this often (ms), in case a wake-up got lost.
 constexpr int MAX_SLEEP_MS = 500;
 
@@ -61,12 +60,14 @@ Placement place(SDL_Window* window, SDL_Renderer* renderer) {
   SDL_GetWindowSize(window, &ww, &wh);
   SDL_GetRendererOutputSize(renderer, &pw, &ph);
   Placement p;
-  p.view = input::letterboxed_view(std::max(ww, 1), std::max(wh, 1), FRAME_W, FRAME_H);
+  p.view = input::letterboxed_view(std::max(ww, 1), std::max(wh, 1), render::FRAME_WIDTH,
+                                   render::FRAME_HEIGHT);
   double density = ww > 0 ? double(pw) / ww : 1.0;
-  p.scale = p.view.w / FRAME_W * density;
+  p.scale = p.view.w / render::FRAME_WIDTH * density;
   p.offset = {p.view.x * density, p.view.y * density};
   p.pixels = {int(std::lround(p.offset.x)), int(std::lround(p.offset.y)),
-              int(std::lround(FRAME_W * p.scale)), int(std::lround(FRAME_H * p.scale))};
+              int(std::lround(render::FRAME_WIDTH * p.scale)),
+              int(std::lround(render::FRAME_HEIGHT * p.scale))};
   return p;
 }
 
@@ -166,7 +167,7 @@ std::filesystem::path screenshot_path(const std::filesystem::path& dir) {
   return p;
 }
 
-// Declared in the order run_window made them, so they go in the reverse: the canvas before
+// Declared in the order open() makes them, so they go in the reverse: the canvas before
 // its renderer, the window last.
 struct DesktopWindow::State {
   State(scene::SceneTree& tree, const WindowOptions& options) : tree(tree), options(options) {}
@@ -365,7 +366,7 @@ void DesktopWindow::draw() {
   SDL_SetRenderDrawColor(s.w.renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(s.w.renderer, nullptr);
   SDL_RenderClear(s.w.renderer);
-  s.canvas->begin_frame(s.placement.offset, s.placement.scale, {FRAME_W, FRAME_H});
+  s.canvas->begin_frame(s.placement.offset, s.placement.scale, render::FRAME_SIZE);
   s.tree.draw(*s.canvas);
   s.canvas->end_frame();
   handle_pending();

@@ -140,7 +140,7 @@ const TouchEvent& touch_of(const std::vector<InputEvent>& v, size_t i = 0) {
 TEST(SdlInput, TouchesBecomeFingerIndicesInFrameCoordinatesThroughTheLetterbox) {
   SdlInput in;
   // A 900 x 800 window shows the frame 450 x 800, centred: 225 px bars at either side.
-  in.set_view(letterboxed_view(900, 800));
+  in.set_view(letterboxed_view(900, 800, 720, 1280));
   auto a = in.translate(finger_event(SDL_FINGERDOWN, 4711, 0.5f, 0.5f));
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(touch_of(a).finger, 0);
@@ -162,7 +162,7 @@ TEST(SdlInput, TouchesBecomeFingerIndicesInFrameCoordinatesThroughTheLetterbox) 
 
 TEST(SdlInput, OneTouchNeverPressesTwice) {
   SdlInput in;
-  in.set_view(letterboxed_view(450, 800));
+  in.set_view(letterboxed_view(450, 800, 720, 1280));
   // SDL makes up mouse events for a touch (and touches for the mouse); only the real ones count.
   auto touch = in.translate(finger_event(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
   auto made_up_mouse = in.translate(mouse_button(SDL_MOUSEBUTTONDOWN, 225, 400, SDL_TOUCH_MOUSEID));
@@ -174,7 +174,7 @@ TEST(SdlInput, OneTouchNeverPressesTwice) {
 
 TEST(SdlInput, TheDesktopMouseIsAFingerWhileItsButtonIsHeld) {
   SdlInput in;
-  in.set_view(letterboxed_view(450, 800));
+  in.set_view(letterboxed_view(450, 800, 720, 1280));
   SDL_Event hover{};
   hover.type = SDL_MOUSEMOTION;
   hover.motion.x = 100;
