@@ -275,7 +275,7 @@ double Grip::touch_button_neck_top() const {
 }
 
 void Grip::refresh_touch_area_size(double bar_height, double zoom, double centre_y) {
-  const double a = (render::FRAME_HEIGHT * zoom + (centre_y - render::FRAME_HEIGHT / 2 * zoom)) -
+  const double a = (render::FRAME_HEIGHT * zoom + (centre_y - VIEW_HALF_HEIGHT * zoom)) -
                    touch_button_neck_top();
   const double b = a - bar_height * zoom;
   if (b > 0) {
