@@ -37,11 +37,11 @@ ChordBlock* ChordBoard::block(int number) const {
 }
 
 void ChordBoard::prepare_current_chord_block() {
-  // 1. The old blocks leave the tree now.
+  // The old blocks leave the tree now.
   active_chord_block = nullptr;
   selected_block.clear();
   for (ChordBlock* b : blocks()) removed_blocks_.push_back(chords_->remove_child(b));
-  // 2.
+  // A block for each stored chord, in their stored order.
   const Value& pad = stored_pad_chords(global().chordsdata);
   if (pad.is_dict()) {
     int i = 0;
@@ -51,7 +51,7 @@ void ChordBoard::prepare_current_chord_block() {
       ++i;
     }
   }
-  // 3.
+  // In delete mode the new blocks show their delete buttons too.
   if (delete_mode)
     for (ChordBlock* b : blocks()) b->delete_button()->show();
 }
@@ -74,14 +74,14 @@ void ChordBoard::change_string_sound(bool clean) {
 
 void ChordBoard::tukar_posisi_block(ChordBlock* b) {
   if (!b) return;
-  // 1. The block picked first is marked by widening it about its centre.
+  // The block picked first is marked by widening it about its centre.
   if (selected_block.size() < 2) {
     selected_block.push_back(b);
     const Vec2 centre = b->center();
     b->scale = {ChordBlock::SWAP_MARK, 1.0};
     b->set_center(centre);
   }
-  // 2.
+  // With two picked, they swap places and lose their marks.
   if (selected_block.size() == 2) {
     ChordBlock* first = selected_block[0];
     ChordBlock* second = selected_block[1];

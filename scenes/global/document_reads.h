@@ -1,9 +1,8 @@
 #pragma once
 
-// What the screens read from the two documents, by name instead of by key chain. Every read
-// leaves the document as it is: a key that is absent or holds another kind of value gives the
-// default the screens have always used, and nothing is added. Changes go through
-// Documents::edit_appdata.
+// What the screens read from the two documents, by name. Every read leaves the document as it
+// is: a key that is absent or holds another kind of value gives the default the screens have
+// always used, and nothing is added. Changes go through Documents::edit_appdata.
 
 #include <cstdint>
 #include <string>
