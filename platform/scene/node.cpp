@@ -109,7 +109,7 @@ void Node::move_child(Node* child, int index) {
 }
 
 Node* Node::find_child(std::string_view name) const {
-  auto it = child_by_name_.find(std::string(name));
+  auto it = child_by_name_.find(name);
   return it == child_by_name_.end() ? nullptr : it->second;
 }
 

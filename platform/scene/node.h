@@ -190,9 +190,16 @@ class Node {
   Node* parent_ = nullptr;
   SceneTree* tree_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
+  // Hashes a name as text, so a child is found by a string_view without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
   // The children by name (names are unique among siblings), so adding a row to a long list and
   // finding a child cost the same with five thousand siblings as with five.
-  std::unordered_map<std::string, Node*> child_by_name_;
+  std::unordered_map<std::string, Node*, NameHash, std::equal_to<>> child_by_name_;
   // Where the numbered names of each wanted name go on; forgotten whenever a name is freed.
   std::unordered_map<std::string, int> next_number_;
   std::vector<std::string> groups_;
