@@ -1,5 +1,7 @@
 #include "scenes/global/app_context.h"
 
+#include <optional>
+
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
 #include "scenes/global/global.h"
@@ -9,23 +11,27 @@ namespace tavrin::app {
 AppContext::AppContext() = default;
 AppContext::~AppContext() = default;
 
+namespace {
+
+std::optional<AppContext>& the_context() {
+  static std::optional<AppContext> c;
+  return c;
+}
+
+}  // namespace
+
 AppContext& context() {
-  static AppContext the_context;
-  return the_context;
+  std::optional<AppContext>& c = the_context();
+  if (!c) c.emplace();
+  return *c;
 }
 
 void reset_context() {
-  AppContext& c = context();
-  // The shared state first, as a run ends it; then what the screens left behind.
-  c.global.reset();
-  c.playing_screen.reset();
-  c.popup.reset();
-  c.detached_popup.reset();
-  c.share.reset();
-  c.detached_share.reset();
-  c.document_notices.clear();
-  c.fast_switch_list.reset();
-  c.sample_cache.clear();
+  std::optional<AppContext>& c = the_context();
+  if (!c) return;
+  // The shared state first, as a run ends it; the rest goes with the context.
+  c->global.reset();
+  c.emplace();
 }
 
 }  // namespace tavrin::app

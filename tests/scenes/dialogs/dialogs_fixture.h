@@ -19,6 +19,7 @@
 #include "platform/ui/label.h"
 #include "scenes/app/bridge.h"
 #include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/global.h"
 #include "scenes/global/playing_screen.h"
 #include "tests/support/temp_dir.h"
@@ -92,7 +93,7 @@ class DialogsTest : public ::testing::Test {
     tree.reset();
     os::install_share_plugin(nullptr);
     os::install_services(os::make_headless_services([] {}));
-    app::destroy_global();
+    app::reset_context();
   }
 
  public:
