@@ -9,6 +9,7 @@
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/msg_dialog.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/thumb_controls.h"
 
@@ -131,11 +132,13 @@ void Guitar::_ready() {
   set_current_playing_screen(this);
   g.effect_hooks = this;
   // The stored type's samples, the open strings under the stored tuning and the bar as stored;
-  // the guitar bus starts clean, with no tail or preset from an earlier screen.
+  // the guitar bus starts clean, with no tail from an earlier screen, and takes the preset the
+  // player chose again.
   prepare_app_type(false);
   init_open_string_pitch();
   init_gui(g.appdata["settings"]["expand"].as_bool());
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
+  reapply_chosen_preset();
   // The latency note holds the neck until it is answered.
   const bool latency_note = g.appdata["flags"]["show_latency_note"].as_bool();
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;

@@ -8,6 +8,7 @@
 #include "scenes/global/app_context.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/thumb_controls.h"
@@ -276,35 +277,12 @@ void PlayControls::_on_autosrtum_mode_released() {
   global().autostrum_mode = false;
 }
 
-namespace {
-
-bool preset_is_stored(const std::string& name) {
-  const Value& presets = global().appdata["presets"];
-  return presets.is_dict() && presets.as_dict().contains(name);
-}
-
-// The bus reset and the preset reach the audio thread together; a name no longer stored gives
-// the clean, reset bus.
-void switch_guitar_bus_to(const std::optional<std::string>& name) {
-  Global& g = global();
-  g.load_appdata();
-  if (name && preset_is_stored(*name)) {
-    reset_and_apply_preset(g, Global::GUITAR_BUS, *name);
-    popup().show_popup("Changed to " + *name);
-  } else {
-    g.reset_audio_bus_effect(Global::GUITAR_BUS);
-    popup().show_popup("Changed to Clean");
-  }
-}
-
-}  // namespace
-
 void PlayControls::fast_presset_switch() {
   auto& list = fast_switch_list();
   if (list.empty()) return;
   int& pos = global().current_preset_switch_pos;
   pos = pos + 1 < int(list.size()) ? pos + 1 : 0;
-  switch_guitar_bus_to(list[size_t(pos)]);
+  choose_guitar_preset(list[size_t(pos)]);
 }
 
 void PlayControls::apply_preset_from_panel(const std::string& name) {
@@ -317,7 +295,7 @@ void PlayControls::apply_preset_from_panel(const std::string& name) {
     list = {before, name};
     pos = 1;
   }
-  switch_guitar_bus_to(name);
+  choose_guitar_preset(name);
 }
 
 }  // namespace tavrin::app
