@@ -246,6 +246,8 @@ void PresetEditor::main_menu_pressed(bool on, std::string_view effect) {
 void PresetEditor::_on_slider_value_changed(ParamSlider& s, double value) {
   s.show_value();
   s.knob()->on_bar_changed(value);
+  // Dragged by its track, the knob's pointer follows: it never shows another value.
+  if (s.is_dragged()) s.knob()->change_panel_value();
   if (auto* w = dynamic_cast<EffectWindow*>(s.parent()))
     set_bus_param(w->effect.name, s.name(), value);
 }
