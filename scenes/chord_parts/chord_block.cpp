@@ -175,7 +175,19 @@ void ChordBlock::arrange_off() {
   anim_->play("arrange_off");
 }
 
+void ChordBlock::show_arranging() {
+  delete_->hide();
+  swap_->show();
+  swap_->opacity = 1.0;
+  blocks_->opacity = 0.5;
+}
+
 void ChordBlock::_on_btn_delete_chord_pressed() {
+  if (auto* pad = ChordsGuitar::current())
+    ask_to_delete(*pad, "chord", *this, chord_display_name(dict_key));
+}
+
+void ChordBlock::erase_chord() {
   Global& g = global();
   Value& board = g.chordsdata["current_active_chords"];
   if (board.is_dict()) board.dict().erase(dict_key);
