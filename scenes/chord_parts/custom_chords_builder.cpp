@@ -9,10 +9,11 @@
 #include "scenes/chord_parts/base_fret_stepper.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/widgets/typed_name.h"
 
 namespace tavrin::app {
 
@@ -40,12 +41,6 @@ class ChordBoard : public ui::Control {
     draw_chord_grid(canvas, g, at_nut, effective_opacity());
   }
 };
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 }  // namespace
 
@@ -199,7 +194,7 @@ void CustomChordsBuilder::_on_base_fret_value_changed(int value) {
 bool CustomChordsBuilder::save_chords() {
   if (leaving_) return false;
   // Spaces alone are no name: the pad would show an empty block.
-  const std::string name = trimmed(chord_name_->text());
+  const std::string name = trimmed_name(chord_name_->text());
   if (name.empty()) {
     popup().show_popup(NO_NAME_NOTICE);
     return false;

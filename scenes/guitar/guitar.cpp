@@ -11,6 +11,7 @@
 #include "scenes/global/global.h"
 #include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/guitar_geometry.h"
+#include "scenes/guitar/percussion_names.h"
 #include "scenes/guitar/thumb_controls.h"
 
 namespace tavrin::app {
@@ -222,7 +223,7 @@ void Guitar::prepare_app_type(bool dest) {
       const std::string key = "perc_" + std::to_string(n);
       const std::string sound = settings["percussion_button"][key].as_text();
       percussion_player(n)->set_sample(percussion_sample(sound));
-      controls_->set_pad_label(n, percussion_label(sound));
+      controls_->set_pad_label(n, percussion_pad_caption(sound));
     }
     g.is_distortion_mode = false;
     panels_->show_percussion_setting();

@@ -125,6 +125,10 @@ void PlayControls::build_pads(ui::Control* buttons) {
   for (int n = 1; n <= 4; ++n) {
     auto* b = percussion->add<HoldButton>("perc_" + std::to_string(n), "", Rect{0, 0, 84, 96});
     b->face = render::Color::hex(0x33302A);
+    // A sound's name ("Open hat") takes two lines on the narrow pad.
+    auto* caption = b->find<ui::Label>("Label");
+    caption->font_size = 22;
+    caption->autowrap = true;
     b->on_pressed = [this, n](const input::TouchEvent&) { host_.pad_pressed(n); };
     perc_buttons_[size_t(n - 1)] = b;
   }

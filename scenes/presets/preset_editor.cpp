@@ -7,14 +7,15 @@
 #include "platform/audio/mixer.h"
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
-#include "scenes/widgets/icons.h"
-#include "scenes/dialogs/popup.h"
 #include "scenes/presets/preset_keys.h"
 #include "scenes/presets/preset_text.h"
+#include "scenes/widgets/icons.h"
+#include "scenes/widgets/typed_name.h"
 
 namespace tavrin::app {
 
@@ -33,10 +34,6 @@ constexpr Rect STRINGS{16, 1120, 688, 96};
 constexpr std::string_view DISTORTION = "Distortion";
 constexpr const char* DISTORTION_ON = "Distortion Active";
 constexpr const char* DISTORTION_OFF = "Distortion Deactive";
-
-bool blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
 
 }  // namespace
 
@@ -383,7 +380,7 @@ void PresetEditor::_on_generate_pressed() {
     exit();
     return;
   }
-  if (blank(name)) {
+  if (blank_name(name)) {
     popup().show_popup(NO_NAME);
     return;
   }

@@ -226,7 +226,8 @@ TEST_F(GuitarTest, FingerstyleShowsThePadsAndItsSwitchRefusesMetalForCleanWithNy
   EXPECT_TRUE(node<scene::Node>("neck_setup/buttons/percussion")->is_visible_in_tree());
   EXPECT_FALSE(node<scene::Node>("neck_setup/buttons/additional")->is_visible_in_tree());
   EXPECT_TRUE(node<scene::Node>("neck_setup/setup/btn_percussion_setting")->visible());
-  const char* labels[] = {"HC", "GG", "KK", "W3"};
+  // Each pad reads as the drum it plays.
+  const char* labels[] = {"Hi-hat", "Gong", "Kick", "Wood 3"};
   for (int n = 1; n <= 4; ++n)
     EXPECT_EQ(node<ui::Label>("neck_setup/buttons/percussion/perc_" + std::to_string(n) + "/Label")
                   ->text(),
