@@ -29,12 +29,6 @@ const std::vector<std::pair<std::string, std::string>>& percussion_name_init_lib
   return library;
 }
 
-std::string percussion_label(std::string_view sound) {
-  for (const auto& [name, label] : percussion_name_init_library())
-    if (name == sound) return label;
-  return {};
-}
-
 std::string percussion_sample(std::string_view sound) {
   return sound.empty() ? std::string{} : "sound/percussion/" + std::string(sound) + ".wav";
 }
