@@ -1,7 +1,7 @@
 #pragma once
 
 // What the scene tree receives from the device: touches in frame coordinates (720 x 1280), keys,
-// typed text and the back request.
+// typed text, the mouse wheel and the back request.
 
 #include <string>
 #include <variant>
@@ -53,9 +53,16 @@ struct TextEvent {
   std::string utf8;
 };
 
+// The mouse wheel turned over a point of the frame, in notches: positive away from the user (a
+// list moves toward its start, a value goes up), fractions from a fine-grained wheel or pad.
+struct WheelEvent {
+  Vec2 position;
+  double steps = 0;
+};
+
 // The phone's back button (Escape, or Backspace outside a text field, on the desktop).
 struct BackRequest {};
 
-using InputEvent = std::variant<TouchEvent, KeyEvent, TextEvent, BackRequest>;
+using InputEvent = std::variant<TouchEvent, KeyEvent, TextEvent, BackRequest, WheelEvent>;
 
 }  // namespace tavrin::input

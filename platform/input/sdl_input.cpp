@@ -142,6 +142,14 @@ std::vector<InputEvent> SdlInput::translate(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
       add(touch(TouchEvent::Kind::Move, MOUSE_ID, window_to_frame(e.motion.x, e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      double steps = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps == 0) break;
+      out.push_back(WheelEvent{window_to_frame(e.wheel.mouseX, e.wheel.mouseY), steps});
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_AC_BACK) {

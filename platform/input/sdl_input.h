@@ -2,8 +2,9 @@
 
 // Turns SDL's events into the app's input: fingers of a touchscreen become finger indices, the
 // left mouse button is a finger too (index 0 when no other finger is down), and the mouse events
-// SDL makes up from touches are dropped, so one touch never presses twice. Positions are mapped
-// from the window into the frame through the letter-boxed view.
+// SDL makes up from touches are dropped, so one touch never presses twice; the wheel turns where
+// the mouse points. Positions are mapped from the window into the frame through the letter-boxed
+// view.
 
 #include <SDL.h>
 

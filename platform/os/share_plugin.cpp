@@ -14,7 +14,7 @@ class DesktopSharePlugin final : public SharePlugin {
     auto absolute = std::filesystem::absolute(file, ec);
     if (ec) return {};
     FileShareResult done;
-    done.folder_opened = open_url(file_url(absolute.parent_path()));
+    done.folder = start_open_url(file_url(absolute.parent_path()));
     // The path is what a user pastes into a mail or a chat to attach the take.
     done.path_copied = set_clipboard_text(absolute.string());
     return done;

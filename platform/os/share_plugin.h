@@ -10,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/url_opening.h"
+
 namespace tavrin::os {
 
-// What sharing a file did that the user cannot see for themselves, so the app can say so. A
-// phone's share sheet is its own answer and reports neither.
+// What sharing a file did that the user cannot see for themselves, so the app can say so: the
+// folder's opening (followed until the file manager has answered; none when nothing was asked of
+// one) and the clipboard. A phone's share sheet is its own answer and reports neither.
 struct FileShareResult {
-  bool folder_opened = false;
+  std::shared_ptr<UrlOpening> folder;
   bool path_copied = false;
 };
 
@@ -31,7 +34,7 @@ class SharePlugin {
                                  std::string_view text) = 0;
 };
 
-// Uses the installed system services (os::open_url, os::set_clipboard_text).
+// Uses the installed system services (os::start_open_url, os::set_clipboard_text).
 std::unique_ptr<SharePlugin> make_desktop_share_plugin();
 
 // Main thread. The plugin, or nullptr when the platform has none. The desktop's is there unless

@@ -6,6 +6,10 @@ namespace tavrin::os {
 
 namespace {
 
+constexpr const char* OPENER = "xdg-open";
+// Past this, an opener that still runs is running the handler it found.
+constexpr double OPENER_GRACE_SECONDS = 1.5;
+
 class DesktopServices final : public SystemServices {
  public:
   explicit DesktopServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
@@ -23,6 +27,11 @@ class DesktopServices final : public SystemServices {
     // Without a window (tests, tools) nobody would see what opens.
     if (address.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     return SDL_OpenURL(std::string(address).c_str()) == 0;
+  }
+  std::shared_ptr<UrlOpening> start_open_url(std::string_view address) override {
+    // SDL's own opener reports success as soon as it has started one, whatever came of it.
+    if (address.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return decided_opening(false);
+    return run_opener(OPENER, address, OPENER_GRACE_SECONDS);
   }
   bool set_clipboard_text(std::string_view text) override {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/url_opening.h"
+
 namespace tavrin::os {
 
 class SystemServices {
@@ -19,12 +21,18 @@ class SystemServices {
   // Hands the address to the system's handler for its scheme, as data (never through a shell).
   // False when no handler takes it.
   virtual bool open_url(std::string_view address) = 0;
+  // The same, followed until the handler has said whether it took the address, for a notice that
+  // tells what happened. By default the answer of open_url.
+  virtual std::shared_ptr<UrlOpening> start_open_url(std::string_view address) {
+    return decided_opening(open_url(address));
+  }
   virtual bool set_clipboard_text(std::string_view text) = 0;
   virtual std::string clipboard_text() = 0;
 };
 
 // The desktop's: SDL_OpenURL and SDL's clipboard, once the window is up (before that, addresses
-// are not opened and the clipboard lives in memory). `on_quit` ends the main loop.
+// are not opened and the clipboard lives in memory); a followed opening runs xdg-open and waits
+// for its answer. `on_quit` ends the main loop.
 std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit);
 // Headless: addresses are not opened (false), the clipboard lives in memory.
 std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit);
@@ -39,6 +47,9 @@ inline void quit() {
 }
 inline bool open_url(std::string_view address) {
   return services().open_url(address);
+}
+inline std::shared_ptr<UrlOpening> start_open_url(std::string_view address) {
+  return services().start_open_url(address);
 }
 inline bool set_clipboard_text(std::string_view text) {
   return services().set_clipboard_text(text);

@@ -89,6 +89,13 @@ void SceneTree::handle_input(const input::InputEvent& e) {
     handle_key(*key);
     return;
   }
+  if (auto* wheel = std::get_if<input::WheelEvent>(&e)) {
+    dispatch_input(e);
+    bool handled = input_handled_;
+    input_handled_ = false;
+    if (!handled) route_wheel(*wheel);
+    return;
+  }
   if (auto* text = std::get_if<input::TextEvent>(&e)) {
     if (Node* f = focus_.get(); f && f->_focused_text(*text)) return;
     dispatch_input(e);
@@ -106,6 +113,19 @@ void SceneTree::handle_key(const input::KeyEvent& e) {
   if (!handled && e.pressed && !e.repeat &&
       (e.key == input::Key::Escape || e.key == input::Key::Backspace))
     dispatch_input(input::BackRequest{});
+}
+
+void SceneTree::route_wheel(const input::WheelEvent& e) {
+  // From what lies under the pointer, topmost first, up through the nodes that hold it: a dial in
+  // a list turns, the list around it scrolls when the turn lands elsewhere on it.
+  std::vector<Node*> asked;
+  for (auto& h : receivers_at(e.position)) {
+    for (Node* n = h.get(); n; n = n->parent_) {
+      if (std::find(asked.begin(), asked.end(), n) != asked.end()) break;
+      asked.push_back(n);
+      if (n->tree_ == this && n->_wheel(e)) return;
+    }
+  }
 }
 
 void SceneTree::route_touch(const input::TouchEvent& e) {

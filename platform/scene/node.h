@@ -155,6 +155,12 @@ class Node {
   virtual void _touch_exited(const input::TouchEvent& e) { (void)e; }
   // A followed finger was taken away (a list began to scroll under it); no lift will come.
   virtual void _touch_cancelled(int finger) { (void)finger; }
+  // The mouse wheel turned over this node, or over something in it that did not take the turn;
+  // return true when taken (a list that scrolled, a dial that turned).
+  virtual bool _wheel(const input::WheelEvent& e) {
+    (void)e;
+    return false;
+  }
   // Keys and text while this node has the keyboard focus; return true when taken.
   virtual bool _focused_key(const input::KeyEvent& e) {
     (void)e;

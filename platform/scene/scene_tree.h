@@ -9,7 +9,8 @@
 // (the old screen leaves the tree, its exit hooks run, it is freed, then the new one is built).
 //
 // Input is handled as it arrives (handle_input): _input on every node first, parents before
-// children; then a touch goes to what lies under it, topmost first.
+// children; then a touch goes to what lies under it, topmost first, and a turn of the mouse wheel
+// to the first node under the pointer, or above it in the tree, that takes it.
 
 #include <functional>
 #include <map>
@@ -151,6 +152,7 @@ class SceneTree {
   void each_node(F&& fn);
   void refresh_order();
   void route_touch(const input::TouchEvent& e);
+  void route_wheel(const input::WheelEvent& e);
   void handle_key(const input::KeyEvent& e);
   void dispatch_input(const input::InputEvent& e);
   std::vector<NodeHandle<Node>> receivers_at(Vec2 frame_point);

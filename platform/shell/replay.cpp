@@ -15,7 +15,7 @@ namespace {
 
 using Kind = ReplayEvent::Kind;
 
-constexpr std::array<std::pair<std::string_view, Kind>, 12> NAMES{{
+constexpr std::array<std::pair<std::string_view, Kind>, 13> NAMES{{
     {"down", Kind::Down},
     {"move", Kind::Move},
     {"up", Kind::Up},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<std::string_view, Kind>, 12> NAMES{{
     {"press", Kind::Press},
     {"release", Kind::Release},
     {"accel", Kind::Accel},
+    {"wheel", Kind::Wheel},
     {"back", Kind::Back},
     {"type", Kind::Type},
     {"shot", Kind::Shot},
@@ -156,6 +157,18 @@ std::optional<ReplayEvent> parse_line(std::string_view line, std::string& proble
         return std::nullopt;
       }
       e.value = *v;
+      return e;
+    }
+    case Kind::Wheel: {
+      if (!want(3, "a position and notches: X Y STEPS")) return std::nullopt;
+      auto x = number(args[0]), y = number(args[1]), steps = number(args[2]);
+      if (!x || !y || !steps) {
+        problem = "the wheel '" + std::string(args[0]) + " " + std::string(args[1]) + " " +
+                  std::string(args[2]) + "' is not three numbers";
+        return std::nullopt;
+      }
+      e.position = {*x, *y};
+      e.value = *steps;
       return e;
     }
     case Kind::Back:

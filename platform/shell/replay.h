@@ -15,13 +15,27 @@
 namespace tavrin::shell {
 
 struct ReplayEvent {
-  enum class Kind { Down, Move, Up, Tap, Press, Release, Accel, Back, Type, Shot, Tree, Quit };
+  enum class Kind {
+    Down,
+    Move,
+    Up,
+    Tap,
+    Press,
+    Release,
+    Accel,
+    Wheel,
+    Back,
+    Type,
+    Shot,
+    Tree,
+    Quit
+  };
   Kind kind = Kind::Quit;
   double time = 0;
   int line = 0;      // in the file, from 1
   int finger = 0;    // down, move, up, press, release
-  Vec2 position;     // down, move
-  double value = 0;  // accel
+  Vec2 position;     // down, move, wheel
+  double value = 0;  // accel; the wheel's notches
   std::string text;  // the path (tap, press), the typed text (type), the file (shot, tree)
 };
 

@@ -155,6 +155,9 @@ bool ReplayPlayer::apply(size_t index, double now) {
     case Kind::Accel:
       tree_.accelerometer().set_y(e.value);
       return true;
+    case Kind::Wheel:
+      tree_.handle_input(input::WheelEvent{e.position, e.value});
+      return true;
     case Kind::Back:
       tree_.handle_input(input::BackRequest{});
       return true;

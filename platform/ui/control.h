@@ -31,6 +31,12 @@ class Control : public scene::Node {
   // Drags that begin on this control are its own (a dial turned by dragging): a scrolled list
   // under it does not take the finger.
   bool keeps_drag = false;
+  // The finger that landed on this control drags it now (a slider that chose to slide): a list
+  // under it lets that finger go.
+  virtual bool holds_drag(int finger) const {
+    (void)finger;
+    return false;
+  }
 
   render::Rect rect() const { return {position.x, position.y, size.x, size.y}; }
   void set_rect(const render::Rect& r) {

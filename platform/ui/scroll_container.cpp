@@ -52,7 +52,8 @@ void ScrollContainer::_input(const input::InputEvent& e) {
     if (finger_ >= 0 || !is_visible_in_tree()) return;
     // Only a finger that lands on this list, not on something drawn over it.
     bool ours = false;
-    for (auto& h : tree()->touch_receivers_at(t->position)) {
+    under_ = tree()->touch_receivers_at(t->position);
+    for (auto& h : under_) {
       scene::Node* n = h.get();
       if (!n || (n != this && !is_ancestor_of(n))) continue;
       if (auto* c = dynamic_cast<const Control*>(n); c && c != this && c->keeps_drag) return;
@@ -69,7 +70,16 @@ void ScrollContainer::_input(const input::InputEvent& e) {
   if (t->kind == Kind::Up) {
     finger_ = -1;
     dragging_ = false;
+    under_.clear();
     return;
+  }
+  if (!dragging_) {
+    for (auto& h : under_)
+      if (auto* c = dynamic_cast<const Control*>(h.get()); c && c->holds_drag(finger_)) {
+        finger_ = -1;
+        under_.clear();
+        return;
+      }
   }
   scene::Transform2 g = global_transform();
   Vec2 moved = t->position - start_point_;
@@ -83,6 +93,21 @@ void ScrollContainer::_input(const input::InputEvent& e) {
     tree()->cancel_touch(finger_);
   }
   set_scroll(start_scroll_ - local);
+}
+
+bool ScrollContainer::_wheel(const input::WheelEvent& e) {
+  if (!is_visible_in_tree() || dragging_) return false;
+  const Vec2 before = scroll_;
+  const double by = e.steps * WHEEL_STEP;
+  // Away from the user brings the start into view; a list that scrolls only sideways takes the
+  // wheel sideways.
+  if (scroll_vertical)
+    set_scroll({scroll_.x, scroll_.y - by});
+  else if (scroll_horizontal)
+    set_scroll({scroll_.x - by, scroll_.y});
+  if (scroll_ == before) return false;
+  queue_redraw();
+  return true;
 }
 
 void ScrollContainer::draw(render::Canvas& canvas) {

@@ -2,10 +2,14 @@
 
 // A list taller (or wider) than its rectangle: its children are clipped to it and move with the
 // scroll offset. A finger that lands on it, or on anything in it, and drags further than
-// DRAG_THRESHOLD scrolls it; the controls under that finger then let go without pressing.
+// DRAG_THRESHOLD scrolls it; the controls under that finger then let go without pressing. The
+// mouse wheel over it scrolls it by WHEEL_STEP a notch, unless what it points at takes the turn.
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/scene/node_handle.h"
 
 #include "platform/ui/control.h"
 
@@ -14,6 +18,7 @@ namespace tavrin::ui {
 class ScrollContainer : public Control {
  public:
   static constexpr double DRAG_THRESHOLD = 16;
+  static constexpr double WHEEL_STEP = 120;
 
   explicit ScrollContainer(std::string name = {}, render::Rect rect = {});
   std::string_view type_name() const override { return "ScrollContainer"; }
@@ -40,10 +45,14 @@ class ScrollContainer : public Control {
 
  protected:
   void _input(const input::InputEvent& e) override;
+  // Taken while the list moves; at its end the turn goes on to a list around it.
+  bool _wheel(const input::WheelEvent& e) override;
 
  private:
   int finger_ = -1;
   bool dragging_ = false;
+  // What lay under the finger when it landed: a control among them may take the drag.
+  std::vector<scene::NodeHandle<scene::Node>> under_;
   Vec2 start_point_;
   Vec2 start_scroll_;
   Vec2 scroll_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/number_text.h"
+#include "platform/ui/scroll_container.h"
 #include "platform/ui/theme.h"
 
 namespace tavrin::ui {
@@ -62,33 +63,97 @@ std::string Slider::display_text() const {
 }
 
 void Slider::set_from_point(Vec2 p) {
+  if (track) {
+    const render::Rect& t = *track;
+    const double length = vertical ? t.h : t.w;
+    if (length <= 0) return;
+    const double along = vertical ? (t.y + t.h - p.y) : (p.x - t.x);
+    set_ratio(std::clamp(along / length, 0.0, 1.0));
+    return;
+  }
   double length = (vertical ? size.y : size.x) - 2 * KNOB_RADIUS;
   if (length <= 0) return;
   double along = vertical ? (size.y - KNOB_RADIUS - p.y) : (p.x - KNOB_RADIUS);
   set_ratio(std::clamp(along / length, 0.0, 1.0));
 }
 
+bool Slider::touch_hits(Vec2 local) const {
+  if (!Control::touch_hits(local)) return false;
+  if (!track) return true;
+  const render::Rect& t = *track;
+  // Along the line from end to end, and near it across.
+  if (vertical)
+    return local.y >= t.y - TRACK_REACH / 2 && local.y <= t.y + t.h + TRACK_REACH / 2 &&
+           std::abs(local.x - (t.x + t.w / 2)) <= TRACK_REACH;
+  return local.x >= t.x - TRACK_REACH / 2 && local.x <= t.x + t.w + TRACK_REACH / 2 &&
+         std::abs(local.y - (t.y + t.h / 2)) <= TRACK_REACH;
+}
+
+bool Slider::_wheel(const input::WheelEvent& e) {
+  if (wheel_step <= 0 || disabled() || !editable || finger_ >= 0) return false;
+  const double before = value_;
+  set_value(value_ + e.steps * wheel_step);
+  return value_ != before;
+}
+
+bool Slider::in_crossing_list() const {
+  for (const scene::Node* n = parent(); n; n = n->parent()) {
+    const auto* list = dynamic_cast<const ScrollContainer*>(n);
+    if (!list) continue;
+    const Vec2 room = list->max_scroll();
+    if (vertical ? list->scroll_horizontal && room.x > 0 : list->scroll_vertical && room.y > 0)
+      return true;
+  }
+  return false;
+}
+
+void Slider::start_sliding(Vec2 local) {
+  sliding_ = true;
+  if (on_drag_started) on_drag_started();
+  set_from_point(local);
+  queue_redraw();
+}
+
 bool Slider::_touch_began(const input::TouchEvent& e) {
   if (disabled() || !editable || finger_ >= 0) return false;
   finger_ = e.finger;
-  if (on_drag_started) on_drag_started();
-  set_from_point(to_local(e.position));
+  sliding_ = false;
+  landed_ = to_local(e.position);
+  if (!in_crossing_list()) start_sliding(landed_);
   return true;
 }
 
 void Slider::_touch_followed(const input::TouchEvent& e) {
   if (e.finger != finger_) return;
-  if (!disabled() && editable) set_from_point(to_local(e.position));
-  if (e.kind == input::TouchEvent::Kind::Up) {
+  const Vec2 at = to_local(e.position);
+  const bool lift = e.kind == input::TouchEvent::Kind::Up;
+  if (!disabled() && editable) {
+    if (!sliding_) {
+      const Vec2 moved = at - landed_;
+      const double along = std::abs(vertical ? moved.y : moved.x);
+      const double across = std::abs(vertical ? moved.x : moved.y);
+      // A lift before the finger chose a way is a click on the track.
+      if (lift || (along >= SLIDE_THRESHOLD && along > across)) start_sliding(lift ? landed_ : at);
+    } else {
+      set_from_point(at);
+    }
+  }
+  if (lift) {
     finger_ = -1;
-    if (on_drag_ended) on_drag_ended();
+    const bool ended = sliding_;
+    sliding_ = false;
+    queue_redraw();
+    if (ended && on_drag_ended) on_drag_ended();
   }
 }
 
 void Slider::_touch_cancelled(int finger) {
   if (finger != finger_) return;
   finger_ = -1;
-  if (on_drag_ended) on_drag_ended();
+  const bool ended = sliding_;
+  sliding_ = false;
+  queue_redraw();
+  if (ended && on_drag_ended) on_drag_ended();
 }
 
 void Slider::draw(render::Canvas& canvas) {
@@ -104,7 +169,7 @@ void Slider::draw(render::Canvas& canvas) {
     canvas.fill_rounded_rect({x - TRACK / 2, y, TRACK, bottom - y}, TRACK / 2,
                              theme::faded(theme::ACCENT, o));
     canvas.fill_circle({x, y}, KNOB_RADIUS,
-                       theme::faded(finger_ >= 0 ? theme::ACCENT : theme::TEXT, o));
+                       theme::faded(sliding_ ? theme::ACCENT : theme::TEXT, o));
   } else {
     double y = size.y / 2;
     double left = KNOB_RADIUS, right = size.x - KNOB_RADIUS;
@@ -114,7 +179,7 @@ void Slider::draw(render::Canvas& canvas) {
     canvas.fill_rounded_rect({left, y - TRACK / 2, x - left, TRACK}, TRACK / 2,
                              theme::faded(theme::ACCENT, o));
     canvas.fill_circle({x, y}, KNOB_RADIUS,
-                       theme::faded(finger_ >= 0 ? theme::ACCENT : theme::TEXT, o));
+                       theme::faded(sliding_ ? theme::ACCENT : theme::TEXT, o));
   }
 }
 

@@ -176,7 +176,19 @@ void ChordBlock::arrange_off() {
   anim_->play("arrange_off");
 }
 
+void ChordBlock::show_arranging() {
+  delete_->hide();
+  swap_->show();
+  swap_->opacity = 1.0;
+  blocks_->opacity = 0.5;
+}
+
 void ChordBlock::_on_btn_delete_chord_pressed() {
+  if (auto* pad = ChordsGuitar::current())
+    ask_to_delete(*pad, "chord", *this, chord_display_name(dict_key));
+}
+
+void ChordBlock::erase_chord() {
   Global& g = global();
   if (stored_pad_chords(g.chordsdata).is_dict())
     g.chordsdata["current_active_chords"].dict().erase(dict_key);

@@ -2,7 +2,8 @@
 
 // One chord on the chord pad: its name, its number, a place for its diagram and its six tone
 // players (strings 1 to 6, named "1" to "6", in the container `blocks`). In delete mode it shows
-// its delete button; in arrange mode its swap button takes the touches.
+// its delete button, which asks before the chord goes; in arrange mode its swap button takes the
+// touches.
 
 #include <array>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/core/value.h"
 #include "platform/ui/control.h"
+#include "scenes/dialogs/dialog.h"
 
 namespace tavrin::scene {
 class AnimationPlayer;
@@ -23,7 +25,7 @@ namespace tavrin::app {
 
 class TonePlayer;
 
-class ChordBlock : public ui::Control {
+class ChordBlock : public ui::Control, public ChordRequester {
  public:
   static constexpr double WIDTH = 900;
   static constexpr double HEIGHT = 184;
@@ -49,7 +51,13 @@ class ChordBlock : public ui::Control {
 
   void arrange_on();
   void arrange_off();
+  // Arrange mode's look at once, for a block built while arrange mode is on.
+  void show_arranging();
+  // Asks over the pad whether the chord is to go.
   void _on_btn_delete_chord_pressed();
+  // The answer yes: the chord leaves the pad's document, which is saved, and the pad is built
+  // again.
+  void erase_chord() override;
   void _on_Button_pressed();
 
   TonePlayer* tone_player(int nomor_senar) const;

@@ -3,8 +3,10 @@
 #include "platform/render/frame.h"
 #include "platform/ui/button.h"
 #include "scenes/chord_parts/chord_block.h"
+#include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_geometry.h"
 #include "scenes/chord_parts/tone_player.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 
@@ -36,24 +38,39 @@ ChordBlock* ChordBoard::block(int number) const {
   return nullptr;
 }
 
+Vec2 ChordBoard::place_of(int number, int count) {
+  return block_place(count - 1 - number);
+}
+
+bool ChordBoard::strings_clean() {
+  return !stored_pad_nylon(global().appdata);
+}
+
 void ChordBoard::prepare_current_chord_block() {
   // The old blocks leave the tree now.
   active_chord_block = nullptr;
   selected_block.clear();
   for (ChordBlock* b : blocks()) removed_blocks_.push_back(chords_->remove_child(b));
-  // A block for each stored chord, in their stored order.
+  // The strings take their sound before they load it.
   const Value& pad = stored_pad_chords(global().chordsdata);
+  const bool clean = strings_clean();
   if (pad.is_dict()) {
+    const int count = int(pad.size());
     int i = 0;
     for (const auto& [dict_key, record] : pad.as_dict()) {
-      auto* b = chords_->add<ChordBlock>(record, dict_key, i);
-      b->set_center(block_place(i));
+      auto b = std::make_unique<ChordBlock>(record, dict_key, i);
+      if (!clean)
+        for (int s = 1; s <= 6; ++s) b->tone_player(s)->string_type = TonePlayer::NYLON;
+      b->set_center(place_of(i, count));
+      chords_->add_child(std::move(b));
       ++i;
     }
   }
   // In delete mode the new blocks show their delete buttons too.
   if (delete_mode)
     for (ChordBlock* b : blocks()) b->delete_button()->show();
+  if (arrange_mode)
+    for (ChordBlock* b : blocks()) b->show_arranging();
 }
 
 void ChordBoard::stop_all_active_sound(ui::Control* block) {
@@ -67,10 +84,26 @@ void ChordBoard::stop_all_sound() {
     for (int s = 1; s <= 6; ++s) b->tone_player(s)->stop_sound();
 }
 
-void ChordBoard::change_string_sound(bool clean) {
+bool ChordBoard::change_string_sound(bool clean) {
   for (ChordBlock* b : blocks())
     for (int s = 1; s <= 6; ++s) b->tone_player(s)->change_string_sound(clean);
+  return global().edit_appdata(
+      [clean](Value& doc) { doc["settings"]["pad_sound"] = clean ? "clean" : "nylon"; });
 }
+
+namespace {
+
+// The pad's chords in their order with the entries at `a` and `b` traded.
+Value with_places_traded(const Value& pad, int a, int b) {
+  std::vector<const std::pair<std::string, Value>*> order;
+  for (const auto& entry : pad.as_dict()) order.push_back(&entry);
+  std::swap(order[size_t(a)], order[size_t(b)]);
+  Dict traded;
+  for (const auto* entry : order) traded.set(entry->first, entry->second);
+  return Value(std::move(traded));
+}
+
+}  // namespace
 
 void ChordBoard::tukar_posisi_block(ChordBlock* b) {
   if (!b) return;
@@ -81,16 +114,25 @@ void ChordBoard::tukar_posisi_block(ChordBlock* b) {
     b->scale = {ChordBlock::SWAP_MARK, 1.0};
     b->set_center(centre);
   }
-  // With two picked, they swap places and lose their marks.
-  if (selected_block.size() == 2) {
-    ChordBlock* first = selected_block[0];
-    ChordBlock* second = selected_block[1];
-    const Vec2 a = first->center(), c = second->center();
-    for (ChordBlock* s : {first, second}) s->scale = {1.0, 1.0};
-    first->set_center(c);
-    second->set_center(a);
-    selected_block.clear();
+  if (selected_block.size() < 2) return;
+  // Two picked: they trade places in the document, and the pad shows the document again.
+  ChordBlock* first = selected_block[0];
+  ChordBlock* second = selected_block[1];
+  drop_selection();
+  if (first == second) return;
+  Global& g = global();
+  Value& pad = g.chordsdata["current_active_chords"];
+  const int count = pad.is_dict() ? int(pad.size()) : 0;
+  if (first->block_num >= count || second->block_num >= count) return;
+  Value before = pad;
+  pad = with_places_traded(before, first->block_num, second->block_num);
+  if (!g.save_chordsdata()) {
+    // Not kept: the pad stays as the file has it.
+    pad = std::move(before);
+    popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
+    return;
   }
+  prepare_current_chord_block();
 }
 
 void ChordBoard::drop_selection() {

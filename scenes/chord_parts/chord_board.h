@@ -1,8 +1,10 @@
 #pragma once
 
 // The chord pad's board: the container `chords` with up to eight chord blocks stacked from the
-// bottom in the document's order, the tone players' container that sounded last, the two blocks
-// picked for a swap, and the edit modes the blocks show (delete buttons, arrange).
+// bottom, the document's first at the top so that their numbers read down; the tone players'
+// container that sounded last; the two blocks picked for a swap, which trade places in the
+// document too; the edit modes the blocks show (delete buttons, arrange); and the strings' sound,
+// steel or nylon, as stored.
 
 #include <memory>
 #include <vector>
@@ -39,10 +41,17 @@ class ChordBoard {
 
   void stop_all_active_sound(ui::Control* block);
   void stop_all_sound();
-  void change_string_sound(bool clean);
+  // Every string to steel (clean) or nylon; the choice is stored and holds for every block built
+  // later. False when it could not be stored (the strings change all the same).
+  bool change_string_sound(bool clean);
+  // The stored choice.
+  static bool strings_clean();
 
-  // Arrange mode: two blocks picked one after the other trade places.
+  // Arrange mode: two blocks picked one after the other trade places, on the screen and in the
+  // pad's document (saved at once); the blocks are numbered again from the top.
   void tukar_posisi_block(ChordBlock* block);
+  // The place of the block numbered `number` (from 0) of `count`, its centre in the container.
+  static Vec2 place_of(int number, int count);
   void drop_selection();
   void every_block_arrange_on();
   void every_block_arrange_off();

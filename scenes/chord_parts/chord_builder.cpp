@@ -146,15 +146,23 @@ void ChordBuilder::_on_option_toggled(ChordOptionButton&, bool) {
       key = b->teks;
       break;
     }
+  // A new key shows its major chord; another type of the same key is the one pressed.
   suffix = "major";
-  for (ChordOptionButton* b : suffix_buttons())
-    if (b->pressed()) {
-      suffix = b->teks;
-      break;
-    }
-  // A new key starts its chord types from the top; another type of the same key keeps the place.
+  bool suffix_pressed = false;
+  if (key == old_key)
+    for (ChordOptionButton* b : suffix_buttons())
+      if (b->pressed()) {
+        suffix = b->teks;
+        suffix_pressed = true;
+        break;
+      }
+  // A new key starts its chord types from the top; another type of the same key keeps the place,
+  // and the type chosen stays lit over the positions it shows.
   if (key != old_key) suffixes_->set_scroll({0, 0});
   fill_suffixes_option(key);
+  if (suffix_pressed)
+    if (auto* b = suffixes_container_->find<ChordOptionButton>(suffix_button_name(suffix)))
+      b->set_pressed_no_signal(true);
   generate_visual_chords();
 }
 

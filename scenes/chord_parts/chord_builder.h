@@ -2,7 +2,8 @@
 
 // `chord_builder`: the chord browser. The player picks a key and a chord type from the chord
 // library and sees every position of that chord as a chord diagram; pressing one adds it to the
-// chord pad. It starts on C major; a new key shows that key's chord types and its major chord.
+// chord pad. It starts on C major; a new key shows that key's chord types and its major chord;
+// the key and the chord type chosen show lit.
 // The OK button and the back request return to the pad.
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "scenes/chord_parts/pad_guide.h"
 #include "scenes/chord_parts/pad_menus.h"
 #include "scenes/chord_parts/pad_strummer.h"
+#include "scenes/dialogs/dialog.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
@@ -103,7 +104,7 @@ void ChordsGuitar::_process(double delta) {
 void ChordsGuitar::_input(const input::InputEvent& e) {
   if (const auto* t = std::get_if<input::TouchEvent>(&e))
     strummer_->handle_touch(*t);
-  else if (std::holds_alternative<input::BackRequest>(e))
+  else if (std::holds_alternative<input::BackRequest>(e) && !cancel_open_question(*this))
     open_exit_dialog();
 }
 

@@ -9,10 +9,11 @@
 #include "scenes/chord_parts/base_fret_stepper.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/widgets/typed_name.h"
 
 namespace tavrin::app {
 
@@ -41,12 +42,6 @@ class ChordBoard : public ui::Control {
   }
 };
 
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 const ChordGrid CustomChordsBuilder::GRID{
@@ -68,7 +63,9 @@ CustomChordsBuilder::CustomChordsBuilder() : ui::Control("custom_chords_builder"
   base_fret_->on_value_changed = [this](int v) { _on_base_fret_value_changed(v); };
 
   auto* hint = add<ui::Label>(
-      "hint", "Tap a cell for finger 1, again for 2, 3 and 4, then open, then not played.",
+      "hint",
+      "Tap a cell for finger 1, again for 2, 3 and 4, then open, then not played. Tap the X or O "
+      "above a string to mute it or let it ring open.",
       Rect{24, 1036, 672, 108});
   hint->autowrap = true;
   hint->font_size = th::SMALL_FONT_SIZE;
@@ -100,6 +97,14 @@ void CustomChordsBuilder::build_board() {
       dots->add<BlackHole>(std::to_string(s), Vec2{GRID.x_of(s), GRID.y_of(row)}, DOT_RADIUS)
           ->hide();
   }
+  // Above the nut, a tap on a string's cross or ring lets it ring open or mutes it.
+  for (int s = 1; s <= 6; ++s) {
+    auto* mark =
+        board_->add<ui::Button>("btn_mute_open" + std::to_string(s), "",
+                                Rect{GRID.x_of(s) - COLUMN / 2, GRID.wire_y[0] - 96, COLUMN, 96});
+    mark->flat = true;
+    mark->on_pressed = [this, s] { _on_btn_mute_open_pressed(s); };
+  }
   auto* holes = board_->add<ui::Control>("hole", whole);
   auto* crosses = board_->add<ui::Control>("x", whole);
   for (int s = 1; s <= 6; ++s) {
@@ -127,6 +132,26 @@ void CustomChordsBuilder::_on_btn_black_hole_pressed(int k) {
   update_data(cell_string(k), cell_row(k));
 }
 
+void CustomChordsBuilder::_on_btn_mute_open_pressed(int senar) {
+  if (senar < 1 || senar > 6) return;
+  StringData& d = strings_[size_t(senar - 1)];
+  // Muted rings open; open, or held at a fret, goes quiet.
+  const bool open = d.num_fret == -1;
+  d.num_fret = open ? 0 : -1;
+  d.finger = 0;
+  // A string bound to a row goes on with the cell's cycle from here: open, then not played.
+  if (d.fret != -1) d.step = open ? 4 : 5;
+  rebuild_shape();
+  update_fret_view(senar, d.num_fret, d.finger, d.step);
+}
+
+void CustomChordsBuilder::rebuild_shape() {
+  for (int s = 1; s <= 6; ++s) {
+    frets_[size_t(6 - s)] = strings_[size_t(s - 1)].num_fret;
+    fingers_[size_t(6 - s)] = strings_[size_t(s - 1)].finger;
+  }
+}
+
 void CustomChordsBuilder::update_data(int senar, int row) {
   if (senar < 1 || senar > 6 || row < 1 || row > 4) return;
   StringData& d = strings_[size_t(senar - 1)];
@@ -145,10 +170,7 @@ void CustomChordsBuilder::update_data(int senar, int row) {
     d.finger = 1;
     d.num_fret = row;
   }
-  for (int s = 1; s <= 6; ++s) {
-    frets_[size_t(6 - s)] = strings_[size_t(s - 1)].num_fret;
-    fingers_[size_t(6 - s)] = strings_[size_t(s - 1)].finger;
-  }
+  rebuild_shape();
   update_fret_view(senar, d.num_fret, d.finger, d.step);
 }
 
@@ -172,7 +194,7 @@ void CustomChordsBuilder::_on_base_fret_value_changed(int value) {
 bool CustomChordsBuilder::save_chords() {
   if (leaving_) return false;
   // Spaces alone are no name: the pad would show an empty block.
-  const std::string name = trimmed(chord_name_->text());
+  const std::string name = trimmed_name(chord_name_->text());
   if (name.empty()) {
     popup().show_popup(NO_NAME_NOTICE);
     return false;

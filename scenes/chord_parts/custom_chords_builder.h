@@ -3,8 +3,9 @@
 // `custom_chords_builder`: the player composes a chord string by string on a board of four fret
 // rows, chooses the base fret, names it and saves it among the user chords. Each press of a cell
 // steps that string through fingers 1 to 4, open, not played and back to finger 1; a press on
-// another row of the string moves its dot there. Save and cancel return to the user chord list;
-// the back request does nothing here.
+// another row of the string moves its dot there; a press on the cross or ring above a string
+// (`board/btn_mute_open1` .. 6) lets a muted string ring open and mutes an open or fretted one.
+// Save and cancel return to the user chord list; the back request does nothing here.
 
 #include <array>
 #include <string>
@@ -57,6 +58,7 @@ class CustomChordsBuilder : public ui::Control {
   bool save_chords();
 
   void _on_btn_black_hole_pressed(int k);
+  void _on_btn_mute_open_pressed(int senar);
   void _on_base_fret_value_changed(int value);
   void _on_save_pressed() { save_chords(); }
   void _on_cancel_pressed();
@@ -65,6 +67,8 @@ class CustomChordsBuilder : public ui::Control {
 
  private:
   void build_board();
+  // frets and fingers from the six strings.
+  void rebuild_shape();
   void leave();
 
   std::array<StringData, 6> strings_{};

@@ -94,6 +94,15 @@ void PadMenus::build_menus() {
            {{"btn_steel_sound", "Steel strings"}, {"btn_nylon_sound", "Nylon strings"}}, &made);
   made[0]->on_pressed = [this] { _on_btn_steel_sound_pressed(); };
   made[1]->on_pressed = [this] { _on_btn_nylon_sound_pressed(); };
+  mark_string_sound(ChordBoard::strings_clean());
+}
+
+void PadMenus::mark_string_sound(bool clean) {
+  // The strings the pad plays stand out in the sound menu.
+  for (const auto& [name, chosen] :
+       {std::pair{"btn_steel_sound", clean}, {"btn_nylon_sound", !clean}})
+    if (auto* b = sound_menu_->find<ui::Button>(name))
+      b->color = chosen ? th::ACCENT_DARK : th::RAISED;
 }
 
 ui::ToggleButton* PadMenus::toggle(const char* name) const {
@@ -195,6 +204,7 @@ void PadMenus::_on_btn_change_sound_toggled(bool on) {
 
 void PadMenus::choose_string_sound(bool clean) {
   host_.board->change_string_sound(clean);
+  mark_string_sound(clean);
   hide_sound_menu();
   popup().show_popup(NOTICE_SOUND_CHANGED);
 }

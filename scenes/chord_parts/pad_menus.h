@@ -67,6 +67,7 @@ class PadMenus {
   // Arrange mode ends: the strings sound again and every block drops its swap button.
   void arrange_mode_off();
   void choose_string_sound(bool clean);
+  void mark_string_sound(bool clean);
 
   PadMenusHost host_;
   ui::Control* buttons_ = nullptr;

@@ -44,9 +44,10 @@ std::vector<StrumTracker::Target> PadStrummer::strum_targets() const {
 }
 
 bool PadStrummer::covered(Vec2 p) const {
-  // A menu or popup over the strings keeps a finger moving on it from strumming beneath.
-  for (const char* name :
-       {"main_menu", "main_menu_change_sound", "record_popup/popup", "recover_take", "bar_bg"}) {
+  // A menu, popup or question over the strings keeps a finger moving on it from strumming
+  // beneath.
+  for (const char* name : {"main_menu", "main_menu_change_sound", "record_popup/popup",
+                           "recover_take", "bar_bg", "dialog"}) {
     auto* c = host_.screen->find<ui::Control>(name);
     if (c && c->is_visible_in_tree() && c->frame_rect().contains(p)) return true;
   }

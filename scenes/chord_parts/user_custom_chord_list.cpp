@@ -8,6 +8,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/visual_chord.h"
+#include "scenes/dialogs/dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
@@ -111,7 +112,9 @@ void UserCustomChordList::_on_ok_pressed() {
 }
 
 void UserCustomChordList::_input(const input::InputEvent& e) {
-  if (std::holds_alternative<input::BackRequest>(e)) _on_ok_pressed();
+  if (!std::holds_alternative<input::BackRequest>(e)) return;
+  if (cancel_open_question(*this)) return;
+  _on_ok_pressed();
 }
 
 void UserCustomChordList::draw(render::Canvas& canvas) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // `user_custom_chord_list`: the player's own chords, one chord diagram each, in the order they
-// were saved. Pressing one adds it to the chord pad; with the delete toggle on, pressing one
-// deletes it. The add button opens the custom chord builder; OK and the back request return to
-// the pad.
+// were saved. Pressing one adds it to the chord pad; with the delete toggle on, pressing one asks
+// whether to delete it. The add button opens the custom chord builder; OK and the back request
+// return to the pad.
 
 #include <string>
 #include <vector>

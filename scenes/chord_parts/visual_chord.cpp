@@ -157,14 +157,20 @@ void VisualChord::generate_barres() {
   move_child(bar, 0);
 }
 
+void VisualChord::erase_chord() {
+  Global& g = global();
+  if (!stored_user_chords(g.chordsdata).as_dict().contains(user_chord_name)) return;
+  g.chordsdata["user_custom_chord"].dict().erase(user_chord_name);
+  g.save_chordsdata();
+  queue_free();
+  if (on_deleted) on_deleted(*this);
+}
+
 void VisualChord::_on_visual_chord_pressed() {
   Global& g = global();
   if (delete_mode_) {
-    if (!stored_user_chords(g.chordsdata).as_dict().contains(user_chord_name)) return;
-    g.chordsdata["user_custom_chord"].dict().erase(user_chord_name);
-    g.save_chordsdata();
-    queue_free();
-    if (on_deleted) on_deleted(*this);
+    if (tree() && tree()->current_scene())
+      ask_to_delete(*tree()->current_scene(), "chord", *this, user_chord_name);
     return;
   }
   const std::string at = pad_key();

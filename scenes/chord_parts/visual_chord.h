@@ -3,7 +3,7 @@
 // `visual_chord`: one chord record drawn as a chord box, a button. The chord browser shows one per
 // library position (with barres), the user chord list one per user chord. Pressing it adds the
 // chord to the chord pad under its pad key and goes there; in the user list's delete mode it
-// deletes the user chord instead.
+// asks whether the user chord is to be deleted instead.
 
 #include <array>
 #include <functional>
@@ -14,10 +14,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "scenes/chord_parts/chord_box.h"
+#include "scenes/dialogs/dialog.h"
 
 namespace tavrin::app {
 
-class VisualChord : public ui::Button {
+class VisualChord : public ui::Button, public ChordRequester {
  public:
   static constexpr double WIDTH = 356;
   static constexpr double HEIGHT = 360;
@@ -60,6 +61,9 @@ class VisualChord : public ui::Button {
   // The bar for finger 1 across row 1, when finger 1 holds two strings or more.
   void generate_barres();
   void _on_visual_chord_pressed();
+  // The answer yes in delete mode: the user chord leaves the document, which is saved, and the
+  // diagram goes.
+  void erase_chord() override;
 
   std::string display_text() const override { return title(); }
   void draw(render::Canvas& canvas) override;

@@ -96,6 +96,12 @@ void ConfirmDialog::_on_btn_delete_pressed() {
     state_ = State::Gone;
     exit_dialog();
     r->erase_effect();
+  } else if (request == "chord") {
+    auto* r = dynamic_cast<ChordRequester*>(requester);
+    if (!r) return;
+    state_ = State::Gone;
+    exit_dialog();
+    r->erase_chord();
   }
 }
 

@@ -29,6 +29,14 @@ class EffectRequester {
   virtual void erase_effect() = 0;
 };
 
+// A requester that deletes a chord ("chord"): a block of the chord pad or one of the user's own
+// chords in their list.
+class ChordRequester {
+ public:
+  virtual ~ChordRequester() = default;
+  virtual void erase_chord() = 0;
+};
+
 class ConfirmDialog : public ui::ColorRect {
  public:
   static constexpr double SHOW_LENGTH = 0.25;

@@ -43,12 +43,34 @@ void Share::share_wav_file(const std::string& path) {
   std::error_code ec;
   if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
   os::FileShareResult done = plugin->share_file(file, RECORD_CHOOSER_TITLE);
-  if (done.folder_opened && done.path_copied)
-    popup().show_popup(SHOWN_AND_COPIED);
-  else if (done.path_copied)
-    popup().show_popup(PATH_COPIED);
-  else if (done.folder_opened)
-    popup().show_popup(SHOWN_IN_FILES);
+  if (!done.folder) {
+    // A share sheet shows itself.
+    if (done.path_copied) popup().show_popup(PATH_COPIED);
+    return;
+  }
+  say_when_answered(done.folder, std::string(done.path_copied ? SHOWN_AND_COPIED : SHOWN_IN_FILES),
+                    std::string(done.path_copied ? PATH_COPIED : NOT_SHARED));
+}
+
+void Share::say_when_answered(std::shared_ptr<os::UrlOpening> opening, std::string if_opened,
+                              std::string if_failed) {
+  if (!opening) return;
+  Waiting w{std::move(opening), std::move(if_opened), std::move(if_failed)};
+  // Only one answer is awaited at a time: a newer share speaks for itself.
+  waiting_.clear();
+  if (!say_if_answered(w)) waiting_.push_back(std::move(w));
+}
+
+bool Share::say_if_answered(const Waiting& w) {
+  const os::OpenOutcome answer = w.opening->outcome();
+  if (answer == os::OpenOutcome::Deciding) return false;
+  const std::string& text = answer == os::OpenOutcome::Opened ? w.if_opened : w.if_failed;
+  if (!text.empty()) popup().show_popup(text);
+  return true;
+}
+
+void Share::_process(double) {
+  std::erase_if(waiting_, [](const Waiting& w) { return say_if_answered(w); });
 }
 
 std::string Share::playstore_text() {

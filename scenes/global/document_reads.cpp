@@ -66,6 +66,14 @@ const std::string& stored_percussion_sound(const Value& appdata, int pad) {
   return appdata.get({"settings", "percussion_button", key}).as_text();
 }
 
+const std::string& stored_chosen_preset(const Value& appdata, int64_t type) {
+  return appdata.get({"settings", "chosen_preset", std::to_string(type)}).as_text();
+}
+
+bool stored_pad_nylon(const Value& appdata) {
+  return is_text_of(settings_entry(appdata, "pad_sound"), "nylon");
+}
+
 bool stored_scale_active(const Value& appdata) {
   return current_scale_entry(appdata, "active").as_bool();
 }

@@ -35,6 +35,11 @@ double stored_loop_transition_time(const Value& appdata);
 // The sound of percussion pad 1..4 ("settings" / "percussion_button" / "perc_N"); empty text
 // when none is stored.
 const std::string& stored_percussion_sound(const Value& appdata, int pad);
+// The preset chosen for the guitar bus under guitar type `type` ("settings" / "chosen_preset" /
+// the type as decimal text); empty text for none.
+const std::string& stored_chosen_preset(const Value& appdata, int64_t type);
+// "settings" / "pad_sound" is "nylon": the chord pad's strings are nylon, else steel.
+bool stored_pad_nylon(const Value& appdata);
 
 // The scale guide, "guides" / "current_scale".
 bool stored_scale_active(const Value& appdata);

@@ -168,6 +168,9 @@ Value Documents::default_appdata() {
                                  {"perc_2", "snare_1"},
                                  {"perc_3", "kick_bass"},
                                  {"perc_4", "wooden_3"}}},
+      {"chosen_preset",
+       Dict{{std::to_string(GITAR_LISTRIK), ""}, {std::to_string(GITAR_FINGERSTYLE), ""}}},
+      {"pad_sound", "clean"},
   };
   return Value(Dict{
       {"presets", std::move(presets)},

@@ -10,7 +10,9 @@
 #include "scenes/dialogs/msg_dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/guitar_geometry.h"
+#include "scenes/guitar/percussion_names.h"
 #include "scenes/guitar/thumb_controls.h"
 
 namespace tavrin::app {
@@ -129,11 +131,13 @@ void Guitar::_ready() {
   set_current_playing_screen(this);
   g.effect_hooks = this;
   // The stored type's samples, the open strings under the stored tuning and the bar as stored;
-  // the guitar bus starts clean, with no tail or preset from an earlier screen.
+  // the guitar bus starts clean, with no tail from an earlier screen, and takes the preset the
+  // player chose again.
   prepare_app_type(false);
   init_open_string_pitch();
   init_gui(stored_switch(g.appdata, "expand"));
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
+  reapply_chosen_preset();
   // The latency note holds the neck until it is answered.
   const bool latency_note = stored_flag(g.appdata, "show_latency_note");
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
@@ -213,7 +217,7 @@ void Guitar::prepare_app_type(bool dest) {
     for (int n = 1; n <= 4; ++n) {
       const std::string sound = stored_percussion_sound(g.appdata, n);
       percussion_player(n)->set_sample(percussion_sample(sound));
-      controls_->set_pad_label(n, percussion_label(sound));
+      controls_->set_pad_label(n, percussion_pad_caption(sound));
     }
     g.is_distortion_mode = false;
     panels_->show_percussion_setting();

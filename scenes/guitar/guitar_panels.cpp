@@ -9,6 +9,7 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/fast_settings.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_neck_setup.h"
@@ -19,6 +20,23 @@ namespace tavrin::app {
 
 namespace th = ui::theme;
 using render::Rect;
+
+namespace {
+
+// A preset of the panel; the one in force shows lit.
+class PresetChoice : public ui::Button {
+ public:
+  PresetChoice(std::string name, std::string text, Rect r)
+      : ui::Button(std::move(name), std::move(text), r) {
+    font_size = th::SMALL_FONT_SIZE;
+  }
+  std::string_view type_name() const override { return "PresetButton"; }
+  bool in_force = false;
+  bool shows_pressed() const override { return in_force || is_held(); }
+  void draw(render::Canvas& canvas) override { draw_face(canvas, in_force); }
+};
+
+}  // namespace
 
 BarPanels::BarPanels(BarPanelsHost host) : host_(std::move(host)) {
   build_settings_panel();
@@ -71,6 +89,11 @@ void BarPanels::build_preset_panel() {
       bar_caption(container, "title", "Presets", Rect{24, 16, 400, 48}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
   container->add<ui::Control>("list", Rect{0, 80, 688, 480});
+  auto* none = container->add<ui::Label>("none", "", Rect{40, 80, 608, 150});
+  none->autowrap = true;
+  none->color = th::MUTED;
+  none->font_size = th::SMALL_FONT_SIZE;
+  none->hide();
 
   auto* prepare = bar_button(layer, "btn_prepare_preset", "Preset list", Rect{16, 0, 330, 96});
   prepare->on_pressed = [this] { _on_btn_prepare_preset_pressed(); };
@@ -92,23 +115,45 @@ void BarPanels::fill_preset_list() {
   auto* list = node("neck_setup/preset_container/list");
   if (!list) return;
   while (list->child_count() > 0) list->remove_child(list->child(0));
-  const Value& current = stored_current_presets(global().appdata);
-  if (!current.is_list()) return;
-  int i = 0;
-  for (const Value& name : current.as_list()) {
-    if (!name.is_text() || i >= 12) continue;
-    const std::string preset = name.as_text();
-    auto* b = list->add<ui::Button>("preset_" + std::to_string(i), preset,
-                                    Rect{24 + double(i % 2) * 328, double(i / 2) * 106, 312, 96});
-    b->font_size = th::SMALL_FONT_SIZE;
-    b->on_pressed = [this, preset] { host_.apply_preset(preset); };
-    ++i;
+  Global& g = global();
+  g.load_appdata();
+  // The active presets the guitar type allows, as the preset list lists them.
+  std::vector<std::string> offered;
+  const Value& current = stored_current_presets(g.appdata);
+  if (current.is_list())
+    for (const Value& name : current.as_list())
+      if (name.is_text() && offered.size() < 12 && preset_suits_guitar(g, name.as_text()))
+        offered.push_back(name.as_text());
+  const std::string in_force = preset_in_force(g);
+  for (size_t i = 0; i < offered.size(); ++i) {
+    const std::string& preset = offered[i];
+    auto* b = list->add<PresetChoice>("preset_" + std::to_string(i), preset,
+                                      Rect{24 + double(i % 2) * 328, double(i / 2) * 106, 312, 96});
+    b->in_force = preset == in_force;
+    b->on_pressed = [this, preset] { choose_from_panel(preset); };
   }
-  // The panel fits its list.
-  list->size.y = double((i + 1) / 2) * 106;
+  auto* none = node("neck_setup/preset_container/none");
+  none->set_visible(offered.empty());
+  if (offered.empty()) {
+    bool any_suits = false;
+    if (const Value& all = stored_presets(g.appdata); all.is_dict())
+      for (const auto& [name, preset] : all.as_dict())
+        any_suits |= g.preset_match_to_app_type(preset);
+    static_cast<ui::Label*>(none)->set_text(any_suits ? NO_ACTIVE_PRESET_SUITS
+                                                      : std::string(NO_PRESET_SUITS) +
+                                                            " Make one with Create.");
+  }
+  // The panel fits its list, or its note.
+  list->size.y = offered.empty() ? none->size.y : double((offered.size() + 1) / 2) * 106;
   auto* container = node("neck_setup/preset_container");
   container->size.y = 80 + list->size.y + 6;
   place_panels();
+}
+
+void BarPanels::choose_from_panel(const std::string& name) {
+  host_.apply_preset(name);
+  // The neck plays again at once.
+  host_.screen->find<ui::ToggleButton>("neck_setup/buttons/gui/btn_preset")->set_pressed(false);
 }
 
 void BarPanels::place_panels() {
@@ -122,7 +167,9 @@ void BarPanels::place_panels() {
   for (const char* p :
        {"neck_setup/btn_prepare_preset", "neck_setup/preset_option/btn_preset_edit"})
     place_bottom(node(p), bar_top - 10);
-  place_bottom(node("neck_setup/preset_option/available_preset"), bar_top - 116);
+  // "New preset" opens above the presets, never over one of them.
+  if (presets)
+    place_bottom(node("neck_setup/preset_option/available_preset"), presets->position.y - 10);
 }
 
 void BarPanels::place_links(bool finger) {

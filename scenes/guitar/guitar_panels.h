@@ -27,6 +27,9 @@ struct BarPanelsHost {
 
 class BarPanels {
  public:
+  // What the preset panel says when it offers nothing; the preset list says the first too.
+  static constexpr const char* NO_ACTIVE_PRESET_SUITS =
+      "No active preset suits this guitar. Switch one on in the Preset list.";
   explicit BarPanels(BarPanelsHost host);
   BarPanels(const BarPanels&) = delete;
   BarPanels& operator=(const BarPanels&) = delete;
@@ -59,6 +62,8 @@ class BarPanels {
   void build_settings_panel();
   void build_preset_panel();
   void fill_preset_list();
+  // A preset chosen in the panel is in force and the panel closes.
+  void choose_from_panel(const std::string& name);
   // While the recorder's save popup shows, the bar's panels stay closed and `toggle` off.
   bool kept_closed_while_saving(const char* toggle);
   void open_screen(const char* path);

@@ -9,6 +9,7 @@
 #include "scenes/global/document_reads.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/thumb_controls.h"
@@ -27,12 +28,6 @@ const std::vector<std::pair<std::string, std::string>>& percussion_name_init_lib
       {"tom_4", "T4"},      {"wooden_1", "W1"}, {"wooden_2", "W2"},     {"wooden_3", "W3"},
       {"wooden_4", "W4"},   {"wooden_5", "W5"}};
   return library;
-}
-
-std::string percussion_label(std::string_view sound) {
-  for (const auto& [name, label] : percussion_name_init_library())
-    if (name == sound) return label;
-  return {};
 }
 
 std::string percussion_sample(std::string_view sound) {
@@ -125,6 +120,10 @@ void PlayControls::build_pads(ui::Control* buttons) {
   for (int n = 1; n <= 4; ++n) {
     auto* b = percussion->add<HoldButton>("perc_" + std::to_string(n), "", Rect{0, 0, 84, 96});
     b->face = render::Color::hex(0x33302A);
+    // A sound's name ("Open hat") takes two lines on the narrow pad.
+    auto* caption = b->find<ui::Label>("Label");
+    caption->font_size = 22;
+    caption->autowrap = true;
     b->on_pressed = [this, n](const input::TouchEvent&) { host_.pad_pressed(n); };
     perc_buttons_[size_t(n - 1)] = b;
   }
@@ -277,30 +276,12 @@ void PlayControls::_on_autosrtum_mode_released() {
   global().autostrum_mode = false;
 }
 
-namespace {
-
-// The bus reset and the preset reach the audio thread together; a name no longer stored gives
-// the clean, reset bus.
-void switch_guitar_bus_to(const std::optional<std::string>& name) {
-  Global& g = global();
-  g.load_appdata();
-  if (name && preset_is_stored(g.appdata, *name)) {
-    reset_and_apply_preset(g, Global::GUITAR_BUS, *name);
-    popup().show_popup("Changed to " + *name);
-  } else {
-    g.reset_audio_bus_effect(Global::GUITAR_BUS);
-    popup().show_popup("Changed to Clean");
-  }
-}
-
-}  // namespace
-
 void PlayControls::fast_presset_switch() {
   auto& list = fast_switch_list();
   if (list.empty()) return;
   int& pos = global().current_preset_switch_pos;
   pos = pos + 1 < int(list.size()) ? pos + 1 : 0;
-  switch_guitar_bus_to(list[size_t(pos)]);
+  choose_guitar_preset(list[size_t(pos)]);
 }
 
 void PlayControls::apply_preset_from_panel(const std::string& name) {
@@ -313,7 +294,7 @@ void PlayControls::apply_preset_from_panel(const std::string& name) {
     list = {before, name};
     pos = 1;
   }
-  switch_guitar_bus_to(name);
+  choose_guitar_preset(name);
 }
 
 }  // namespace tavrin::app

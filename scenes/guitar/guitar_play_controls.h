@@ -96,8 +96,7 @@ std::vector<std::optional<std::string>>& fast_switch_list();
 
 // The percussion sounds the pads offer: sound name (also its sample's base name) -> pad label.
 const std::vector<std::pair<std::string, std::string>>& percussion_name_init_library();
-// The pad label of a sound name; empty for a name the library lacks.
-std::string percussion_label(std::string_view sound);
+// What a pad reads for a sound: percussion_names.h.
 // The packaged sample of a sound name; empty (a silent pad) for no name.
 std::string percussion_sample(std::string_view sound);
 

@@ -1,5 +1,6 @@
 #include "scenes/guitar/volume_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/theme.h"
@@ -67,6 +68,16 @@ void VolumePanel::_on_volume_panel_gui_input(const input::TouchEvent& e) {
       motion_value(e.position - start_touch_pos);
     }
   }
+}
+
+bool VolumePanel::_wheel(const input::WheelEvent& e) {
+  ui::Slider* b = bar();
+  if (!b || start_motion) return false;
+  // Unlike a drag, a notch past an end stops at the end.
+  angle_ = std::clamp(angle_ + e.steps * WHEEL_DEGREES, MIN_POINT_ROTATE, MAX_POINT_ROTATE);
+  panel_value_to_bar(angle_ / MAX_POINT_ROTATE * 100);
+  queue_redraw();
+  return true;
 }
 
 void VolumePanel::_touch_cancelled(int finger) {

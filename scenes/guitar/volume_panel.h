@@ -1,7 +1,8 @@
 #pragma once
 
 // The rotary knob: a dial drawn over its parent slider. A vertical drag turns it (up toward the
-// maximum) and sets the slider; the pointer shows the value as an angle from 0 to 300 degrees.
+// maximum) and sets the slider, and so does the mouse wheel over it, WHEEL_DEGREES a notch; the
+// pointer shows the value as an angle from 0 to 300 degrees.
 
 #include "platform/ui/control.h"
 #include "platform/ui/slider.h"
@@ -13,6 +14,7 @@ class VolumePanel : public ui::Control {
   static constexpr double MIN_POINT_ROTATE = 0.0;
   static constexpr double MAX_POINT_ROTATE = 300.0;
   static constexpr double MOTION_SPEED = 160;
+  static constexpr double WHEEL_DEGREES = 10;
 
   explicit VolumePanel(render::Rect rect = {0, 0, 120, 120});
   std::string_view type_name() const override { return "VolumePanel"; }
@@ -35,6 +37,7 @@ class VolumePanel : public ui::Control {
  protected:
   void _ready() override;
   void _touch_cancelled(int finger) override;
+  bool _wheel(const input::WheelEvent& e) override;
 
  private:
   ui::Slider* bar() const;

@@ -8,8 +8,9 @@
 #include "scenes/dialogs/dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/icons.h"
+#include "scenes/guitar/chosen_preset.h"
 #include "scenes/presets/preset_editor.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -44,10 +45,9 @@ PreparePreset::PreparePreset() : ui::Control("prepare_preset", render::FRAME) {
 
   scroll_ = add<ui::ScrollContainer>("scroll", SCROLL);
   container_ = scroll_->add<ui::Control>("button_container", Rect{0, 0, SCROLL.w, 0});
-  empty_ = add<ui::Label>("empty",
-                          "No preset suits this guitar yet. Make one with New: it will be listed "
-                          "here.",
-                          Rect{SCROLL.x + 40, SCROLL.y + 160, SCROLL.w - 80, 200});
+  empty_ = add<ui::Label>(
+      "empty", std::string(NO_PRESET_SUITS) + " Make one with New: it will be listed here.",
+      Rect{SCROLL.x + 40, SCROLL.y + 160, SCROLL.w - 80, 200});
   empty_->autowrap = true;
   empty_->align = render::Align::Center;
   empty_->color = th::MUTED;

@@ -30,8 +30,9 @@ void draw_title(render::Canvas& canvas, std::string_view title, double left, dou
 
 ParamSlider::ParamSlider(const PresetParam& p, double width)
     : ui::Slider(std::string(p.key), Rect{0, 0, width, HEIGHT}, p.min, p.max, p.step), param(p) {
-  // Set by its knob only: a finger that lands on the track scrolls the window.
-  editable = false;
+  // A finger on the track sets the value where it lands or drags it along; one that goes up or
+  // down, or lands elsewhere on the card, scrolls the window.
+  track = Rect{TEXT_LEFT, TRACK_Y, width - 28 - TEXT_LEFT, TRACK_H};
   set_value_no_signal(p.start);
   caption_ =
       add<ui::Label>("Label", number_text(value()), Rect{width - CAPTION_W - 20, 8, CAPTION_W, 48});
@@ -49,13 +50,13 @@ void ParamSlider::draw(render::Canvas& canvas) {
   const double o = effective_opacity();
   draw_card(canvas, size, o);
   draw_title(canvas, param.title, TEXT_LEFT, o);
-  const double left = TEXT_LEFT, right = size.x - 28;
+  const double left = track->x, right = track->x + track->w;
   const double x = left + ratio() * (right - left);
   canvas.fill_rounded_rect({left, TRACK_Y, right - left, TRACK_H}, TRACK_H / 2,
                            th::faded(th::PANEL, o));
   canvas.fill_rounded_rect({left, TRACK_Y, std::max(TRACK_H, x - left), TRACK_H}, TRACK_H / 2,
                            th::faded(th::ACCENT_DARK, o));
-  canvas.fill_circle({x, TRACK_Y + TRACK_H / 2}, 10, th::faded(th::ACCENT, o));
+  canvas.fill_circle({x, TRACK_Y + TRACK_H / 2}, is_dragged() ? 16 : 12, th::faded(th::ACCENT, o));
 }
 
 ParamSelector::ParamSelector(const PresetParam& p, double width)

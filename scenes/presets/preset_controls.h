@@ -1,7 +1,8 @@
 #pragma once
 
 // The children of a preset editor's effect window: parameter sliders (a card with its title, a
-// value caption `Label`, a track and the rotary knob `volume_panel` that turns it), on/off
+// value caption `Label`, a track that is touched or dragged to a value and the rotary knob
+// `volume_panel` that turns it), on/off
 // selectors (a switch with its caption `Label`), and captions that hold no value (skip_loop).
 // Each value control is named by its stored key. The window itself scrolls when its controls
 // are taller than it.

@@ -7,14 +7,15 @@
 #include "platform/audio/mixer.h"
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
-#include "scenes/widgets/icons.h"
-#include "scenes/dialogs/popup.h"
 #include "scenes/presets/preset_keys.h"
 #include "scenes/presets/preset_text.h"
+#include "scenes/widgets/icons.h"
+#include "scenes/widgets/typed_name.h"
 
 namespace tavrin::app {
 
@@ -33,10 +34,6 @@ constexpr Rect STRINGS{16, 1120, 688, 96};
 constexpr std::string_view DISTORTION = "Distortion";
 constexpr const char* DISTORTION_ON = "Distortion Active";
 constexpr const char* DISTORTION_OFF = "Distortion Deactive";
-
-bool blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
 
 }  // namespace
 
@@ -246,6 +243,8 @@ void PresetEditor::main_menu_pressed(bool on, std::string_view effect) {
 void PresetEditor::_on_slider_value_changed(ParamSlider& s, double value) {
   s.show_value();
   s.knob()->on_bar_changed(value);
+  // Dragged by its track, the knob's pointer follows: it never shows another value.
+  if (s.is_dragged()) s.knob()->change_panel_value();
   if (auto* w = dynamic_cast<EffectWindow*>(s.parent()))
     set_bus_param(w->effect.name, s.name(), value);
 }
@@ -381,7 +380,7 @@ void PresetEditor::_on_generate_pressed() {
     exit();
     return;
   }
-  if (blank(name)) {
+  if (blank_name(name)) {
     popup().show_popup(NO_NAME);
     return;
   }

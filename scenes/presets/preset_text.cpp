@@ -6,7 +6,7 @@
 #include "platform/core/number_text.h"
 #include "platform/os/percent_encode.h"
 #include "platform/os/system_services.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/dialogs/share.h"
 
 namespace tavrin::app {
 
@@ -37,13 +37,9 @@ std::string preset_send_link(std::string_view text) {
 
 void share_preset_text(std::string_view text) {
   const bool copied = os::set_clipboard_text(text);
-  const bool opened = os::open_url(preset_send_link(text));
-  if (opened)
-    popup().show_popup(copied ? PRESET_TEXT_SENT : PRESET_TEXT_OPENED);
-  else if (copied)
-    popup().show_popup(PRESET_TEXT_COPIED);
-  else
-    popup().show_popup(PRESET_TEXT_NOT_SHARED);
+  share().say_when_answered(os::start_open_url(preset_send_link(text)),
+                            std::string(copied ? PRESET_TEXT_SENT : PRESET_TEXT_OPENED),
+                            std::string(copied ? PRESET_TEXT_COPIED : PRESET_TEXT_NOT_SHARED));
 }
 
 }  // namespace tavrin::app

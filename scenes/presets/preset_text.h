@@ -19,16 +19,14 @@ std::string preset_send_link(std::string_view text);
 
 inline constexpr std::string_view PRESET_TEXT_COPIED =
     "The preset text is copied to the clipboard.";
-// The system takes the link without telling whether an app answers it (a desktop without
-// WhatsApp): the notice says what is sure.
+// Said once the system's handler for the link has answered.
 inline constexpr std::string_view PRESET_TEXT_SENT =
-    "The preset text is copied to the clipboard and handed to WhatsApp where it is installed.";
-inline constexpr std::string_view PRESET_TEXT_OPENED =
-    "The preset text is handed to WhatsApp where it is installed.";
+    "The preset text is copied to the clipboard and handed to WhatsApp.";
+inline constexpr std::string_view PRESET_TEXT_OPENED = "The preset text is handed to WhatsApp.";
 inline constexpr std::string_view PRESET_TEXT_NOT_SHARED = "The preset text could not be shared.";
 
 // Puts the text on the clipboard, opens the send link where the system has a handler for it,
-// and shows a notice of what was done.
+// and shows a notice of what was done once the handler has answered.
 void share_preset_text(std::string_view text);
 
 }  // namespace tavrin::app

@@ -1,6 +1,9 @@
 #include "scenes/recorder/record_playlist.h"
 
 #include <cmath>
+#include <optional>
+
+#include "platform/audio/mixer.h"
 
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
@@ -88,8 +91,10 @@ void RecordPlaylist::build_transport() {
   time_start_ = bar->add<ui::Label>("time_start", "00:00", Rect{32, 92, 104, 96});
   time_start_->font_size = th::SMALL_FONT_SIZE;
   slide_bar_ = bar->add<ui::Slider>("slide_bar", Rect{140, 92, 440, 96}, 0, 0, 0);
-  slide_bar_->editable = false;  // shows progress only: a take is never sought
+  // While a take plays or is paused, a touch or a drag on the bar goes to that point of it.
+  slide_bar_->editable = false;
   slide_bar_->on_value_changed = [this](double v) { time_start_->set_text(Global::sec_to_min(v)); };
+  slide_bar_->on_drag_ended = [this] { seek(slide_bar_->value()); };
   time_end_ = bar->add<ui::Label>("time_end", "00:00", Rect{584, 92, 104, 96});
   time_end_->font_size = th::SMALL_FONT_SIZE;
   time_end_->align = render::Align::Right;
@@ -231,8 +236,20 @@ void RecordPlaylist::_on_player_finished() {
 }
 
 void RecordPlaylist::_process(double) {
-  if (player_->is_playing() && !player_->is_paused())
+  slide_bar_->editable = player_->is_playing();
+  // The finger on the bar says where the take is going, not the player.
+  if (player_->is_playing() && !player_->is_paused() && !slide_bar_->is_dragged())
     slide_bar_->set_value(player_->get_playback_position());
+}
+
+void RecordPlaylist::seek(double seconds) {
+  if (!player_->is_playing()) return;
+  const bool paused = player_->is_paused();
+  // Paused, the take waits at the new point: the two reach the audio thread together.
+  std::optional<audio::Mixer::Batch> together;
+  if (global().mixer) together.emplace(*global().mixer);
+  player_->play(seconds);
+  if (paused) player_->set_paused(true);
 }
 
 void RecordPlaylist::_on_btn_delete_pressed() {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The recordings list: the takes saved in the user-data directory, one entry each, with a player
-// and its progress bar, and buttons to stop, delete (after a confirmation) and share the selected
-// take. Reached from the guitar screen; its exit button and the back request return there.
+// and its progress bar (touched or dragged to seek while a take plays or is paused), and buttons
+// to stop, delete (after a confirmation) and share the selected take. Reached from the guitar
+// screen; its exit button and the back request return there.
 
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
 
   void _on_btn_play_toggled(bool pressed);
   void _on_btn_stop_pressed() { stop_playback(); }
+  // The playing or paused take goes on from `seconds` (paused, it stays paused there).
+  void seek(double seconds);
   void _on_btn_delete_pressed();
   void _on_btn_share_pressed();
   void _on_btn_exit_pressed();

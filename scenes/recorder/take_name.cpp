@@ -1,5 +1,7 @@
 #include "scenes/recorder/take_name.h"
 
+#include "scenes/widgets/typed_name.h"
+
 namespace tavrin::app {
 
 namespace {
@@ -23,7 +25,8 @@ bool has_control_character(std::string_view s) {
 }  // namespace
 
 std::optional<std::string> refuse_record_name(std::string_view name, std::string_view extension) {
-  if (name.empty()) return NOTICE_EMPTY_NAME;
+  // Spaces alone would make a take named ".wav" or "   .wav", listed as a blank line.
+  if (blank_name(name)) return NOTICE_EMPTY_NAME;
   if (name.find_first_of("/\\") != std::string_view::npos) return NOTICE_NAME_SEPARATOR;
   if (has_control_character(name)) return NOTICE_NAME_CONTROL;
   // A hidden file would never show in the recordings list.

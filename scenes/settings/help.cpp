@@ -54,6 +54,23 @@ const std::vector<HelpTopic>& help_topics() {
        false},
       {"btn_guide", "Guide Settings", "Scale Guide, Auto Strumming speed setting.", false},
       {"btn_playlist", "Recorded Playlist", "Play, Share, Delete your recorded sound.", false},
+      // How the neck itself is played.
+      {"bend", "Bending",
+       "Hold a note and push the finger sideways, across the strings: the farther it goes, the "
+       "higher the note bends. With the whammy bar on, tilting the phone bends it too.",
+       false},
+      {"slide", "Sliding",
+       "Hold a note and slide the finger along the string: the note jumps to each fret it "
+       "reaches. Hold Fretless, or play a harmonic, and it glides smoothly instead.",
+       false},
+      {"harmonic", "Harmonics",
+       "Touch the thin strip just above a fret wire instead of the cell itself for a "
+       "harmonic, the clear bell-like tone.",
+       false},
+      {"desktop_keys", "Computer Keys",
+       "Esc or Backspace: back. 1 to 6: open strings. Hold M, F or A: Mute, Fretless, Auto. "
+       "Hold Up or Down: tilt, Home: level. F12: screenshot. Wheel: scroll lists, turn knobs.",
+       false},
   };
   return topics;
 }

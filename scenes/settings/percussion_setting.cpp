@@ -5,6 +5,7 @@
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
+#include "scenes/guitar/percussion_names.h"
 #include "scenes/settings/setting_widgets.h"
 
 namespace tavrin::app {
@@ -19,7 +20,7 @@ constexpr double ITEMS_GAP = 16;
 constexpr double CELL_H = PAD_H + ITEMS_GAP + 96 + 40;
 constexpr double GRID_TOP = 140;
 
-// A drum pad: its sound's short caption large, the sound's name under it, lit while struck.
+// A drum pad: its sound's short name large, the full name under it, lit while struck.
 class DrumPad : public ui::Button {
  public:
   DrumPad(std::string name, int number, Rect r) : Button(std::move(name), "", r), number_(number) {
@@ -40,12 +41,9 @@ class DrumPad : public ui::Button {
     const render::Color ink = th::faded(lit ? th::STAGE : th::TEXT, o);
     const render::Color muted = th::faded(lit ? th::STAGE : th::MUTED, o);
     canvas.text("Pad " + std::to_string(number_), {24, 22}, 24, muted, render::Align::Left);
-    canvas.text(percussion_label(sound), {size.x / 2, size.y / 2 - 50}, 88, ink,
+    canvas.text(percussion_pad_caption(sound), {size.x / 2, size.y / 2 - 40}, 54, ink,
                 render::Align::Center);
-    std::string spoken = sound;
-    for (char& c : spoken)
-      if (c == '_') c = ' ';
-    canvas.text(spoken, {size.x / 2, size.y - 70}, th::SMALL_FONT_SIZE, muted,
+    canvas.text(percussion_full_name(sound), {size.x / 2, size.y - 70}, th::SMALL_FONT_SIZE, muted,
                 render::Align::Center);
   }
 
@@ -68,7 +66,9 @@ PercussionSetting::PercussionSetting() : ui::Control("percussion_setting", rende
     players_[size_t(n - 1)] = pad->add<Senar>("player", Global::GUITAR_BUS);
     auto* items = pad->add<ui::OptionButton>("items", Rect{0, PAD_H + ITEMS_GAP, PAD_W, 96});
     items->font_size = th::SMALL_FONT_SIZE;
-    for (const auto& [sound, label] : percussion_name_init_library()) items->add_item(sound);
+    // Listed by what a player calls them; the library's order says which sound each is.
+    for (const auto& [sound, label] : percussion_name_init_library())
+      items->add_item(percussion_full_name(sound));
     items->on_item_selected = [this, n](int i) { _on_items_item_selected(n, i); };
     items_[size_t(n - 1)] = items;
   }
@@ -90,8 +90,9 @@ void PercussionSetting::_ready() {
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
     player(n)->set_sample(percussion_sample(sound));
     items(n)->select(-1);  // a sound the library lacks shows none
-    for (int i = 0; i < items(n)->item_count(); ++i)
-      if (items(n)->item_text(i) == sound) items(n)->select(i);
+    const auto& library = percussion_name_init_library();
+    for (size_t i = 0; i < library.size(); ++i)
+      if (library[i].first == sound) items(n)->select(int(i));
   }
 }
 
@@ -107,8 +108,9 @@ void PercussionSetting::_on_perc_pressed(int n) {
 
 void PercussionSetting::select_update_button_sound(int index, const std::string& pad) {
   const int n = pad_number(pad);
-  if (n == 0 || index < 0 || index >= items(n)->item_count()) return;
-  const std::string sound = items(n)->item_text(index);
+  const auto& library = percussion_name_init_library();
+  if (n == 0 || index < 0 || index >= int(library.size())) return;
+  const std::string sound = library[size_t(index)].first;
   global().edit_appdata([&](Value& doc) {
     doc["settings"]["percussion_button"][pad] = sound;
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;

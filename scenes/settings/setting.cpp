@@ -272,8 +272,9 @@ void Setting::_on_reset_pressed(int n) {
 void Setting::show_tuning_label(int n) {
   Global& g = global();
   const int t = g.tuning_index(n);
-  tuning_labels_[size_t(n - 1)]->set_text(
-      g.all_pitch_data[senar_key(n)][std::to_string(t)]["name"].as_text());
+  // As the open-string buttons name it: "E4", "F#3".
+  tuning_labels_[size_t(n - 1)]->set_text(Global::note_name_with_octave(
+      g.all_pitch_data[senar_key(n)][std::to_string(t)]["name"].as_text()));
   offset_labels_[size_t(n - 1)]->set_text(offset_text(t));
   show_limits(n);
 }

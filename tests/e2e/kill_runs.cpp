@@ -89,7 +89,9 @@ std::string chord_run(int k) {
     at(1.5, "tap btn_save");
     at(1.8, "tap btn_delete");
     at(2.0, "tap chords/container/visual_chord");
+    at(2.1, "tap dialog/dlg/btn_delete");
     at(2.2, "tap chords/container/visual_chord2");
+    at(2.3, "tap dialog/dlg/btn_delete");
     at(2.4, "tap btn_delete");
   }
   return r + "21 quit\n";
@@ -118,6 +120,7 @@ std::string pad_run(std::vector<std::string> on_pad) {
     if (on >= 4) {
       at(0.4, "tap btn_edit_chord");
       at(0.6, "tap chords/chord_block_0/btn_delete_chord");
+      at(0.7, "tap dialog/dlg/btn_delete");
       --on;
     }
     at(0.8, "tap btn_add_chord");

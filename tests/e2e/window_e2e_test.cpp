@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/e2e/run_tavrin.h"
@@ -95,6 +97,76 @@ TEST(RealWindow, AStillGuitarScreenCostsAlmostNoCpu) {
   ASSERT_TRUE(in >> c0 >> c1 >> t0 >> t1 >> tick) << r.out;
   const double share = (c1 - c0) / tick / (t1 - t0);
   EXPECT_LT(share, 0.10) << "of one core, on a screen nobody touches";
+}
+
+// A 16-bit stereo WAV of `frames` silent frames.
+std::string silent_wav(uint32_t frames) {
+  std::string w;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&](uint16_t v) {
+    w += char(v & 0xFF);
+    w += char(v >> 8);
+  };
+  const uint32_t data = frames * 4;
+  w += "RIFF";
+  u32(36 + data);
+  w += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  w += "data";
+  u32(data);
+  w.append(data, '\0');
+  return w;
+}
+
+TEST(RealWindow, SharingATakeSaysWhetherTheFileManagerOpenedAsTheOpenerAnswered) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  struct Case {
+    const char* name;
+    int opener_status;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"no file manager", 3, " notice The take's path is copied to the clipboard.\n"},
+      {"file manager", 0,
+       " notice Shown in the file manager; its path is copied to the clipboard.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    // The first start's notes answered for good, so that the window opens on the bare screen.
+    write_file(d.path() / "notes.replay",
+               "0.1 tap msg_dialog/dialog/btn_ok\n"
+               "0.3 tap latency_note/card/btn_dont_show\n");
+    ASSERT_EQ(run_tavrin("--headless --replay notes.replay --user-data-dir data", d.path()).status,
+              0);
+    write_file(d.path() / "data" / "riff.wav", silent_wav(44100));
+    // The system's opener stands in here: it notes what it was given and answers as told.
+    std::filesystem::create_directories(d.path() / "bin");
+    const auto opener = d.path() / "bin" / "xdg-open";
+    write_file(opener, "#!/bin/sh\necho \"$1\" >>\"" + (d.path() / "opened").string() +
+                           "\"\nexit " + std::to_string(c.opener_status) + "\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    write_file(d.path() / "run.replay",
+               "1.5 tap neck_setup/buttons/gui/btn_neck_setup\n"
+               "2.0 tap btn_playlist\n"
+               "2.8 tap scroll/list/1\n"
+               "3.4 tap btn_share\n"
+               "5.5 quit\n");
+    Ran r = run_tavrin("--replay run.replay --user-data-dir data --trace", d.path(),
+                       window_env("dummy") + " PATH=" + (d.path() / "bin").string() + ":$PATH",
+                       "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.notice), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(d.path() / "opened").find("file://" + (d.path() / "data").string()), 0u);
+  }
 }
 
 TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {

@@ -112,7 +112,8 @@ TEST_F(ChordScreensReplay, AChordOfOnesOwnIsBuiltAddedAndDeleted) {
   trace = play_on("scenes/chord_parts/user_custom_chord_list",
                   "0.2 tap btn_delete\n"
                   "0.4 tap chords/container/visual_chord\n"
-                  "0.6 tree after.tree\n");
+                  "0.8 tap dialog/dlg/btn_delete\n"
+                  "1.0 tree after.tree\n");
   EXPECT_EQ(read_file(dir.path() / "after.tree").find("visual_chord"), std::string::npos);
   doc = chord_document();
   EXPECT_TRUE(doc["user_custom_chord"].as_dict().empty()) << to_json(doc);

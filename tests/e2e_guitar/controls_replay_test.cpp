@@ -17,7 +17,8 @@ TEST(GuitarControlsReplay, FingerstyleShowsFourPadsThatStrikeTheirStoredSoundsAn
     const char* sound;
     const char* label;
   };
-  const Pad pads[] = {{"gong", "GG"}, {"snare_2", "S2"}, {"kick_bass", "KK"}, {"tom_2", "T2"}};
+  const Pad pads[] = {
+      {"gong", "Gong"}, {"snare_2", "Snare 2"}, {"kick_bass", "Kick"}, {"tom_2", "Tom 2"}};
   store_settings(dir, [&](Value& s) {
     s["app_mode"] = app::Global::GITAR_FINGERSTYLE;
     for (int n = 1; n <= 4; ++n)

@@ -39,6 +39,31 @@ void write_take(const fs::path& file, double seconds, double hz) {
   ASSERT_TRUE(w.close(&error)) << error;
 }
 
+// A take whose first half is a low tone and second half a high one, so a listener hears where
+// the playing is.
+void write_two_tone_take(const fs::path& file, double seconds, double low_hz, double high_hz) {
+  audio::WavWriter w;
+  std::string error;
+  ASSERT_TRUE(w.open(file, 2, 44100, &error)) << error;
+  std::vector<float> samples;
+  const size_t frames = size_t(std::lround(seconds * 44100));
+  double phase = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    const double hz = i < frames / 2 ? low_hz : high_hz;
+    phase += 2 * M_PI * hz / 44100;
+    const float v = 0.3f * float(std::sin(phase));
+    samples.push_back(v);
+    samples.push_back(v);
+  }
+  ASSERT_TRUE(w.append_float(samples, &error)) << error;
+  ASSERT_TRUE(w.close(&error)) << error;
+}
+
+// The progress bar's point for a share of the take (its track runs 22 units in from each end).
+std::string bar_at(double share) {
+  return std::to_string(140 + 22 + 396 * share) + " 1052";
+}
+
 class PlaylistReplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -175,6 +200,53 @@ TEST_F(PlaylistReplay, PlaysPausesResumesAndStopsWithItsProgress) {
   EXPECT_EQ(disabled_buttons(stopped), "btn_stop");
   // Play after stop starts again from the start point.
   EXPECT_NEAR(bar_value(tree("again.tsv")), 1.2, 0.1);
+}
+
+TEST_F(PlaylistReplay, TheProgressBarSeeksWhilePlayingAndWhilePausedAndNotWhenStopped) {
+  write_two_tone_take(data() / "a.wav", 10.0, 220, 660);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          // Clicked at 80 %: on into the high half at once.
+          "2.0 down 0 " +
+          bar_at(0.8) +
+          "\n"
+          "2.05 up 0\n"
+          "2.8 tree sought.tsv\n"
+          "3.0 tap btn_play\n"
+          // Paused, dragged back to 21 %: it waits there in silence.
+          "3.3 down 0 " +
+          bar_at(0.6) +
+          "\n"
+          "3.4 move 0 " +
+          bar_at(0.4) +
+          "\n"
+          "3.5 move 0 " +
+          bar_at(0.21) +
+          "\n"
+          "3.6 up 0\n"
+          "3.9 tree paused.tsv\n"
+          "4.0 tap btn_play\n"
+          "5.2 tree resumed.tsv\n"
+          "5.5 tap btn_stop\n"
+          "5.8 down 0 " +
+          bar_at(0.5) +
+          "\n"
+          "5.9 up 0\n"
+          "6.2 tree stopped.tsv\n"
+          "6.5 quit\n");
+  EXPECT_NEAR(pitch_between(r, 1.3, 1.9), 220.0, 2.0);
+  EXPECT_NEAR(pitch_between(r, 2.2, 2.9), 660.0, 3.0);
+  EXPECT_NEAR(bar_value(tree("sought.tsv")), 8.0 + 0.75, 0.15);
+  EXPECT_LT(level_between(r, 3.2, 3.9), -80.0);
+  const auto paused = tree("paused.tsv");
+  EXPECT_NEAR(bar_value(paused), 2.1, 0.05);
+  EXPECT_EQ(text_of(paused, LIST + "transport/time_start"), "00:02");
+  EXPECT_FALSE(pressed(paused, LIST + "transport/btn_play"));
+  EXPECT_NEAR(pitch_between(r, 4.2, 5.2), 220.0, 2.0);
+  EXPECT_NEAR(bar_value(tree("resumed.tsv")), 2.1 + 1.2, 0.15);
+  // Stopped, the bar stays at the start and the take stays silent.
+  EXPECT_EQ(bar_value(tree("stopped.tsv")), 0);
+  EXPECT_LT(level_between(r, 5.8, 6.4), -80.0);
 }
 
 TEST_F(PlaylistReplay, AnotherEntryTakesOverATakeThatEndsShowsStoppedAndPressingAgainLetsGo) {
@@ -328,6 +400,35 @@ TEST_F(PlaylistReplay, ALongListScrollsAndADragPlaysNothing) {
   EXPECT_EQ(starts_of(r, ".wav").size(), 1u);
   EXPECT_EQ(starts_of(r, "take_30.wav").size(), 1u);
   EXPECT_TRUE(pressed(tree("played.tsv"), ENTRIES + "30"));
+}
+
+TEST_F(PlaylistReplay, TheMouseWheelScrollsTheListUnderThePointerAndNothingElse) {
+  for (int i = 1; i <= 30; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "take_%02d.wav", i);
+    write_take(data() / name, 0.5, 220 + 10 * i);
+  }
+  Played r =
+      run("1.0 wheel 360 500 -3\n"
+          "1.2 tree down.tsv\n"
+          "1.3 wheel 360 500 -100\n"
+          "1.5 tree end.tsv\n"
+          // Over the player, below the list: the list stays.
+          "1.6 wheel 360 1100 10\n"
+          "1.8 tree below.tsv\n"
+          "1.9 wheel 360 500 1\n"
+          "2.1 tree up.tsv\n");
+  const double top = 184, bottom = 184 + 712;
+  auto y_of = [&](const char* file, int entry) {
+    return tree(file).at(ENTRIES + std::to_string(entry)).y;
+  };
+  const double first = y_of("down.tsv", 1);
+  EXPECT_NEAR(first, top - 3 * 120, 1e-6);
+  const TreeRow last = tree("end.tsv").at(ENTRIES + "30");
+  EXPECT_NEAR(last.y + last.h, bottom, 1e-6);
+  EXPECT_EQ(y_of("below.tsv", 30), last.y);
+  EXPECT_NEAR(y_of("up.tsv", 30), last.y + 120, 1e-6);
+  EXPECT_TRUE(starts_of(r, ".wav").empty());
 }
 
 }  // namespace

@@ -170,8 +170,11 @@ TEST(PresetsReplay, AnActivatedPresetIsInThePanelOnReturnAndGoneOnceDeleted) {
                                   "1.4 tap neck_setup/buttons/gui/btn_preset\n"
                                   "1.6 tree panel.tsv\n"
                                   "1.7 tap neck_setup/preset_container/list/preset_1\n"
-                                  "2.0 tap neck_setup/preset_container/list/preset_2\n"
-                                  // Deleted while the fast switch still holds it.
+                                  // A choice closes the panel: it is opened again for the next.
+                                  "1.9 tap neck_setup/buttons/gui/btn_preset\n"
+                                  "2.1 tap neck_setup/preset_container/list/preset_2\n"
+                                  // Deleted while it is in force and the fast switch holds it.
+                                  "2.3 tap neck_setup/buttons/gui/btn_preset\n"
                                   "2.4 tap neck_setup/btn_prepare_preset\n"
                                   "2.8 tap scroll/button_container/Mine/btn_delete\n"
                                   "3.2 tap dialog/dlg/btn_delete\n"
@@ -184,11 +187,60 @@ TEST(PresetsReplay, AnActivatedPresetIsInThePanelOnReturnAndGoneOnceDeleted) {
   const auto shown = read_tree(dir.path() / "panel.tsv");
   EXPECT_EQ(shown.at(panel + "preset_2").text, "Mine");
   EXPECT_TRUE(shown.at(panel + "preset_2").visible);
+  // Back on the guitar screen the deleted preset gives way to Clean, and the fast switch goes
+  // between the preset before it and Clean.
   EXPECT_EQ(notices_after(r, 1.6),
-            (std::vector<std::string>{"Changed to Metal", "Changed to Mine", "Changed to Metal",
+            (std::vector<std::string>{"Changed to Metal", "Changed to Mine",
+                                      "[Mine] was deleted. Changed to Clean", "Changed to Metal",
                                       "Changed to Clean"}));
   const auto after = read_tree(dir.path() / "after.tsv");
   EXPECT_EQ(after.count(panel + "preset_2"), 0u);
+}
+
+TEST(PresetsReplay, APresetChosenInThePanelIsHeardAndMarkedAfterARestart) {
+  TempDir dir;
+  store_document(dir, [](Value&) {});
+  const std::string panel = "/root/guitar/neck_setup/preset_container/list/";
+  Played first = play_replay(dir,
+                             "0.2 tap neck_setup/buttons/gui/btn_preset\n"
+                             "0.4 tap neck_setup/preset_container/list/preset_1\n"
+                             "0.6 tree closed.tsv\n");
+  ASSERT_EQ(first.ran.status, 0) << first.ran.err;
+  EXPECT_TRUE(has_notice(first, "Changed to Metal"));
+  const auto closed = read_tree(dir.path() / "closed.tsv");
+  EXPECT_FALSE(closed.at("/root/guitar/neck_setup/preset_container").visible)
+      << "choosing a preset gives the neck back";
+
+  // The next run plays the distortion samples from its first note, and the panel says Metal.
+  Played second = play_replay(dir,
+                              "0.3 press 0 neck/2/4/TouchButton\n"
+                              "0.6 release 0\n"
+                              "0.8 tap neck_setup/buttons/gui/btn_preset\n"
+                              "1.0 tree panel.tsv\n"
+                              "1.1 tap neck_setup/preset_option/btn_preset_edit\n"
+                              "1.3 tree create.tsv\n");
+  ASSERT_EQ(second.ran.status, 0) << second.ran.err;
+  EXPECT_NE(second.ran.out.find("/distortion/2.wav"), std::string::npos) << second.ran.out;
+  EXPECT_EQ(second.ran.out.find("/clean/2.wav"), std::string::npos);
+  EXPECT_FALSE(has_notice(second, "Changed to Clean"));
+  const auto shown = read_tree(dir.path() / "panel.tsv");
+  EXPECT_EQ(shown.at(panel + "preset_1").text, "Metal");
+  EXPECT_TRUE(shown.at(panel + "preset_1").pressed);
+  EXPECT_FALSE(shown.at(panel + "preset_0").pressed);
+
+  // "Create" opens its New preset button clear of every preset and of the panel's buttons.
+  const auto create = read_tree(dir.path() / "create.tsv");
+  const TreeRow& made = create.at("/root/guitar/neck_setup/preset_option/available_preset");
+  ASSERT_TRUE(made.visible);
+  for (const auto& [path, row] : create) {
+    const bool other = path.rfind(panel, 0) == 0 ||
+                       path == "/root/guitar/neck_setup/btn_prepare_preset" ||
+                       path == "/root/guitar/neck_setup/preset_option/btn_preset_edit";
+    if (!other || !row.visible) continue;
+    const bool apart = row.x + row.w <= made.x || made.x + made.w <= row.x ||
+                       row.y + row.h <= made.y || made.y + made.h <= row.y;
+    EXPECT_TRUE(apart) << "New preset covers " << path;
+  }
 }
 
 }  // namespace

@@ -196,7 +196,18 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
     const auto presets = read_tree(dir.path() / "presets.tsv");
     const Box list = box_of(presets, ui + "preset_container");
     EXPECT_LE(list.y + list.h, bar_top);
-    EXPECT_GT(expect_whole_and_apart(presets, ui + "preset_container/", list, 96), 0u);
+    // Fingerstyle takes neither default preset: the panel says so inside it, as the list does.
+    const size_t offered = expect_whole_and_apart(presets, ui + "preset_container/", list, 96);
+    const TreeRow& none = presets.at(ui + "preset_container/none");
+    if (finger) {
+      EXPECT_EQ(offered, 0u);
+      EXPECT_TRUE(none.visible);
+      EXPECT_EQ(none.text.rfind("No preset suits this guitar yet.", 0), 0u) << none.text;
+      EXPECT_LE(none.y + none.h, list.y + list.h);
+    } else {
+      EXPECT_EQ(offered, 2u);
+      EXPECT_FALSE(none.visible);
+    }
     EXPECT_EQ(expect_whole_and_apart(presets, ui + "btn_prepare_preset",
                                      {0, list.y + list.h, 720, bar_top - list.y - list.h}, 96),
               1u);

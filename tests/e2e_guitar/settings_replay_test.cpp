@@ -52,7 +52,7 @@ TEST(SettingsReplay, TuningStringOneUpTwoStepsSoundsFSharpOpenAndGOnItsFirstFret
   EXPECT_NEAR(tests[2], tests[1] + 0.5, 1.5 / 60);
   EXPECT_NE(r.ran.out.find("pitch 1.12246"), std::string::npos) << r.ran.out;
   EXPECT_EQ(read_tree(dir.path() / "setting.tsv").at("/root/setting/senar/1_val/Label").text,
-            "F#/Gb : 4");
+            "F#4");
   EXPECT_LT(std::abs(cents_between(pitch_between(r, 2.6, 3.1), 369.994)), 10.0);
   EXPECT_LT(std::abs(cents_between(pitch_between(r, 3.6, 4.1), 391.995)), 10.0);
 }
@@ -244,11 +244,11 @@ TEST(SettingsReplay, APadSetToAnotherSoundPlaysThatSampleOnTheFingerstyleScreen)
   EXPECT_TRUE(starts_of(r, "percussion/kick_bass.wav").empty());
   EXPECT_EQ(
       read_tree(dir.path() / "pads.tsv").at("/root/percussion_setting/button/perc_3/items").text,
-      "gong");
+      "Gong");
   EXPECT_EQ(read_tree(dir.path() / "guitar.tsv")
                 .at(std::string(GUITAR) + "neck_setup/buttons/percussion/perc_3/Label")
                 .text,
-            "GG");
+            "Gong");
 }
 
 }  // namespace

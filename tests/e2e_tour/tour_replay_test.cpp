@@ -43,8 +43,8 @@ const std::vector<std::pair<std::string, std::string>> README_SHOTS = {
 // with a few captions) has a luma variance in the hundreds, a blank frame has 0.
 constexpr double DRAWN_VARIANCE = 50;
 
-// The strum's height: the middle of the pad's lowest block (chord 1, C major).
-constexpr int STRUM_Y = 1086;
+// The strum's height: the middle of the pad's top block of four (chord 1, C major).
+constexpr int STRUM_Y = 655;
 
 Tour first_start_tour() {
   Tour t;
@@ -110,6 +110,10 @@ Tour first_start_tour() {
   t.back("preset_editor", PRESET_EDITOR, Landing::Ignored);
   t.act("tap exit", S);
   t.back("preset_list", PRESET_LIST, Landing::Screen, GUITAR);
+  // Metal chosen in the panel, which closes: it is still in force, and marked, after the screens
+  // below.
+  t.act("tap neck_setup/buttons/gui/btn_preset");
+  t.act("tap neck_setup/preset_container/list/preset_1");
 
   // The settings panel's screens.
   for (const auto& [button, screen] :
@@ -122,6 +126,10 @@ Tour first_start_tour() {
     t.look(name, screen);
     t.back(name, screen, Landing::Screen, GUITAR);
   }
+
+  t.act("tap neck_setup/buttons/gui/btn_preset");
+  t.look("preset_panel_kept", GUITAR);
+  t.back("preset_panel_kept", GUITAR, Landing::PanelClosed, "neck_setup/preset_container");
 
   // Fingerstyle through the exit dialog, with its percussion setup.
   t.back("guitar_to_fingerstyle", GUITAR, Landing::ExitDialog);
@@ -143,12 +151,22 @@ Tour first_start_tour() {
   t.back("chord_pad", PAD, Landing::ExitDialog);
   t.act("tap exit_dialog/dialog/bt_cancel");
 
+  // A block's delete asks first; the back request answers no.
+  t.act("tap btn_menu_edit");
+  t.act("tap btn_edit_chord");
+  t.act("tap chords/chord_block_0/btn_delete_chord", 0.5);
+  t.look("pad_delete_question", PAD);
+  t.back("pad_delete_question", PAD, Landing::PanelClosed, "dialog");
+  t.act("tap btn_menu_edit", 0.5);
+
   // The chord browser from the add menu.
   t.act("tap btn_menu_edit");
   t.act("tap btn_add_chord");
   t.act("tap add_standar_chord", S);
   t.look("chord_browser", BROWSER);
   t.act("tap keys/container/A");
+  t.act("tap suffixes/container/minor");
+  t.look("chord_browser_minor", BROWSER);
   t.back("chord_browser", BROWSER, Landing::Screen, PAD);
 
   // The user chord list and the builder, which ignores the back request, with a chord saved.
@@ -357,6 +375,20 @@ TEST_F(TourReplay, WhatTheUserDidOnTheWayHappened) {
           l.rest.substr(l.rest.rfind('/', wav) + 1, wav - l.rest.rfind('/', wav) - 1));
     }
   EXPECT_EQ(strummed, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+
+  // The preset chosen is marked after the settings, guide and help screens; none was before.
+  const std::string choice = "/root/guitar/neck_setup/preset_container/list/preset_1";
+  EXPECT_FALSE(read_tree(file("preset_panel.tsv")).at(choice).pressed);
+  const Tree kept = read_tree(file("preset_panel_kept.tsv"));
+  EXPECT_EQ(kept.at(choice).text, "Metal");
+  EXPECT_TRUE(kept.at(choice).pressed);
+
+  // The chord type chosen is lit with its key; the pad kept all four chords through the question.
+  const Tree browser = read_tree(file("chord_browser_minor.tsv"));
+  EXPECT_TRUE(browser.at("/root/chord_builder/suffixes/container/minor").pressed);
+  EXPECT_TRUE(browser.at("/root/chord_builder/keys/container/A").pressed);
+  EXPECT_TRUE(shows(read_tree(file("pad_delete_question.back.tsv")),
+                    "/root/chords_guitar/chords/chord_block_3"));
 
   // The chord of one's own is kept.
   Ran doc = run_tavrin("--user-data-dir data --dump-document qolmexchrds.bin", run().dir.path());

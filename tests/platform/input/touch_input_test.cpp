@@ -202,6 +202,32 @@ TEST(SdlInput, TheDesktopMouseIsAFingerWhileItsButtonIsHeld) {
   EXPECT_EQ(touch_of(lifted, 1).kind, Kind::Up);
 }
 
+TEST(SdlInput, TheWheelTurnsWhereTheMousePointsWithItsDirection) {
+  SdlInput in;
+  in.set_view(letterboxed_view(900, 800, 720, 1280));  // 225 px bars at either side
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.mouseX = 225 + 225;
+  w.wheel.mouseY = 200;
+  w.wheel.preciseY = -1.5f;
+  auto turned = in.translate(w);
+  ASSERT_EQ(turned.size(), 1u);
+  const auto& e = std::get<WheelEvent>(turned[0]);
+  EXPECT_NEAR(e.position.x, 360, 1e-9);
+  EXPECT_NEAR(e.position.y, 320, 1e-9);
+  EXPECT_EQ(e.steps, -1.5);
+  // A "natural" wheel reports the other way round; a sideways turn or a touchpad's made-up
+  // wheel is nothing.
+  w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  EXPECT_EQ(std::get<WheelEvent>(in.translate(w).at(0)).steps, 1.5);
+  w.wheel.preciseY = 0;
+  w.wheel.preciseX = 2;
+  EXPECT_TRUE(in.translate(w).empty());
+  w.wheel.preciseY = 1;
+  w.wheel.which = SDL_TOUCH_MOUSEID;
+  EXPECT_TRUE(in.translate(w).empty());
+}
+
 TEST(SdlInput, KeysTextAndThePhonesBackButton) {
   SdlInput in;
   SDL_Event key{};

@@ -1,13 +1,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/os/asset_dir.h"
 #include "platform/os/share_plugin.h"
 #include "platform/os/system_services.h"
+#include "platform/os/url_opening.h"
 #include "tests/platform/os/recording_services.h"
+#include "tests/support/temp_dir.h"
 
 namespace tavrin::os {
 namespace {
@@ -63,7 +69,8 @@ TEST_F(SystemServicesTest, SharingAFileRevealsItsFolder) {
   EXPECT_EQ(system->opened[0], "file:///home/ana/.local/share/tavrin");
   // The path itself, unencoded, is what the user pastes.
   EXPECT_EQ(system->clipboard, "/home/ana/.local/share/tavrin/solo take.wav");
-  EXPECT_TRUE(done.folder_opened);
+  ASSERT_NE(done.folder, nullptr);
+  EXPECT_EQ(done.folder->outcome(), OpenOutcome::Opened);
   EXPECT_TRUE(done.path_copied);
   share_plugin()->share_text("Tavrin", "Tavrin", "I found this Tavrin App");
   EXPECT_EQ(system->clipboard, "I found this Tavrin App");
@@ -79,10 +86,51 @@ TEST_F(SystemServicesTest, WithoutAHandlerTheFolderStaysClosedAndOnlyThePathIsCo
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(system->opened.size(), 1u);  // it was asked once, and nothing more came of it
-  EXPECT_FALSE(done.folder_opened);
+  ASSERT_NE(done.folder, nullptr);
+  EXPECT_EQ(done.folder->outcome(), OpenOutcome::Failed);
   EXPECT_TRUE(done.path_copied);
   EXPECT_EQ(system->clipboard, "/tmp/take.wav");
   EXPECT_EQ(system->quits, 0);
+}
+
+// Waits up to `seconds` for the opening to decide.
+OpenOutcome answer_within(UrlOpening& opening, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (opening.outcome() == OpenOutcome::Deciding && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return opening.outcome();
+}
+
+TEST(UrlOpening, AnOpenerIsTakenAtItsWordAndOneThatRunsOnHasTheHandlerUp) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string script;  // the opener's body, "$1" the address
+    OpenOutcome answer;
+  };
+  const Case cases[] = {
+      // What xdg-open does without a handler for the folder: a message, status 3.
+      {"no handler", "echo 'no method available' >&2; exit 3", OpenOutcome::Failed},
+      {"handler started", "exit 0", OpenOutcome::Opened},
+      // A generic desktop: xdg-open runs the file manager itself and stays until it closes.
+      {"handler in the opener", "sleep 2", OpenOutcome::Opened},
+      // The address arrives whole, as one argument, never through a shell.
+      {"address as data", "[ \"$1\" = 'file:///tmp/a b;$(false)' ] || exit 1", OpenOutcome::Opened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto opener = dir.path() / "opener";
+    std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    testing::internal::CaptureStderr();
+    auto opening = run_opener(opener.string(), "file:///tmp/a b;$(false)", 0.5);
+    EXPECT_EQ(answer_within(*opening, 3.0), c.answer);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the opener's words are its own";
+  }
+  EXPECT_EQ(run_opener((dir.path() / "none").string(), "file:///tmp", 0.5)->outcome(),
+            OpenOutcome::Failed);
+  auto slow = run_opener("sleep", "2", 0.4);
+  EXPECT_EQ(slow->outcome(), OpenOutcome::Deciding) << "not decided before the opener answers";
 }
 
 TEST_F(SystemServicesTest, APlatformWithoutASharePluginHasNone) {

@@ -22,6 +22,7 @@ TEST(ReplayParser, ReadsEveryEvent) {
       "1 press 3 /root/guitar/senar_1\n"
       "1.25 release 3\n"
       "1.25 accel -4.5\n"
+      "1.5 wheel 300 640.5 -2\n"
       "2 back\n"
       "2 type Metal  #1 \n"
       "2 type\n"
@@ -31,7 +32,7 @@ TEST(ReplayParser, ReadsEveryEvent) {
   std::string error;
   auto r = parse_replay(text, &error);
   ASSERT_TRUE(r) << error;
-  ASSERT_EQ(r->events.size(), 13u);
+  ASSERT_EQ(r->events.size(), 14u);
   const auto& e = r->events;
   EXPECT_EQ(e[0].kind, Kind::Down);
   EXPECT_EQ(e[0].line, 3);
@@ -47,15 +48,18 @@ TEST(ReplayParser, ReadsEveryEvent) {
   EXPECT_EQ(e[4].text, "/root/guitar/senar_1");
   EXPECT_EQ(e[5].kind, Kind::Release);
   EXPECT_EQ(e[6].value, -4.5);
-  EXPECT_EQ(e[7].kind, Kind::Back);
+  EXPECT_EQ(e[7].kind, Kind::Wheel);
+  EXPECT_EQ(e[7].position, (Vec2{300, 640.5}));
+  EXPECT_EQ(e[7].value, -2);
+  EXPECT_EQ(e[8].kind, Kind::Back);
   // The typed text keeps its spaces and '#'.
-  EXPECT_EQ(e[8].text, "Metal  #1 ");
-  EXPECT_EQ(e[9].kind, Kind::Type);
-  EXPECT_EQ(e[9].text, "");
-  EXPECT_EQ(e[10].text, "out/first.png");
-  EXPECT_EQ(e[11].kind, Kind::Tree);
-  EXPECT_EQ(e[12].kind, Kind::Quit);
-  EXPECT_EQ(e[12].line, 16);
+  EXPECT_EQ(e[9].text, "Metal  #1 ");
+  EXPECT_EQ(e[10].kind, Kind::Type);
+  EXPECT_EQ(e[10].text, "");
+  EXPECT_EQ(e[11].text, "out/first.png");
+  EXPECT_EQ(e[12].kind, Kind::Tree);
+  EXPECT_EQ(e[13].kind, Kind::Quit);
+  EXPECT_EQ(e[13].line, 17);
   EXPECT_EQ(r->end_time(), 4.0);
 }
 
@@ -85,6 +89,8 @@ TEST(ReplayParser, RefusesMalformedLinesNamingThem) {
       {"1 press 1.5 btn", "the finger '1.5'"},
       {"1 accel", "accel takes an acceleration"},
       {"1 accel up", "the acceleration 'up'"},
+      {"1 wheel 10 20", "wheel takes a position and notches"},
+      {"1 wheel 10 20 down", "the wheel '10 20 down' is not three numbers"},
       {"1 back now", "back takes nothing"},
       {"1 quit 0", "quit takes nothing"},
       {"1 shot", "shot takes a file name"},

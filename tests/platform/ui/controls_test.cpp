@@ -117,6 +117,102 @@ TEST(Slider, AValueOnAStepIsTheDecimalTheStepNames) {
   }
 }
 
+// A slider card in a list taller than its view: the track is a line across the card's lower half.
+struct SliderInList {
+  scene::SceneTree tree;
+  ScrollContainer* list;
+  Slider* slider;
+  std::vector<double> seen;
+  SliderInList() {
+    list = tree.root()->add<ScrollContainer>("list", render::Rect{0, 100, 720, 400});
+    list->add<Control>("tall", render::Rect{0, 0, 720, 1200});
+    slider = list->add<Slider>("level", render::Rect{0, 0, 720, 112}, 0, 100, 1);
+    slider->track = render::Rect{120, 82, 500, 8};
+    slider->on_value_changed = [this](double v) { seen.push_back(v); };
+  }
+};
+
+TEST(Slider, OnATrackInAListADragAlongSlidesAClickJumpsAndADragAcrossScrolls) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> path;  // down, moves, up
+    double value;
+    double scroll;
+  };
+  const Vec2 on_track{120 + 500 * 0.3, 186};
+  const Case cases[] = {
+      {"click", {on_track, on_track}, 30, 0},
+      {"drag along",
+       {on_track, on_track + Vec2{30, 2}, {120 + 500 * 0.8, 190}, {120 + 500 * 0.8, 190}},
+       80,
+       0},
+      // Along the track at first, then far up and down: the slider keeps the finger.
+      {"slide then wander", {on_track, on_track + Vec2{40, 0}, {620, 400}, {620, 400}}, 100, 0},
+      {"past the start", {on_track, on_track + Vec2{-20, 0}, {-300, 186}, {-300, 186}}, 0, 0},
+      {"drag across",
+       {on_track, on_track + Vec2{3, -40}, on_track + Vec2{5, -160}, on_track + Vec2{5, -160}},
+       0,
+       160},
+      // On the card's title, away from the track: the list's.
+      {"beside the track", {{400, 120}, {400, 110}, {400, 60}, {400, 60}}, 0, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SliderInList t;
+    down(t.tree, 0, c.path.front());
+    for (size_t i = 1; i + 1 < c.path.size(); ++i) move(t.tree, 0, c.path[i]);
+    up(t.tree, 0, c.path.back());
+    EXPECT_EQ(t.slider->value(), c.value);
+    EXPECT_EQ(t.list->scroll().y, c.scroll);
+    EXPECT_FALSE(t.slider->is_dragged());
+  }
+}
+
+TEST(Slider, OutsideAListATouchOnTheTrackTakesTheValueAtOnce) {
+  scene::SceneTree tree;
+  auto* s = tree.root()->add<Slider>("seek", render::Rect{100, 100, 500, 96}, 0, 10, 0);
+  s->track = render::Rect{0, 40, 500, 16};
+  down(tree, 0, {100 + 250, 148});
+  EXPECT_EQ(s->value(), 5);
+  EXPECT_TRUE(s->is_dragged());
+  move(tree, 0, {100 + 400, 300});
+  EXPECT_EQ(s->value(), 8);
+  up(tree, 0, {100 + 400, 300});
+  EXPECT_FALSE(s->is_dragged());
+}
+
+TEST(MouseWheel, AListScrollsUnderThePointerAndASliderWithAStepMovesByIt) {
+  SliderInList t;
+  auto wheel = [&](Vec2 at, double steps) { t.tree.handle_input(input::WheelEvent{at, steps}); };
+  // Toward the user: the list's end comes up, a notch at a time, and stops at the end.
+  wheel({360, 300}, -1);
+  EXPECT_EQ(t.list->scroll().y, ScrollContainer::WHEEL_STEP);
+  wheel({360, 300}, -100);
+  EXPECT_EQ(t.list->scroll().y, t.list->max_scroll().y);
+  wheel({360, 300}, 100);
+  EXPECT_EQ(t.list->scroll().y, 0);
+  // Over the slider's track: without a wheel step the list scrolls, with one the slider moves.
+  wheel({400, 186}, -0.5);
+  EXPECT_EQ(t.list->scroll().y, ScrollContainer::WHEEL_STEP / 2);
+  t.list->set_scroll({0, 0});
+  t.slider->wheel_step = 5;
+  wheel({400, 186}, 3);
+  wheel({400, 186}, -1);
+  EXPECT_EQ(t.slider->value(), 10);
+  EXPECT_EQ(t.list->scroll().y, 0);
+  // Outside everything, nothing happens.
+  wheel({360, 900}, -1);
+  EXPECT_EQ(t.list->scroll().y, 0);
+}
+
+TEST(MouseWheel, ADialogOverAListKeepsTheWheelFromIt) {
+  SliderInList t;
+  auto* cover = t.tree.root()->add<ColorRect>("dialog", render::Rect{0, 0, 720, 1280});
+  cover->layer = 10;
+  t.tree.handle_input(input::WheelEvent{{360, 300}, -1});
+  EXPECT_EQ(t.list->scroll().y, 0);
+}
+
 TEST(OptionButton, TappingOpensTheListAndTappingAnItemSelectsIt) {
   scene::SceneTree tree;
   auto* op = tree.root()->add<OptionButton>("scale", render::Rect{100, 200, 400, 96});

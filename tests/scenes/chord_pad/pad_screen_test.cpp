@@ -1,9 +1,11 @@
-// The pad's screen: its start, deleting a chord, the eight-chord limit, arranging blocks, the
-// steel and nylon sounds, the first-visit guide, the menus' screens and the back request.
+// The pad's screen: its start, deleting a chord after the question, the eight-chord limit,
+// arranging blocks, the steel and nylon sounds kept, the first-visit guide, the menus' screens and
+// the back request.
 
 #include <memory>
 
 #include "platform/scene/timer.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/chord_board.h"
 #include "scenes/chord_parts/chord_tones.h"
@@ -35,7 +37,8 @@ TEST_F(ChordPadTest, TheAcousticTypeStartsOnThePadBuiltFromTheDocument) {
   ASSERT_EQ(tree->current_scene_path(), ChordsGuitar::PATH);
   EXPECT_EQ(app::current_playing_screen_node(), pad());
   EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
-  // A new document's four chords, in its order, from the bottom up.
+  // A new document's four chords stacked from the bottom, in its order read from the top down:
+  // their numbers read 1 to 4 down the screen.
   ASSERT_EQ(pad()->blocks().size(), 4u);
   const char* names[] = {"C", "F", "Dm", "G"};
   for (int i = 0; i < 4; ++i) {
@@ -43,10 +46,10 @@ TEST_F(ChordPadTest, TheAcousticTypeStartsOnThePadBuiltFromTheDocument) {
     EXPECT_EQ(block(i)->find<ui::Label>("chord_name")->text(), names[i]);
     EXPECT_EQ(block(i)->find<ui::Label>("tap")->text(), std::to_string(i + 1));
     EXPECT_EQ(block(i)->center().x, 458);
-    EXPECT_EQ(block(i)->center().y, 1242 - 184 * i);
+    EXPECT_EQ(block(i)->center().y, 1242 - 184 * (3 - i));
     ASSERT_NE(node<app::TonePlayer>("chords/" + block(i)->name() + "/blocks/6"), nullptr);
   }
-  EXPECT_LT(block(1)->frame_rect().y, block(0)->frame_rect().y);
+  EXPECT_GT(block(1)->frame_rect().y, block(0)->frame_rect().y);
   // Standard tuning for the pad, whatever the guitar screen's sixth string is tuned to.
   EXPECT_EQ(g().current_pitch_library["s6"]["os_st"].as_number(), 0.0);
   // Leaving clears the registration.
@@ -56,7 +59,7 @@ TEST_F(ChordPadTest, TheAcousticTypeStartsOnThePadBuiltFromTheDocument) {
   frames();
 }
 
-TEST_F(ChordPadTest, DeletingTheSecondOfFourSavesAtOnceAndRenumbers) {
+TEST_F(ChordPadTest, DeletingTheSecondOfFourAsksFirstThenSavesAtOnceAndRenumbers) {
   store_pad({{"Cmajor_1", chord_record(C_MAJOR, 1)},
              {"Fmajor_1", chord_record({1, 3, 3, 2, 1, 1}, 1, "F")},
              {"Dminor_1", chord_record({-1, -1, 0, 2, 3, 1}, 1, "D", "minor")},
@@ -66,7 +69,29 @@ TEST_F(ChordPadTest, DeletingTheSecondOfFourSavesAtOnceAndRenumbers) {
   tap("buttons/btn_edit_chord");
   EXPECT_TRUE(pad()->board().delete_mode);
   EXPECT_TRUE(block(1)->delete_button()->is_visible_in_tree());
+  // Nothing goes before the question is answered; cancelled, everything stays.
   tap("chords/" + block(1)->name() + "/btn_delete_chord");
+  frames(20);
+  auto* question = node<app::ConfirmDialog>("dialog");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->find<ui::Label>("dlg/text")->text(), "Are you sure want to delete F ?");
+  g().load_chordsdata();
+  EXPECT_EQ(pad_keys().size(), 4u);
+  // A strum over the question sounds nothing beneath it.
+  down(2, string_point(1, 6, 0.5));
+  move(2, string_point(1, 1, 0.5));
+  frames();
+  up(2);
+  EXPECT_FALSE(string_of(1, 3)->is_sounding());
+  // The back request answers no, and opens no exit dialog.
+  tree->handle_input(input::BackRequest{});
+  frames(30);
+  EXPECT_EQ(node<scene::Node>("exit_dialog"), nullptr);
+  EXPECT_EQ(node<scene::Node>("dialog"), nullptr);
+  EXPECT_EQ(pad()->blocks().size(), 4u);
+  tap("chords/" + block(1)->name() + "/btn_delete_chord");
+  frames(20);
+  tap("dialog/dlg/btn_delete");
   frames();
   g().load_chordsdata();  // what the file holds
   EXPECT_EQ(pad_keys(), (std::vector<std::string>{"Cmajor_1", "Dminor_1", "Gmajor_1"}));
@@ -126,7 +151,7 @@ TEST_F(ChordPadTest, TheMenusOpenTheirScreensByPath) {
   }
 }
 
-TEST_F(ChordPadTest, ArrangeSwapsBlocksOnScreenOnlyAndSilencesTheStrings) {
+TEST_F(ChordPadTest, ArrangeTradesTwoBlocksInTheDocumentKeepsTheNumbersDownAndSilencesTheStrings) {
   store_pad_of(4);
   open_pad();
   const std::vector<std::string> order = pad_keys();
@@ -139,11 +164,19 @@ TEST_F(ChordPadTest, ArrangeSwapsBlocksOnScreenOnlyAndSilencesTheStrings) {
   tap("chords/" + block(0)->name() + "/btn_swap");
   EXPECT_NEAR(block(0)->frame_rect().w / block(1)->frame_rect().w, 1.08, 1e-9);
   tap("chords/" + block(2)->name() + "/btn_swap");
-  EXPECT_EQ(block(0)->center(), third);
-  EXPECT_EQ(block(2)->center(), first);
+  // The two traded places in the document, which is saved: the numbers still read 1 to 4 down.
+  g().load_chordsdata();
+  EXPECT_EQ(pad_keys(), (std::vector<std::string>{order[2], order[1], order[0], order[3]}));
+  EXPECT_EQ(block(0)->dict_key, order[2]);
+  EXPECT_EQ(block(0)->center(), first);
+  EXPECT_EQ(block(2)->dict_key, order[0]);
+  EXPECT_EQ(block(2)->center(), third);
   EXPECT_EQ(block(0)->scale.x, 1.0);
-  EXPECT_EQ(block(0)->find<ui::Label>("tap")->text(), "1");
-  EXPECT_EQ(block(2)->find<ui::Label>("tap")->text(), "3");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(block(i)->find<ui::Label>("tap")->text(), std::to_string(i + 1));
+    // Still arranging: every block rebuilt shows its swap button.
+    EXPECT_TRUE(block(i)->swap_button()->is_visible_in_tree()) << i;
+  }
   // The same block twice stays where it is.
   const Vec2 second = block(1)->center();
   tap("chords/" + block(1)->name() + "/btn_swap");
@@ -153,37 +186,50 @@ TEST_F(ChordPadTest, ArrangeSwapsBlocksOnScreenOnlyAndSilencesTheStrings) {
   // Strings make no sound in arrange mode.
   string_of(3, 1)->play_sound();
   EXPECT_FALSE(string_of(3, 1)->is_sounding());
-  g().load_chordsdata();
-  EXPECT_EQ(pad_keys(), order);
   tap("buttons/btn_arrange_chord");
   EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
-  // The next visit shows the document's order.
+  // The next visit shows the arrangement.
   open_pad();
+  EXPECT_EQ(block(0)->dict_key, order[2]);
   EXPECT_EQ(block(0)->center(), first);
 }
 
-TEST_F(ChordPadTest, NylonHoldsUntilTheNextRebuild) {
+TEST_F(ChordPadTest, TheStringsChosenAreKeptAcrossRebuildsAndVisitsAndMarkedInTheMenu) {
   store_pad_of(3);
   open_pad();
+  auto* steel = node<ui::Button>("main_menu_change_sound/btn_steel_sound");
+  auto* nylon = node<ui::Button>("main_menu_change_sound/btn_nylon_sound");
+  EXPECT_EQ(steel->color, ui::theme::ACCENT_DARK) << "steel to begin with";
+  EXPECT_EQ(nylon->color, ui::theme::RAISED);
   tap("buttons/btn_change_sound");
   EXPECT_TRUE(node<ui::Control>("main_menu_change_sound")->visible());
   tap("main_menu_change_sound/btn_nylon_sound");
   EXPECT_EQ(notice(), PadMenus::NOTICE_SOUND_CHANGED);
   EXPECT_FALSE(node<ui::Control>("main_menu_change_sound")->visible());
   EXPECT_FALSE(bar_toggle(*this, "btn_change_sound")->pressed());
-  for (app::ChordBlock* b : pad()->blocks())
-    for (int s = 1; s <= 6; ++s)
-      EXPECT_EQ(b->tone_player(s)->senar()->sample(), app::TonePlayer::tone_path("nylon", s));
+  EXPECT_EQ(nylon->color, ui::theme::ACCENT_DARK);
+  EXPECT_EQ(steel->color, ui::theme::RAISED);
+  auto all_nylon = [&] {
+    for (app::ChordBlock* b : pad()->blocks())
+      for (int s = 1; s <= 6; ++s)
+        if (b->tone_player(s)->senar()->sample() != app::TonePlayer::tone_path("nylon", s))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(all_nylon());
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_steel_sound");
   EXPECT_EQ(string_of(1, 3)->senar()->sample(), "sound/clean/3.wav");
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_nylon_sound");
-  // A delete rebuilds the blocks: steel again.
-  pad()->block(2)->_on_btn_delete_chord_pressed();
+  // A delete rebuilds the blocks, a visit builds the pad anew: nylon each time.
+  pad()->block(2)->erase_chord();
   frames();
-  for (app::ChordBlock* b : pad()->blocks())
-    EXPECT_EQ(b->tone_player(1)->senar()->sample(), "sound/clean/1.wav");
+  EXPECT_TRUE(all_nylon());
+  open_pad();
+  EXPECT_TRUE(all_nylon());
+  EXPECT_EQ(node<ui::Button>("main_menu_change_sound/btn_nylon_sound")->color,
+            ui::theme::ACCENT_DARK);
 }
 
 TEST_F(ChordPadTest, TheGuideShowsOnTheFirstVisitOnly) {

@@ -53,6 +53,12 @@ class ChordBrowserTest : public ChordScreensTest {
       EXPECT_TRUE(shown[i]->use_barres);
     }
   }
+  static std::vector<std::string> pressed_texts(const std::vector<ChordOptionButton*>& buttons) {
+    std::vector<std::string> out;
+    for (const ChordOptionButton* b : buttons)
+      if (b->pressed()) out.push_back(b->teks);
+    return out;
+  }
   static bool any_pressed(const std::vector<ChordOptionButton*>& buttons) {
     for (auto* b : buttons)
       if (b->pressed()) return true;
@@ -98,11 +104,19 @@ TEST_F(ChordBrowserTest, AKeyShowsItsOwnTypesAndMajorAndATypeKeepsTheKey) {
   expect_positions("E", "m7");
   EXPECT_EQ(browser->diagrams().size(), 5u);
   EXPECT_TRUE(key_button("E")->pressed());
+  // The key and the type whose positions are shown are the two lit.
+  EXPECT_EQ(pressed_texts(browser->suffix_buttons()), (std::vector<std::string>{"m7"}));
+  EXPECT_EQ(pressed_texts(browser->key_buttons()), (std::vector<std::string>{"E"}));
+  // The lit type pressed again lets go: the major chord, nothing lit among the types.
+  tap_suffix("m7");
+  expect_positions("E", "major");
   EXPECT_FALSE(any_pressed(browser->suffix_buttons()));
+  tap_suffix("m7");
 
   tap(key_button("A"));
   EXPECT_TRUE(key_button("A")->pressed());
   EXPECT_FALSE(key_button("E")->pressed());
+  EXPECT_FALSE(any_pressed(browser->suffix_buttons()));
   expect_positions("A", "major");
   EXPECT_EQ(browser->suffix_buttons().size(), 52u);
   EXPECT_EQ(list->scroll().y, 0);

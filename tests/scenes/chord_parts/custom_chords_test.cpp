@@ -1,6 +1,8 @@
 // The custom chord builder and the user chord list, pressed the way a player does: the cell press
 // cycle, the base fret, saving by name, and the list's add, delete and leaving.
 
+#include <functional>
+
 #include "platform/ui/line_edit.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/chord_parts/base_fret_stepper.h"
@@ -89,6 +91,51 @@ TEST_F(CustomChordsTest, PressingOneCellCyclesFingersOpenNotPlayedAndAgain) {
     EXPECT_EQ(board_string(5), s.board);
     for (int other : {1, 2, 3, 4, 6}) EXPECT_EQ(board_string(other), "cross");
   }
+}
+
+TEST_F(CustomChordsTest, TheMarkAboveAStringTogglesItBetweenMutedAndOpen) {
+  open_builder();
+  auto press_mark = [&](int senar) {
+    tap(builder->find<ui::Control>("board/btn_mute_open" + std::to_string(senar)));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int fret;  // string 5's relative fret afterwards
+    const char* board;
+  };
+  const Step steps[] = {
+      {"the cross, tapped", [&] { press_mark(5); }, 0, "ring"},
+      {"the ring, tapped", [&] { press_mark(5); }, -1, "cross"},
+      {"fingered on row 2", [&] { press_cell(8); }, 2, "dot 2 1"},
+      {"above a fretted string", [&] { press_mark(5); }, -1, "cross"},
+      // Still bound to row 2: the cell goes on from not played, to finger 1.
+      {"the row again", [&] { press_cell(8); }, 2, "dot 2 1"},
+      // Muted, then open from the mark: the cell's next step after open is not played.
+      {"open from the mark, then the cell",
+       [&] {
+         press_mark(5);
+         press_mark(5);
+         press_cell(8);
+       },
+       -1, "cross"},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    EXPECT_EQ(builder->frets()[1], st.fret);
+    EXPECT_EQ(builder->fingers()[1], st.fret > 0 ? 1 : 0);
+    EXPECT_EQ(board_string(5), st.board);
+    // The other strings are left as they were.
+    EXPECT_EQ(board_string(4), "cross");
+  }
+  // What is saved is what the board shows.
+  press_mark(1);
+  type_name("Open E");
+  tap(builder->find<ui::Control>("btn_save"));
+  EXPECT_EQ(
+      g().chordsdata["user_custom_chord"]["Open E"]["frets"],
+      Value(List{int64_t(-1), int64_t(-1), int64_t(-1), int64_t(-1), int64_t(-1), int64_t(0)}));
 }
 
 TEST_F(CustomChordsTest, AnotherRowOfTheStringMovesTheDotThereWithFingerOne) {
@@ -225,7 +272,20 @@ TEST_F(CustomChordsTest, DeletingAUserChordLastsAcrossARestartAndLeavesThePadsCo
     EXPECT_TRUE(d->find<ui::Control>("del_icon")->visible());
   }
   const Vec2 second_place = list->diagrams()[1]->position;
+  // A press asks first; the back request answers no and stays on the list.
   tap(list->diagrams()[1]);
+  frames(20);
+  auto* question = list->find<app::ConfirmDialog>("dialog");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->find<ui::Label>("dlg/text")->text(), "Are you sure want to delete Second ?");
+  tree->handle_input(input::BackRequest{});
+  frames(30);
+  EXPECT_EQ(screen(), UserCustomChordList::PATH);
+  ASSERT_EQ(list->diagrams().size(), 3u);
+  EXPECT_TRUE(g().chordsdata["user_custom_chord"].as_dict().contains("Second"));
+  tap(list->diagrams()[1]);
+  frames(20);
+  tap(list->find<ui::Button>("dialog/dlg/btn_delete"));
   EXPECT_EQ(screen(), UserCustomChordList::PATH);
   ASSERT_EQ(list->diagrams().size(), 2u);
   EXPECT_EQ(list->diagrams()[1]->title(), "Third");

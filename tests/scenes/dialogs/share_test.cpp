@@ -10,6 +10,27 @@
 namespace tavrin::test {
 namespace {
 
+// An opener that answers when the test says.
+class AnswerLater final : public os::UrlOpening {
+ public:
+  os::OpenOutcome answer = os::OpenOutcome::Deciding;
+  os::OpenOutcome outcome() override { return answer; }
+};
+
+class SlowOpenerServices final : public os::SystemServices {
+ public:
+  explicit SlowOpenerServices(bool clipboard_works) : clipboard_works_(clipboard_works) {}
+  void quit() override {}
+  bool open_url(std::string_view) override { return true; }  // what SDL would say
+  std::shared_ptr<os::UrlOpening> start_open_url(std::string_view) override { return opening; }
+  bool set_clipboard_text(std::string_view) override { return clipboard_works_; }
+  std::string clipboard_text() override { return {}; }
+  std::shared_ptr<AnswerLater> opening = std::make_shared<AnswerLater>();
+
+ private:
+  bool clipboard_works_;
+};
+
 TEST_F(DialogsTest, ARecordingIsOfferedWithItsChooserTitle) {
   auto take = dir.path() / "my take #1.wav";
   std::ofstream(take) << "RIFF";
@@ -43,6 +64,38 @@ TEST_F(DialogsTest, OnTheDesktopATakeIsShownInItsFolderAndItsPathCopiedWithANoti
     ASSERT_EQ(system->opened.size(), 1u);
     EXPECT_EQ(system->opened[0], os::file_url(dir.path()));
     EXPECT_EQ(system->clipboard, take.string());
+    EXPECT_EQ(app::popup().last_text(), c.notice);
+  }
+}
+
+TEST_F(DialogsTest, ATakesShareSaysWhatTheFileManagerAndTheClipboardDidOnceTheyHaveAnswered) {
+  auto take = dir.path() / "riff.wav";
+  std::ofstream(take) << "RIFF";
+  os::install_share_plugin(os::make_desktop_share_plugin());
+  struct Case {
+    const char* name;
+    bool clipboard;
+    os::OpenOutcome answer;
+    std::string_view notice;
+  };
+  const Case cases[] = {
+      // The opener started but found no file manager: only the copy worked.
+      {"opener failed", true, os::OpenOutcome::Failed, app::Share::PATH_COPIED},
+      {"both worked", true, os::OpenOutcome::Opened, app::Share::SHOWN_AND_COPIED},
+      {"no clipboard", false, os::OpenOutcome::Opened, app::Share::SHOWN_IN_FILES},
+      {"neither", false, os::OpenOutcome::Failed, app::Share::NOT_SHARED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto services = std::make_unique<SlowOpenerServices>(c.clipboard);
+    auto opening = services->opening;
+    os::install_services(std::move(services));
+    app::popup().show_popup("before");
+    app::share().share_wav_file(take.string());
+    frames(5);
+    EXPECT_EQ(app::popup().last_text(), "before") << "nothing is said before the answer";
+    opening->answer = c.answer;
+    frames();
     EXPECT_EQ(app::popup().last_text(), c.notice);
   }
 }

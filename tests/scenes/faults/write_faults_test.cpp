@@ -199,8 +199,9 @@ const WriteCase CASES[] = {
      ""},
     {"user chord put on the pad", user_chord, USER_CHORDS, "",
      "0.2 tap chords/container/visual_chord\n", "qolmexchrds.bin", "", ""},
-    {"user chord deleted", user_chord, USER_CHORDS, "0.2 tap btn_delete\n",
-     "0.2 tap chords/container/visual_chord\n", "qolmexchrds.bin", "", ""},
+    {"user chord deleted", user_chord, USER_CHORDS,
+     "0.2 tap btn_delete\n0.4 tap chords/container/visual_chord\n",
+     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "", ""},
     {"string tuned up", {}, SETTING, "", "0.2 tap senar/1up\n", "qolmex2.bin", "", ""},
     {"string tuning reset",
      {},
@@ -294,9 +295,11 @@ const WriteCase CASES[] = {
      "qolmex2.bin",
      "Saved to [ B ] button..",
      "Could not save the [ B ] button"},
-    {"pad chord deleted", pad_seen, PAD, "0.3 tap btn_menu_edit\n0.5 tap btn_edit_chord\n",
-     "0.2 tap chords/chord_block_0/btn_delete_chord\n", "qolmexchrds.bin", "",
-     app::ChordsGuitar::NOTICE_NOT_SAVED},
+    // Written once the question is answered.
+    {"pad chord deleted", pad_seen, PAD,
+     "0.3 tap btn_menu_edit\n0.5 tap btn_edit_chord\n0.7 tap "
+     "chords/chord_block_0/btn_delete_chord\n",
+     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "", app::ChordsGuitar::NOTICE_NOT_SAVED},
     // Back from the browser, the pad opens for the first time.
     {"pad guide not shown again",
      {},

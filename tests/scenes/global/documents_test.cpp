@@ -25,7 +25,10 @@ TEST_F(GlobalTest, DefaultsHoldEveryKeyInItsOrderWithItsType) {
   EXPECT_EQ(d["settings"].as_dict().keys(),
             (Keys{"neck_setup", "tunning", "hand_mode", "fretboard_skin", "whammy_bar",
                   "plektrum_sustain", "loop_transition_time", "autostrum", "expand", "fret_label",
-                  "volume", "app_mode", "percussion_button"}));
+                  "volume", "app_mode", "percussion_button", "chosen_preset", "pad_sound"}));
+  // No preset chosen for either type of the guitar screen; the chord pad's strings are steel.
+  EXPECT_EQ(d["settings"]["chosen_preset"], Value(Dict{{"0", ""}, {"2", ""}}));
+  EXPECT_EQ(d["settings"]["pad_sound"], Value("clean"));
   EXPECT_EQ(
       d["settings"]["neck_setup"].as_dict().keys(),
       (Keys{"neck_zoom", "neck_position", "frets_range", "senar_position_y", "bg_position_y"}));

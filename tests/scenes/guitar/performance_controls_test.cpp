@@ -217,7 +217,7 @@ TEST_F(GuitarTest, FastSwitchGoesToMetalWithDistortionSamplesThenBackToClean) {
   EXPECT_EQ(g().current_preset_switch_pos, 0);
 }
 
-TEST_F(GuitarTest, FingerstyleSwitchAppliesMetalButKeepsTheNylonSamplesAndShowsThePads) {
+TEST_F(GuitarTest, FingerstyleShowsThePadsAndItsSwitchRefusesMetalForCleanWithNylonSamples) {
   store([](Value& s) {
     s["app_mode"] = Global::GITAR_FINGERSTYLE;
     s["percussion_button"]["perc_2"] = "gong";
@@ -226,7 +226,8 @@ TEST_F(GuitarTest, FingerstyleSwitchAppliesMetalButKeepsTheNylonSamplesAndShowsT
   EXPECT_TRUE(node<scene::Node>("neck_setup/buttons/percussion")->is_visible_in_tree());
   EXPECT_FALSE(node<scene::Node>("neck_setup/buttons/additional")->is_visible_in_tree());
   EXPECT_TRUE(node<scene::Node>("neck_setup/setup/btn_percussion_setting")->visible());
-  const char* labels[] = {"HC", "GG", "KK", "W3"};
+  // Each pad reads as the drum it plays.
+  const char* labels[] = {"Hi-hat", "Gong", "Kick", "Wood 3"};
   for (int n = 1; n <= 4; ++n)
     EXPECT_EQ(node<ui::Label>("neck_setup/buttons/percussion/perc_" + std::to_string(n) + "/Label")
                   ->text(),
@@ -236,9 +237,10 @@ TEST_F(GuitarTest, FingerstyleSwitchAppliesMetalButKeepsTheNylonSamplesAndShowsT
   EXPECT_TRUE(guitar->percussion_player(3)->is_playing());
   EXPECT_GT(heard_rms_db(0.1), -40.0);
 
+  // Metal names effects this guitar does not take, as the preset list and the panel say.
   tap("neck_setup/buttons/gui/switch_presset");
-  EXPECT_EQ(app::popup().last_text(), "Changed to Metal");
-  EXPECT_TRUE(bus_effect_on(*mixer, "Delay"));
+  EXPECT_EQ(app::popup().last_text(), "[Metal] does not suit this guitar. Changed to Clean");
+  EXPECT_FALSE(bus_effect_on(*mixer, "Delay"));
   EXPECT_FALSE(g().is_distortion_mode);
   EXPECT_EQ(guitar->open_string_player(1)->sample(), "sound/nylon/1.wav");
   EXPECT_EQ(guitar->grip(1, 0)->senar->sample(), "sound/nylon/1.wav");
@@ -254,9 +256,14 @@ TEST_F(GuitarTest, ChoosingAPresetInThePanelMakesTheFastSwitchReturnToThePresetB
   ASSERT_TRUE(node<scene::Node>("neck_setup/preset_container")->visible());
   EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
   EXPECT_EQ(node<ui::Button>("neck_setup/preset_container/list/preset_2")->text(), "Warm");
+  // The name no longer stored is not offered.
+  EXPECT_EQ(node<ui::Button>("neck_setup/preset_container/list/preset_3"), nullptr);
   tap("neck_setup/preset_container/list/preset_2");
   EXPECT_EQ(app::popup().last_text(), "Changed to Warm");
   EXPECT_TRUE(bus_effect_on(*mixer, "Reverb"));
+  // The choice closes the panel: the neck plays.
+  EXPECT_FALSE(node<scene::Node>("neck_setup/preset_container")->visible());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
   EXPECT_EQ(g().current_preset_switch_pos, 1);
   // The fast switch now goes back to Clean (the preset used before), then to Warm.
   guitar->fast_presset_switch();
@@ -267,10 +274,11 @@ TEST_F(GuitarTest, ChoosingAPresetInThePanelMakesTheFastSwitchReturnToThePresetB
   guitar->apply_preset_from_panel("Warm");
   EXPECT_EQ(app::fast_switch_list(),
             (std::vector<std::optional<std::string>>{std::string("Clean"), std::string("Warm")}));
-  // A listed name no longer stored is no preset: the bus is reset.
-  tap("neck_setup/preset_container/list/preset_3");
-  EXPECT_EQ(app::popup().last_text(), "Changed to Clean");
+  // A name no longer stored is no preset: Clean takes its place, and says so.
+  guitar->apply_preset_from_panel("Gone");
+  EXPECT_EQ(app::popup().last_text(), "[Gone] was deleted. Changed to Clean");
   EXPECT_FALSE(bus_effect_on(*mixer, "Reverb"));
+  expect_bus_carries(*mixer, "Clean");
 }
 
 }  // namespace

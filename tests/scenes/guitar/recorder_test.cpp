@@ -164,6 +164,8 @@ TEST_F(RecorderTest, RefusedNamesWriteNothingAndOtherNamesAreUsedExactlyAsTyped)
     const char* notice;
   } refused[] = {
       {"", app::NOTICE_EMPTY_NAME},
+      {"   ", app::NOTICE_EMPTY_NAME},
+      {" \t ", app::NOTICE_EMPTY_NAME},
       {"a/b", app::NOTICE_NAME_SEPARATOR},
       {"a\\b", app::NOTICE_NAME_SEPARATOR},
       {"tab\there", app::NOTICE_NAME_CONTROL},

@@ -249,6 +249,76 @@ TEST_F(EditorTest, InAScrolledWindowTheKnobTurnsWhileTheTrackScrolls) {
   EXPECT_DOUBLE_EQ(bus_param("Delay", "tap2_delay_ms"), tap2->value());
 }
 
+TEST_F(EditorTest, ASliderTakesTheValueWhereItsTrackIsTouchedOrDraggedToEitherEnd) {
+  PresetEditor* e = open_new();
+  switch_on({"Delay"});
+  app::EffectWindow* w = e->window("Delay");
+  ParamSlider* tap2 = e->slider("delay_tap2DelayMs");
+  w->ensure_visible(*tap2);
+  frames();
+  const render::Rect track = *tap2->track;
+  const render::Rect card = tap2->frame_rect();
+  const double scale = card.w / tap2->size.x;
+  auto at = [&](double ratio) {
+    return Vec2{card.x + (track.x + ratio * track.w) * scale,
+                card.y + (track.y + track.h / 2) * scale};
+  };
+  const double lo = tap2->min_value(), hi = tap2->max_value();
+  struct Case {
+    const char* name;
+    std::vector<double> path;  // the finger's places along the track, down first
+    double value;
+  };
+  const Case cases[] = {
+      {"click", {0.25}, lo + 0.25 * (hi - lo)},
+      {"drag to the far end and past it", {0.5, 0.6, 1.0, 1.4}, hi},
+      {"drag to the start and past it", {0.5, 0.4, 0.0, -0.5}, lo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec2 scrolled = w->scroll();
+    down(1, at(c.path.front()));
+    frames();
+    for (size_t i = 1; i < c.path.size(); ++i) {
+      move(1, at(c.path[i]));
+      frames();
+    }
+    up(1, at(c.path.back()));
+    frames();
+    EXPECT_NEAR(tap2->value(), c.value, tap2->step() / 2 + 1e-9);
+    EXPECT_EQ(w->scroll(), scrolled);
+    // What is heard, what the caption says and where the knob points agree.
+    EXPECT_DOUBLE_EQ(bus_param("Delay", "tap2_delay_ms"), tap2->value());
+    EXPECT_EQ(tap2->caption()->text(), number_text(tap2->value()));
+    EXPECT_NEAR(tap2->knob()->angle(), tap2->ratio() * 300, 1e-6);
+  }
+}
+
+TEST_F(EditorTest, TheWheelTurnsTheKnobUnderThePointerAndScrollsTheWindowElsewhere) {
+  PresetEditor* e = open_new();
+  switch_on({"Delay"});
+  app::EffectWindow* w = e->window("Delay");
+  ParamSlider* dry = e->slider("delay_dry");
+  const double before = dry->value();
+  auto wheel = [&](Vec2 p, double steps) {
+    tree->handle_input(input::WheelEvent{p, steps});
+    frames();
+  };
+  const Vec2 knob = dry->knob()->frame_rect().center();
+  wheel(knob, -3);  // toward the user: down, 10 degrees a notch
+  EXPECT_NEAR(dry->value(), before - 30.0 / 300 * (dry->max_value() - dry->min_value()), 1e-9);
+  EXPECT_DOUBLE_EQ(bus_param("Delay", "dry"), dry->value());
+  wheel(knob, 100);
+  EXPECT_EQ(dry->value(), dry->max_value());
+  EXPECT_EQ(dry->knob()->angle(), 300);
+  EXPECT_EQ(w->scroll().y, 0) << "the knob took every notch";
+  // On the card's title the window scrolls.
+  const render::Rect card = dry->frame_rect();
+  wheel({card.x + card.w / 2, card.y + 20}, -2);
+  EXPECT_EQ(w->scroll().y, 2 * ui::ScrollContainer::WHEEL_STEP);
+  EXPECT_EQ(dry->value(), dry->max_value());
+}
+
 TEST_F(EditorTest, EditModeShowsAndAppliesTheStoredPresetAndSavingDropsWhatWasSwitchedOff) {
   store([](Value& d) {
     d["presets"].dict().set(

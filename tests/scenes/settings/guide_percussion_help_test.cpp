@@ -2,6 +2,8 @@
 // what a player sees and hears on them.
 
 #include "platform/core/number_text.h"
+#include "scenes/guitar/guitar_play_controls.h"
+#include "scenes/guitar/percussion_names.h"
 #include "tests/scenes/settings/settings_fixture.h"
 
 namespace tavrin::test {
@@ -152,14 +154,21 @@ class PercussionTest : public SettingsTest {
 
 TEST_F(PercussionTest, AChosenSoundPlaysAtOnceIsStoredAndTwoPadsMayShareIt) {
   auto* screen = open_pads();
+  // Each pad's stored sound is chosen, listed by the name a player reads.
   for (int n = 1; n <= 4; ++n)
-    EXPECT_EQ(screen->items(n)->selected_text(),
-              g().appdata["settings"]["percussion_button"]["perc_" + std::to_string(n)].as_text());
+    EXPECT_EQ(
+        screen->items(n)->selected_text(),
+        app::percussion_full_name(
+            g().appdata["settings"]["percussion_button"]["perc_" + std::to_string(n)].as_text()));
+  EXPECT_EQ(screen->items(1)->selected_text(), "Closed hi-hat");
   screen->items(2)->select(5);
   screen->_on_items_item_selected(2, 5);
   screen->items(4)->select(5);
   screen->_on_items_item_selected(4, 5);
-  const std::string sound = screen->items(2)->item_text(5);
+  const std::string sound = app::percussion_name_init_library()[5].first;
+  EXPECT_EQ(screen->items(2)->item_text(5), app::percussion_full_name(sound));
+  for (int i = 0; i < screen->items(1)->item_count(); ++i)
+    EXPECT_EQ(screen->items(1)->item_text(i).find('_'), std::string::npos) << i;
   down("button/perc_2");
   up("button/perc_2");
   ASSERT_EQ(starts().size(), 1u);
@@ -218,8 +227,26 @@ TEST_F(HelpTest, EveryTopicOpensWithItsTitleAndText) {
       {"btn_prepare_preset", "Presets Prepare", "Create, edit, delete guitar effect presets."},
       {"btn_guide", "Guide Settings", "Scale Guide, Auto Strumming speed setting."},
       {"btn_playlist", "Recorded Playlist", "Play, Share, Delete your recorded sound."},
+      // How the neck is played, and the computer's keys.
+      {"bend", "Bending", nullptr},
+      {"slide", "Sliding", nullptr},
+      {"harmonic", "Harmonics", nullptr},
+      {"desktop_keys", "Computer Keys", nullptr},
   };
   ASSERT_EQ(app::help_topics().size(), std::size(expected));
+  // What each of those says it does, in the words a player looks for.
+  const std::vector<std::pair<std::string, std::vector<std::string>>> says{
+      {"bend", {"sideways", "whammy"}},
+      {"slide", {"along the string", "Fretless", "harmonic"}},
+      {"harmonic", {"fret wire"}},
+      {"desktop_keys", {"Esc", "1 to 6", "M, F or A", "Up or Down", "Home", "F12", "Wheel"}}};
+  for (const auto& [button, words] : says) {
+    for (const app::HelpTopic& t : app::help_topics()) {
+      if (t.button != button) continue;
+      for (const std::string& w : words)
+        EXPECT_NE(std::string(t.text).find(w), std::string::npos) << button << ": " << w;
+    }
+  }
   auto* help = open_help();
   close_dialog();
   for (const Expected& e : expected) {

@@ -20,17 +20,17 @@ class SettingScreenTest : public SettingsTest {
 TEST_F(SettingScreenTest,
        OneStepUpSoundsTheOldNoteAtOnceAndTheNewOneWithItsLabelWhenTheTimerFires) {
   open_setting();
-  EXPECT_EQ(text("senar/1_val/Label"), "E : 4");
+  EXPECT_EQ(text("senar/1_val/Label"), "E4");
   tap("senar/1up");
   ASSERT_EQ(starts().size(), 1u);
   EXPECT_EQ(starts()[0].sample, "clean/1.wav");
   EXPECT_NEAR(starts()[0].pitch, 1.0, 1e-5);
-  EXPECT_EQ(text("senar/1_val/Label"), "E : 4") << "the label waits for the timer";
+  EXPECT_EQ(text("senar/1_val/Label"), "E4") << "the label waits for the timer";
   EXPECT_EQ(stored()["settings"]["tunning"]["s1"].as_text(), "13") << "stored at once";
   seconds(app::Setting::TUNING_WAIT);
   ASSERT_EQ(starts().size(), 2u);
   EXPECT_NEAR(starts()[1].pitch, SEMITONE, 1e-5);
-  EXPECT_EQ(text("senar/1_val/Label"), "F : 4");
+  EXPECT_EQ(text("senar/1_val/Label"), "F4");
 }
 
 TEST_F(SettingScreenTest, QuickPressesSoundEachOldNoteAndTheLastNewNoteOnce) {
@@ -45,7 +45,7 @@ TEST_F(SettingScreenTest, QuickPressesSoundEachOldNoteAndTheLastNewNoteOnce) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(s[size_t(i)].pitch, std::pow(SEMITONE, -i), 1e-4) << i;
   EXPECT_NEAR(s[3].pitch, std::pow(SEMITONE, -3), 1e-4);
   EXPECT_EQ(s[3].sample, "clean/5.wav");
-  EXPECT_EQ(text("senar/5_val/Label"), "F#/Gb : 2");
+  EXPECT_EQ(text("senar/5_val/Label"), "F#2");
 }
 
 TEST_F(SettingScreenTest, AtEitherEndOfTheRangeAPressPlaysAndChangesNothing) {
@@ -60,8 +60,8 @@ TEST_F(SettingScreenTest, AtEitherEndOfTheRangeAPressPlaysAndChangesNothing) {
   seconds(1.0);
   EXPECT_TRUE(starts().empty());
   EXPECT_EQ(stored()["settings"]["tunning"], before["settings"]["tunning"]);
-  EXPECT_EQ(text("senar/2_val/Label"), "B : 4");
-  EXPECT_EQ(text("senar/4_val/Label"), "D : 2");
+  EXPECT_EQ(text("senar/2_val/Label"), "B4");
+  EXPECT_EQ(text("senar/4_val/Label"), "D2");
 }
 
 TEST_F(SettingScreenTest, ResettingEveryStringShowsStandardTuningAndPlaysNothing) {
@@ -73,7 +73,7 @@ TEST_F(SettingScreenTest, ResettingEveryStringShowsStandardTuningAndPlaysNothing
   for (int n = 1; n <= 6; ++n) tap("senar/" + std::to_string(n) + "reset");
   seconds(1.0);
   EXPECT_TRUE(starts().empty());
-  const char* standard[] = {"E : 4", "B : 3", "G : 3", "D : 3", "A : 2", "E : 2"};
+  const char* standard[] = {"E4", "B3", "G3", "D3", "A2", "E2"};
   for (int n = 1; n <= 6; ++n) {
     EXPECT_EQ(text("senar/" + std::to_string(n) + "_val/Label"), standard[n - 1]) << n;
     EXPECT_EQ(stored()["settings"]["tunning"]["s" + std::to_string(n)].as_text(), "12") << n;
