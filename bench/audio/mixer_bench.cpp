@@ -210,7 +210,7 @@ void BM_VoiceStart(benchmark::State& state) {
 BENCHMARK(BM_VoiceStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The interpolator alone: 64 voices at one pitch scale (arguments: scale x 100, channels of the
-// stream), no effects.
+// stream), no effects. The scales reach tables of every few widths.
 void BM_VoicesAtScale(benchmark::State& state) {
   Mixer mixer;
   StreamPtr sound = string_sound(110.0, int(state.range(1)));
@@ -236,7 +236,7 @@ void BM_VoicesAtScale(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VoicesAtScale)
-    ->ArgsProduct({{50, 100, 150, 199, 300}, {2, 1}})
+    ->ArgsProduct({{50, 100, 104, 124, 145, 150, 199, 300}, {2, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Quality figures of the interpolator (arguments: scale x 100, tone in thousandths of the rate):

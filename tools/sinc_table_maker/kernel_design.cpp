@@ -27,11 +27,12 @@ class KaiserResponse {
     const int n = int((HIGHEST_CHECKED + 1.0) / STEP) + 2;
     integral_.resize(size_t(n));
     integral_[0] = 0.0;
+    double at_a = spectrum(0.0);
     for (int i = 1; i < n; ++i) {  // Simpson's rule on each step
-      double a = (i - 1) * STEP, b = i * STEP;
-      integral_[size_t(i)] =
-          integral_[size_t(i - 1)] +
-          STEP / 6.0 * (spectrum(a) + 4.0 * spectrum((a + b) / 2.0) + spectrum(b));
+      const double at_b = spectrum(i * STEP);
+      integral_[size_t(i)] = integral_[size_t(i - 1)] +
+                             STEP / 6.0 * (at_a + 4.0 * spectrum((i - 0.5) * STEP) + at_b);
+      at_a = at_b;
     }
   }
 
@@ -47,9 +48,16 @@ class KaiserResponse {
       worst = std::max(worst, std::fabs(gain(u, cutoff)));
     return 20.0 * std::log10(worst + 1e-300);
   }
+  // Whether the gain stays at or below `floor_db` from `from` on.
+  bool holds_from(double from, double cutoff, double floor_db) const {
+    const double floor = std::pow(10.0, floor_db / 20.0);
+    for (double u = from; u < HIGHEST_CHECKED; u += CHECK_STEP)
+      if (std::fabs(gain(u, cutoff)) > floor) return false;
+    return true;
+  }
 
  private:
-  static constexpr double STEP = 5e-5;
+  static constexpr double STEP = 1e-4;
 
   double spectrum(double f) const {
     double a = 2.0 * M_PI * f * half_;
@@ -79,30 +87,28 @@ double stop_edge(double rate, double tone) {
   return edge;
 }
 
-}  // namespace
-
-KernelDesign design_table(int k) {
-  using namespace tavrin::audio;
+// The widest pass band a kernel of `taps` gets within the floors; cut-off 0 when none holds.
+KernelDesign design_with_taps(double max_rate, int taps) {
   KernelDesign best;
-  best.max_rate = std::exp2(double(k) / SINC_RATE_STEPS);
+  best.max_rate = max_rate;
   const double widen = std::max(1.0, best.max_rate);
-  best.taps = int(std::ceil(SINC_BASE_TAPS * widen / 8.0 - 1e-9)) * 8;
+  best.taps = taps;
   best.clean_stop = stop_edge(best.max_rate, CLEAN_TONE_HZ / RATE);
   best.high_stop = stop_edge(best.max_rate, HIGH_TONE_HZ / RATE);
   const double clean_limit = CLEAN_FLOOR_DB - DESIGN_MARGIN_DB;
   const double high_limit = HIGH_FLOOR_DB - DESIGN_MARGIN_DB;
   // A window narrower in frequency (lower beta) makes a steeper edge with higher side lobes; the
   // best trade depends on the table, so a few are tried.
-  for (double attenuation = 90.0; attenuation <= 100.0; attenuation += 1.0) {
+  for (double attenuation = 90.0; attenuation <= 96.0; attenuation += 1.0) {
     const double beta = kaiser_beta(attenuation);
     const KaiserResponse response(best.taps / 2.0, beta);
     auto holds = [&](double cutoff) {
-      return response.worst_db_from(best.clean_stop, cutoff) <= clean_limit &&
-             response.worst_db_from(best.high_stop, cutoff) <= high_limit;
+      return response.holds_from(best.clean_stop, cutoff, clean_limit) &&
+             response.holds_from(best.high_stop, cutoff, high_limit);
     };
     double lo = 0.05, hi = 0.6;
     if (!holds(lo)) continue;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 24; ++i) {
       double mid = (lo + hi) / 2.0;
       (holds(mid) ? lo : hi) = mid;
     }
@@ -120,6 +126,19 @@ KernelDesign design_table(int k) {
     }
   }
   return best;
+}
+
+}  // namespace
+
+KernelDesign design_table(int k) {
+  using tavrin::audio::SINC_MAX_TAPS;
+  using tavrin::audio::SINC_MIN_TAPS;
+  const double max_rate = std::exp2(double(k) / tavrin::audio::SINC_RATE_STEPS);
+  for (int taps = SINC_MIN_TAPS; taps <= SINC_MAX_TAPS; taps += 8) {
+    KernelDesign design = design_with_taps(max_rate, taps);
+    if (design.cutoff > 0.0 && design.flat_hz >= FLAT_TO_HZ) return design;
+  }
+  return KernelDesign{};
 }
 
 std::vector<double> kernel_phase(const KernelDesign& design, int p) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// How each interpolation table's kernel is chosen: the widest pass band its taps allow while
-// what it must keep out of the sound stays below the floors the player promises.
+// How each interpolation table's kernel is chosen: the fewest taps that keep the pass band flat
+// to 16 kHz, with the widest pass band those taps allow, while what the kernel must keep out of
+// the sound stays below the floors the player promises.
 
 #include <vector>
 
@@ -15,6 +16,9 @@ constexpr double CLEAN_FLOOR_DB = -90.0;
 constexpr double HIGH_TONE_HZ = 21000.0;
 constexpr double HIGH_FLOOR_DB = -60.0;
 constexpr double DESIGN_MARGIN_DB = 3.0;
+// Within those floors each table takes the fewest taps (in eights: the player's vectors) that
+// keep the level within 0.1 dB up to 16 kHz heard at the largest rate it serves.
+constexpr double FLAT_TO_HZ = 16000.0;
 
 struct KernelDesign {
   int taps = 0;
@@ -30,7 +34,8 @@ struct KernelDesign {
   double half_hz = 0.0;  // heard frequency of the -6 dB point
 };
 
-// The kernel of table k (serving rates up to 2^(k / SINC_RATE_STEPS)).
+// The kernel of table k (serving rates up to 2^(k / SINC_RATE_STEPS)); taps 0 when no width up
+// to SINC_MAX_TAPS meets the floors and the flat band.
 KernelDesign design_table(int k);
 
 // Phase p of SINC_PHASES + 1 (the last one is phase 0 of the next frame): the taps' weights for

@@ -17,14 +17,11 @@ int main(int argc, char** argv) {
   std::vector<sinc_maker::KernelDesign> designs;
   for (int k = 0; k < tavrin::audio::SINC_TABLE_COUNT; ++k) {
     designs.push_back(sinc_maker::design_table(k));
-    if (designs.back().cutoff == 0.0) {
-      std::fprintf(stderr, "sinc_table_maker: no kernel of %d taps meets the floors at table %d\n",
-                   designs.back().taps, k);
-      return 1;
-    }
-    if (designs.back().taps > tavrin::audio::SINC_MAX_TAPS) {
-      std::fprintf(stderr, "sinc_table_maker: table %d needs %d taps, more than the player runs\n",
-                   k, designs.back().taps);
+    if (designs.back().taps == 0) {
+      std::fprintf(stderr,
+                   "sinc_table_maker: no kernel of up to %d taps meets the floors and the flat "
+                   "band at table %d\n",
+                   tavrin::audio::SINC_MAX_TAPS, k);
       return 1;
     }
   }

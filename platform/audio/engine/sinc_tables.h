@@ -1,12 +1,12 @@
 #pragma once
 
 // Polyphase tables of the playback interpolator: a Kaiser-windowed sinc for each of a few
-// rates. Table k serves rates up to 2^(k/16); above rate 1 its kernel is widened by that rate.
-// Rates of 2 and more read octave-down copies of the stream instead, so the widest kernel has
-// twice the base taps. Each kernel keeps the images and aliases of tones up to 20 kHz 90 dB
-// under the tone (of tones up to 21 kHz, 60 dB) at every rate its table serves, with the widest
-// pass band its taps allow. The build designs them (tools/sinc_table_maker) and compiles them
-// in, so they are there before the program's first instruction.
+// rates. Table k serves rates up to 2^(k/16); above rate 1 its kernel widens with that rate.
+// Rates of 2 and more read octave-down copies of the stream instead. Each kernel keeps the
+// images and aliases of tones up to 20 kHz 90 dB under the tone (of tones up to 21 kHz, 60 dB)
+// at every rate its table serves, with the fewest taps that keep the level flat to 16 kHz heard.
+// The build designs them (tools/sinc_table_maker) and compiles them in, so they are there before
+// the program's first instruction.
 
 #include <array>
 #include <cstddef>
@@ -18,11 +18,12 @@ namespace tavrin::audio {
 // reach -91 dB); fewer rows keep the tables in the faster caches.
 constexpr int SINC_PHASE_BITS = 7;
 constexpr int SINC_PHASES = 1 << SINC_PHASE_BITS;
-constexpr int SINC_BASE_TAPS = 40;  // at rates up to 1
-constexpr int SINC_MAX_TAPS = 2 * SINC_BASE_TAPS;
+// Kernels are 32 taps at rates up to 1 and widen with the rate, in steps of 8, to 80 at rate 2.
+constexpr int SINC_MIN_TAPS = 32;
+constexpr int SINC_MAX_TAPS = 80;
 constexpr int SINC_RATE_STEPS = 16;  // tables per octave of rate
 constexpr int SINC_TABLE_COUNT = SINC_RATE_STEPS + 1;
-static_assert(SINC_BASE_TAPS % 8 == 0);
+static_assert(SINC_MIN_TAPS % 8 == 0 && SINC_MAX_TAPS % 8 == 0);
 
 struct SincTable {
   int taps;         // a multiple of 8

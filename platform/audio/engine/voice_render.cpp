@@ -103,14 +103,14 @@ template <int TAPS, bool STEREO>
   }
 }
 
-// Every width a table can have: the base taps, widened in steps of 8 up to the widest.
+// Every width a table can have: the narrowest, widened in steps of 8 up to the widest.
 template <bool STEREO, int... STEPS>
 [[gnu::always_inline]] inline void dispatch(int taps, const KernelArgs& k,
                                             std::integer_sequence<int, STEPS...>) {
-  ((taps == SINC_BASE_TAPS + 8 * STEPS ? kernel<SINC_BASE_TAPS + 8 * STEPS, STEREO>(k) : void()),
+  ((taps == SINC_MIN_TAPS + 8 * STEPS ? kernel<SINC_MIN_TAPS + 8 * STEPS, STEREO>(k) : void()),
    ...);
 }
-using TableWidths = std::make_integer_sequence<int, (SINC_MAX_TAPS - SINC_BASE_TAPS) / 8 + 1>;
+using TableWidths = std::make_integer_sequence<int, (SINC_MAX_TAPS - SINC_MIN_TAPS) / 8 + 1>;
 // The widest kernel reads half its taps on either side of a frame, and one vector of 8 more at
 // the stream's ends, where the last position's rounding may lean a frame further.
 static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8);
