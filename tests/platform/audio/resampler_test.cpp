@@ -90,18 +90,18 @@ TEST(Resampler, AHighToneAtMusicalScalesStaysClean) {
 }
 
 TEST(Resampler, NoToneOfTheBandLeavesAnImageOrAliasAtThePitchesOfBendsAndTheWhammy) {
-  // Every tone a sample may hold, at pitches from an octave down to an octave up: whatever comes
-  // out besides the tone itself (its images below pitch, what folds back past 22.05 kHz above)
-  // stays 90 dB under the tone for tones up to 20 kHz and 60 dB under it above (the hats and
-  // snares reach there). Measured against the tone as the sample holds it, so a tone played
-  // past Nyquist must vanish whole.
+  // Every tone a sample may hold, at pitches from an octave down to an octave up (reaching
+  // tables of every width): whatever comes out besides the tone itself (its images below pitch,
+  // what folds back past 22.05 kHz above) stays 90 dB under the tone for tones up to 20 kHz and
+  // 60 dB under it above (the hats and snares reach there). Measured against the tone as the
+  // sample holds it, so a tone played past Nyquist must vanish whole.
   constexpr int SIZE = 32768;
   constexpr double AMPLITUDE = 0.5;
   std::vector<double> tones = {100.0};
   for (double hz = 1000.0; hz <= 20000.0; hz += 1000.0) tones.push_back(hz);
   tones.push_back(20500.0);
   tones.push_back(21000.0);
-  for (double scale : {0.5, 0.71, 0.94, 1.0, 1.06, 1.5, 2.0}) {
+  for (double scale : {0.5, 0.71, 0.94, 1.0, 1.03, 1.06, 1.24, 1.33, 1.5, 1.78, 1.99, 2.0}) {
     double worst_clean = -400.0, worst_high = -400.0;
     for (double tone : tones) {
       SCOPED_TRACE(::testing::Message() << "pitch " << scale << ", tone " << tone << " Hz");
