@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/realtime_limit.h"
+#include "bench/support/string_sound.h"
+#include "platform/audio/audio_limits.h"
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
@@ -24,24 +27,22 @@
 namespace tavrin::audio {
 namespace {
 
-// A plucked-string-like test sound: a decaying sum of harmonics, a few seconds long.
-StreamPtr string_sound(double f0, int channels) {
-  const int frames = SAMPLE_RATE * 8;
-  std::vector<int16_t> samples(size_t(frames) * channels);
-  for (int i = 0; i < frames; ++i) {
-    double t = double(i) / SAMPLE_RATE, v = 0.0;
-    for (int h = 1; h <= 8; ++h) v += std::sin(2 * M_PI * f0 * h * t) * std::exp(-t * h * 0.7) / h;
-    for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] = int16_t(v * 6000.0);
-  }
-  return std::make_shared<const Stream>(samples, channels);
-}
+using bench::string_sound;
+
+// The voices of a mix: the channels of every voice's sound (0: mono and stereo taking turns) and
+// how far their pitch scales spread, in octaves either way.
+struct VoiceKinds {
+  int channels = 0;
+  double spread_octaves = 1.0;  // pitch scales 0.5 .. 2
+};
+constexpr double THREE_SEMITONES = 0.25;
 
 struct AppMix {
   Mixer mixer;
   std::vector<std::unique_ptr<SamplePlayer>> players;
   std::vector<float> buffer = std::vector<float>(2 * 735);
 
-  explicit AppMix(int voices, bool effects = true) {
+  explicit AppMix(int voices, bool effects = true, VoiceKinds kinds = {}) {
     mixer.set_bus_count(5);
     mixer.set_bus_name(2, "Recording");
     Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
@@ -59,10 +60,10 @@ struct AppMix {
     tap->set_recording_active(true);
     StreamPtr sounds[2] = {string_sound(110.0, 1), string_sound(164.8, 2)};
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> octaves(-1.0, 1.0);  // pitch scales 0.5 .. 2
+    std::uniform_real_distribution<double> octaves(-kinds.spread_octaves, kinds.spread_octaves);
     for (int v = 0; v < voices; ++v) {
       auto player = std::make_unique<SamplePlayer>(mixer);
-      player->set_stream(sounds[v % 2]);
+      player->set_stream(sounds[kinds.channels == 0 ? v % 2 : kinds.channels - 1]);
       player->set_bus(3);
       player->set_volume_db(-40.0);
       player->set_pitch_scale(std::exp2(octaves(random)));
@@ -112,6 +113,30 @@ BENCHMARK(BM_GuitarBusVoices)
     ->Arg(4000)
     ->Arg(5000)
     ->Unit(benchmark::kMicrosecond);
+
+// The most voices of one kind the guitar bus (every effect on, the looper playing, the capture
+// running) renders in real time on one core, found by bisection (arguments: the channels of the
+// voices' sound, and their pitch spread: 0 for +-3 semitones, 1 for 0.5 to 2).
+void BM_MostVoicesInRealTime(benchmark::State& state) {
+  const VoiceKinds kinds{int(state.range(0)), state.range(1) ? 1.0 : THREE_SEMITONES};
+  bench::RealtimeLimit limit;
+  for (auto _ : state) {
+    limit = bench::find_realtime_limit(
+        [&](int voices) {
+          AppMix mix(voices, true, kinds);
+          return bench::x_realtime_of([&] { mix.frame(); }, 735, SAMPLE_RATE);
+        },
+        1000, MAX_PLAYERS - 1);
+  }
+  state.counters["voices"] = limit.voices;
+  state.counters["x_realtime_at_limit"] = limit.x_realtime;
+  if (limit.capped) state.SetLabel("every player the mixer has kept up");
+}
+BENCHMARK(BM_MostVoicesInRealTime)
+    ->ArgNames({"channels", "spread_octave"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The same without the chain: what the voices themselves cost.
 void BM_VoicesOnly(benchmark::State& state) {
@@ -185,7 +210,7 @@ void BM_VoiceStart(benchmark::State& state) {
 BENCHMARK(BM_VoiceStart)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The interpolator alone: 64 voices at one pitch scale (arguments: scale x 100, channels of the
-// stream), no effects.
+// stream), no effects. The scales reach tables of every few widths.
 void BM_VoicesAtScale(benchmark::State& state) {
   Mixer mixer;
   StreamPtr sound = string_sound(110.0, int(state.range(1)));
@@ -211,7 +236,7 @@ void BM_VoicesAtScale(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VoicesAtScale)
-    ->ArgsProduct({{50, 100, 150, 199, 300}, {2, 1}})
+    ->ArgsProduct({{50, 100, 104, 124, 145, 150, 199, 300}, {2, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Quality figures of the interpolator (arguments: scale x 100, tone in thousandths of the rate):
@@ -262,6 +287,64 @@ BENCHMARK(BM_ResamplerSpurs)
     // A high tone at scales off the simple ratios (a semitone up, a major third down) shows the
     // interpolation between table phases most.
     ->ArgsProduct({{50, 75, 79, 100, 106}, {330}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The worst spur over every tone of the band, at one pitch scale (argument: scale x 100), with
+// the resampler test's instruments: tones from 100 Hz to 20 kHz (worst_spur_db) and at 20.5 and
+// 21 kHz (worst_spur_above_20k_db), each against the tone as the sample holds it.
+void BM_ResamplerSpursAcrossTheBand(benchmark::State& state) {
+  constexpr int SIZE = 32768, SETTLE = 2000;
+  constexpr double AMPLITUDE = 0.5;
+  const double scale = double(state.range(0)) / 100.0;
+  std::vector<double> tones = {100.0};
+  for (double hz = 1000.0; hz <= 20000.0; hz += 1000.0) tones.push_back(hz);
+  tones.push_back(20500.0);
+  tones.push_back(21000.0);
+  double worst = -400.0, worst_high = -400.0, worst_at = 0.0;
+  for (auto _ : state) {
+    for (double tone : tones) {
+      const int frames = int((SETTLE + SIZE + 200) * scale) + 200;
+      std::vector<int16_t> samples(size_t(frames) * 2);
+      for (int i = 0; i < frames; ++i)
+        samples[2 * size_t(i)] = samples[2 * size_t(i) + 1] =
+            int16_t(std::lround(AMPLITUDE * 32767 * std::sin(2 * M_PI * tone * i / SAMPLE_RATE)));
+      StreamPtr sound = std::make_shared<const Stream>(samples, 2);
+      Mixer mixer;
+      SamplePlayer player(mixer);
+      player.set_stream(sound);
+      player.set_pitch_scale(scale);
+      player.play(0.37 / SAMPLE_RATE);
+      std::vector<float> out(size_t(SETTLE + SIZE) * 2), left(SIZE);
+      mixer.render(out.data(), SETTLE + SIZE);
+      for (int n = 0; n < SIZE; ++n) left[size_t(n)] = out[2 * size_t(SETTLE + n)];
+      test::Spur spur = test::strongest_spur(test::deep_spectrum(left, SIZE), tone * scale);
+      double db = test::to_db(spur.amplitude / AMPLITUDE);
+      if (tone > 20000.0) {
+        worst_high = std::max(worst_high, db);
+      } else if (db > worst) {
+        worst = db;
+        worst_at = tone;
+      }
+    }
+  }
+  state.counters["worst_spur_db"] = worst;
+  state.counters["worst_spur_tone_hz"] = worst_at;
+  state.counters["worst_spur_above_20k_db"] = worst_high;
+}
+BENCHMARK(BM_ResamplerSpursAcrossTheBand)
+    ->Arg(50)
+    ->Arg(71)
+    ->Arg(94)
+    ->Arg(100)
+    ->Arg(103)
+    ->Arg(106)
+    ->Arg(124)
+    ->Arg(133)
+    ->Arg(150)
+    ->Arg(178)
+    ->Arg(199)
+    ->Arg(200)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,17 @@
 //                         the exit (so the figure is an upper bound for the first frame)
 // Each benchmark runs 10 starts and reports median_ms, min_ms and max_ms of the wall time from
 // fork to exit, and cpu_ms, the child's median user + system time. The difference of the two
-// medians is what the app itself costs before its first frame. TAVRIN_BENCH_EXE (with
-// TAVRIN_ASSET_DIR) measures another build instead, for before/after comparisons.
+// medians is what the app itself costs before its first frame.
+//   BM_FirstFrameInAWindow  needs a display (bench/startup/measure_window_start.sh runs it under
+//                         xvfb-run with a sound server): from fork to the first frame presented
+//                         in the window, of the app (the same documents and replay) and of
+//                         bare_sdl_window, SDL2 alone opening a window and the sound device and
+//                         drawing one frame, in turns (argument: starts of each);
+//                         app_median_ms, bare_median_ms and their ratio. The moment is taken inside
+//                         each program by first_frame_clock, loaded with LD_PRELOAD, when its first
+//                         SDL_RenderPresent returns.
+// TAVRIN_BENCH_EXE (with TAVRIN_ASSET_DIR) measures another build instead, for before/after
+// comparisons.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +112,85 @@ const fs::path& documents_dir() {
   return dir;
 }
 
+// What the measuring process set for its headless runs, to be taken back for a windowed one.
+std::vector<std::string>& variables_set_here() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// Milliseconds from fork to the first frame `args` presents in its window; -1 when it ends
+// without one or fails.
+double first_frame_ms(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int clock_pipe[2];
+  if (pipe(clock_pipe) != 0) return -1;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(clock_pipe[0]);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(127);
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
+    for (const std::string& name : variables_set_here()) unsetenv(name.c_str());
+    setenv("LD_PRELOAD", TAVRIN_FIRST_FRAME_CLOCK, 1);
+    setenv("TAVRIN_FIRST_FRAME_FD", std::to_string(clock_pipe[1]).c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(clock_pipe[1]);
+  int64_t shown_ns = 0;
+  const bool shown = read(clock_pipe[0], &shown_ns, sizeof shown_ns) == sizeof shown_ns;
+  close(clock_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const int64_t forked_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+  return double(shown_ns - forked_ns) / 1e6;
+}
+
+void BM_FirstFrameInAWindow(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError(
+        "no display: bench/startup/measure_window_start.sh runs this under xvfb-run");
+    return;
+  }
+  const fs::path& dir = documents_dir();
+  const std::vector<std::string> app = {program(), "--user-data-dir", dir.string(), "--replay",
+                                        (dir / "first_frame.replay").string()};
+  const std::vector<std::string> bare = {TAVRIN_BARE_WINDOW};
+  std::vector<double> app_ms, bare_ms;
+  for (auto _ : state) {
+    // One of each untimed: the first start of a program also reads it from the disk.
+    if (first_frame_ms(bare) < 0 || first_frame_ms(app) < 0) {
+      state.SkipWithError("a start showed no frame (is there a display and a sound device?)");
+      return;
+    }
+    for (int i = 0; i < state.range(0); ++i) {
+      bare_ms.push_back(first_frame_ms(bare));
+      app_ms.push_back(first_frame_ms(app));
+      if (bare_ms.back() < 0 || app_ms.back() < 0) {
+        state.SkipWithError("a start showed no frame");
+        return;
+      }
+    }
+  }
+  state.counters["app_median_ms"] = median(app_ms);
+  state.counters["bare_median_ms"] = median(bare_ms);
+  state.counters["app_min_ms"] = *std::min_element(app_ms.begin(), app_ms.end());
+  state.counters["bare_min_ms"] = *std::min_element(bare_ms.begin(), bare_ms.end());
+  state.counters["ratio"] = median(app_ms) / median(bare_ms);
+}
+// Argument: starts of each (a start with the sound server takes about 2 s to close).
+BENCHMARK(BM_FirstFrameInAWindow)
+    ->ArgName("starts")
+    ->Arg(10)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BareProcessStart(benchmark::State& state) {
   measure(state, {program(), "--version"});
 }
@@ -116,9 +205,12 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct Environment {
   Environment() {
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"})
+      if (!std::getenv(name)) {
+        setenv(name, "dummy", 0);
+        variables_set_here().push_back(name);
+      }
     setenv("TAVRIN_ASSET_DIR", TAVRIN_BENCH_ASSET_DIR, 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   ~Environment() {
     std::error_code ec;

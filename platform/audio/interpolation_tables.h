@@ -1,11 +1,12 @@
 #pragma once
 
-// The tables pitch-scaled playback reads, built ahead of the first mixer.
+// The tables pitch-scaled playback reads. They are built into the program; what is left to do
+// ahead of the first note is to bring their pages in.
 
 namespace tavrin::audio {
 
-// Any thread, before any audio runs: builds the interpolation tables, which the first mixer
-// would otherwise build while the start waits. Later calls find them built and return.
+// Any thread, before any audio runs: reads every page of the interpolation tables, so the first
+// notes never wait for the program's file on the audio thread. Takes microseconds.
 void prepare_tables();
 
 }  // namespace tavrin::audio

@@ -5,6 +5,7 @@
 
 #include "platform/audio/dsp/decibels.h"
 #include "platform/audio/engine/capture_effect.h"
+#include "platform/audio/interpolation_tables.h"
 #include "platform/audio/mixer_impl.h"
 
 namespace tavrin::audio {
@@ -101,7 +102,9 @@ void MixerImpl::update_routing() {
   }
 }
 
-Mixer::Mixer() : impl_(std::make_unique<MixerImpl>()) {}
+Mixer::Mixer() : impl_(std::make_unique<MixerImpl>()) {
+  prepare_tables();  // their pages, here rather than on the audio thread
+}
 
 Mixer::~Mixer() = default;
 

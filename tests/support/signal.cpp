@@ -19,6 +19,21 @@ double hann(int n, int size) {
   return 0.5 - 0.5 * std::cos(TWO_PI * n / size);
 }
 
+// Kaiser window with beta 20 over `size` points (modified Bessel I0 by its power series).
+double bessel_i0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 100 && term > sum * 1e-17; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+  }
+  return sum;
+}
+double deep_window(int n, int size) {
+  constexpr double BETA = 20.0;
+  const double u = 2.0 * n / (size - 1) - 1.0;
+  return bessel_i0(BETA * std::sqrt(std::max(0.0, 1.0 - u * u))) / bessel_i0(BETA);
+}
+
 }  // namespace
 
 std::vector<float> sine(float frequency, float amplitude, int frames, float sample_rate,
@@ -171,6 +186,38 @@ std::vector<double> magnitude_spectrum(std::span<const float> x, int size) {
   std::vector<double> mag(static_cast<size_t>(size / 2 + 1));
   for (size_t k = 0; k < mag.size(); ++k) mag[k] = 2.0 * std::hypot(re[k], im[k]) / window_sum;
   return mag;
+}
+
+std::vector<double> deep_spectrum(std::span<const float> x, int size) {
+  if (!is_power_of_two(size)) return {};
+  std::vector<double> re(static_cast<size_t>(size), 0.0), im(static_cast<size_t>(size), 0.0);
+  double window_sum = 0.0;
+  for (int i = 0; i < size; ++i) {
+    const double win = deep_window(i, size);
+    window_sum += win;
+    if (static_cast<size_t>(i) < x.size())
+      re[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * win;
+  }
+  fft(re, im);
+  std::vector<double> mag(static_cast<size_t>(size / 2 + 1));
+  for (size_t k = 0; k < mag.size(); ++k) mag[k] = 2.0 * std::hypot(re[k], im[k]) / window_sum;
+  return mag;
+}
+
+Spur strongest_spur(const std::vector<double>& spectrum, double tone_frequency,
+                    double sample_rate) {
+  constexpr int LOWEST_BIN = 8;  // DC and the window's lobe around it
+  constexpr int TONE_BINS = 16;  // either side: the main lobe is 7 wide
+  const int size = 2 * (static_cast<int>(spectrum.size()) - 1);
+  const bool heard = tone_frequency < sample_rate / 2.0;
+  const int tone_bin = frequency_bin(tone_frequency, size, sample_rate);
+  Spur worst;
+  for (int k = LOWEST_BIN; k < static_cast<int>(spectrum.size()); ++k) {
+    if (heard && std::abs(k - tone_bin) <= TONE_BINS) continue;
+    if (spectrum[static_cast<size_t>(k)] > worst.amplitude)
+      worst = {spectrum[static_cast<size_t>(k)], bin_frequency(k, size, sample_rate)};
+  }
+  return worst;
 }
 
 std::vector<double> averaged_spectrum(std::span<const float> x, int size) {

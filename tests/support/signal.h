@@ -55,6 +55,19 @@ std::vector<double> magnitude_spectrum(std::span<const float> x, int size);
 // Average of the magnitude spectra of consecutive `size`-sample frames (Welch, 50 % overlap):
 // a steady estimate for noise-like signals.
 std::vector<double> averaged_spectrum(std::span<const float> x, int size);
+// As magnitude_spectrum with a Kaiser window (beta 20) instead of Hann: its side lobes lie
+// 150 dB down, so a component 100 dB under a tone a few dozen bins away still shows. The main
+// lobe spans 7 bins either side of a tone.
+std::vector<double> deep_spectrum(std::span<const float> x, int size);
+// The strongest component of a deep_spectrum apart from a tone heard at `tone_frequency`: its
+// main lobe (with a margin) and the bins next to DC are left out; a tone at or past Nyquist is
+// not heard, so only the bins next to DC are. Amplitude as the spectrum reads it.
+struct Spur {
+  double amplitude = 0.0;
+  double frequency = 0.0;
+};
+Spur strongest_spur(const std::vector<double>& spectrum, double tone_frequency,
+                    double sample_rate = SAMPLE_RATE);
 double bin_frequency(int bin, int size, double sample_rate = SAMPLE_RATE);
 int frequency_bin(double frequency, int size, double sample_rate = SAMPLE_RATE);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Kaiser-windowed sinc: the prototype of the playback interpolator and of the octave-down
-// filters. Main thread only (tables are built once, before any audio runs).
+// Kaiser-windowed sinc: the prototype of the playback interpolator (designed by the build's
+// table maker) and of the octave-down filters. Never on the audio thread.
 
 #include <cmath>
 

@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio/dsp/denormal_guard.h"
-#include "platform/audio/engine/sinc_tables.h"
 
 namespace tavrin::audio {
-
-AudioEngine::AudioEngine() {
-  sinc_tables();  // built here, never on the audio thread
-}
 
 void AudioEngine::render(float* out, int frames) {
   const DenormalGuard denormals_off;

@@ -20,8 +20,8 @@ class AudioEngine {
   // Room for several frames of the largest bursts (a bus reset re-binds about 900 players).
   static constexpr size_t QUEUE_SIZE = 1 << 16;
 
-  // Main thread, before any audio runs: builds the interpolation tables and sizes everything.
-  AudioEngine();
+  // Main thread, before any audio runs: sizes everything.
+  AudioEngine() = default;
 
   // Main thread: all of `commands` or none, published together so they land in one block.
   bool try_send(std::span<const Command> commands) { return queue_.try_push_all(commands); }

@@ -103,15 +103,17 @@ template <int TAPS, bool STEREO>
   }
 }
 
-// Every width a table can have: the base taps, widened in steps of 8 up to twice as many.
+// Every width a table can have: the narrowest, widened in steps of 8 up to the widest.
 template <bool STEREO, int... STEPS>
 [[gnu::always_inline]] inline void dispatch(int taps, const KernelArgs& k,
                                             std::integer_sequence<int, STEPS...>) {
-  ((taps == SINC_BASE_TAPS + 8 * STEPS ? kernel<SINC_BASE_TAPS + 8 * STEPS, STEREO>(k) : void()),
+  ((taps == SINC_MIN_TAPS + 8 * STEPS ? kernel<SINC_MIN_TAPS + 8 * STEPS, STEREO>(k) : void()),
    ...);
 }
-using TableWidths = std::make_integer_sequence<int, SINC_BASE_TAPS / 8 + 1>;
-static_assert(SINC_BASE_TAPS % 8 == 0);
+using TableWidths = std::make_integer_sequence<int, (SINC_MAX_TAPS - SINC_MIN_TAPS) / 8 + 1>;
+// The widest kernel reads half its taps on either side of a frame, and one vector of 8 more at
+// the stream's ends, where the last position's rounding may lean a frame further.
+static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8);
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -164,7 +166,7 @@ int level_for_rate(const Stream& stream, double rate, double& scale) {
 int voice_table_key(const Stream& stream, double rate) {
   double scale;
   level_for_rate(stream, rate, scale);
-  return sinc_table_for_rate(rate / scale, sinc_tables());
+  return sinc_table_for_rate(rate / scale);
 }
 
 int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* right, int frames) {
@@ -176,8 +178,7 @@ int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* ri
   double scale;
   const StreamLevel& level = *stream.level(level_for_rate(stream, voice.rate, scale));
   double rate = voice.rate / scale;
-  const std::vector<SincTable>& tables = sinc_tables();
-  const SincTable& table = tables[sinc_table_for_rate(rate, tables)];
+  const SincTable& table = SINC_TABLES[size_t(sinc_table_for_rate(rate))];
 
   double start = voice.position / scale;
   double remaining = double(level.frames) - start;
@@ -186,7 +187,7 @@ int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* ri
     // Tap 0 of a frame between whole frames i and i + 1 reads frame i - taps/2 + 1.
     double whole = std::floor(start);
     int64_t offset = int64_t(whole) - table.taps / 2 + 1;
-    KernelArgs k{table.rows(),
+    KernelArgs k{table.rows,
                  level.channel(0) + offset,
                  level.channel(level.channels > 1 ? 1 : 0) + offset,
                  uint64_t(std::ldexp(start - whole, FRACTION_BITS)),

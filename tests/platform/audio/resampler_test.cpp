@@ -67,7 +67,10 @@ TEST(Resampler, ATonePlayedAtOtherPitchesStaysFreeOfAliasesAndImages) {
     SCOPED_TRACE(scale);
     ToneAndSpurs r = measure(play_at(sound, scale), tone * scale);
     RecordProperty("spur_db_at_" + std::to_string(scale), std::to_string(r.worst_spur_db));
-    EXPECT_NEAR(r.tone_db, measure(play_at(sound, 1.0), tone).tone_db, 0.01);
+    // Heard above 16 kHz (at scale 3) the tone is where the pass band starts giving way to the
+    // edge that keeps whatever passes 22.05 kHz from folding back: a few tenths of a dB down.
+    const double tolerance_db = tone * scale < 16000.0 ? 0.01 : 0.5;
+    EXPECT_NEAR(r.tone_db, measure(play_at(sound, 1.0), tone).tone_db, tolerance_db);
     EXPECT_LT(r.worst_spur_db, -80.0) << "at " << r.spur_hz << " Hz";
   }
 }
@@ -83,6 +86,43 @@ TEST(Resampler, AHighToneAtMusicalScalesStaysClean) {
     double scale = std::exp2(semitones / 12.0);
     ToneAndSpurs r = measure(play_at(sound, scale), tone * scale);
     EXPECT_LT(r.worst_spur_db, -80.0) << "at " << r.spur_hz << " Hz";
+  }
+}
+
+TEST(Resampler, NoToneOfTheBandLeavesAnImageOrAliasAtThePitchesOfBendsAndTheWhammy) {
+  // Every tone a sample may hold, at pitches from an octave down to an octave up (reaching
+  // tables of every width): whatever comes out besides the tone itself (its images below pitch,
+  // what folds back past 22.05 kHz above) stays 90 dB under the tone for tones up to 20 kHz and
+  // 60 dB under it above (the hats and snares reach there). Measured against the tone as the
+  // sample holds it, so a tone played past Nyquist must vanish whole.
+  constexpr int SIZE = 32768;
+  constexpr double AMPLITUDE = 0.5;
+  std::vector<double> tones = {100.0};
+  for (double hz = 1000.0; hz <= 20000.0; hz += 1000.0) tones.push_back(hz);
+  tones.push_back(20500.0);
+  tones.push_back(21000.0);
+  for (double scale : {0.5, 0.71, 0.94, 1.0, 1.03, 1.06, 1.24, 1.33, 1.5, 1.78, 1.99, 2.0}) {
+    double worst_clean = -400.0, worst_high = -400.0;
+    for (double tone : tones) {
+      SCOPED_TRACE(::testing::Message() << "pitch " << scale << ", tone " << tone << " Hz");
+      StreamPtr sound =
+          testing::sine_stream(tone, AMPLITUDE, int((SETTLE + SIZE + 200) * scale) + 200);
+      Mixer mixer;
+      SamplePlayer player(mixer);
+      player.set_stream(sound);
+      player.set_pitch_scale(scale);
+      player.play(0.37 / SAMPLE_RATE);
+      std::vector<float> out = testing::render(mixer, SETTLE + SIZE, 735).left;
+      test::Spur spur = test::strongest_spur(
+          test::deep_spectrum(std::span<const float>(out).subspan(SETTLE), SIZE), tone * scale);
+      double spur_db = test::to_db(spur.amplitude / AMPLITUDE);
+      const bool clean = tone <= 20000.0;
+      (clean ? worst_clean : worst_high) = std::max(clean ? worst_clean : worst_high, spur_db);
+      EXPECT_LT(spur_db, clean ? -90.0 : -60.0) << "at " << spur.frequency << " Hz";
+    }
+    RecordProperty("worst_spur_db_at_" + std::to_string(scale), std::to_string(worst_clean));
+    RecordProperty("worst_spur_db_above_20k_at_" + std::to_string(scale),
+                   std::to_string(worst_high));
   }
 }
 
