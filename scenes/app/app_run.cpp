@@ -42,6 +42,9 @@
 #include "scenes/settings/setting.h"
 #include "scenes/app/start_screen.h"
 #include "scenes/guitar/volume_control.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/shell/web_shell.h"
+#endif
 
 namespace tavrin::app {
 
@@ -215,7 +218,11 @@ int run_app(const shell::CommandLine& cl) {
         popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
                                          : "The screenshot was not saved: " + error);
       };
+#ifdef __EMSCRIPTEN__
+      result = shell::run_page(tree, options);
+#else
       result = shell::run_window(tree, options);
+#endif
     }
 
     // Screens and their players go first, then the shared state, then the engine they play on.

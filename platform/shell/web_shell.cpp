@@ -1,0 +1,239 @@
+#include "platform/shell/web_shell.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/input/sdl_accelerometer.h"
+#include "platform/input/sdl_input.h"
+#include "platform/input/touch_coalescer.h"
+#include "platform/render/sdl_canvas.h"
+
+namespace tavrin::shell {
+
+namespace {
+
+constexpr double FRAME_W = 720, FRAME_H = 1280;
+// A still app wakes at least this often (ms), in case a wake-up got lost.
+constexpr double MAX_SLEEP_MS = 500;
+
+// The running page's counts, for the page and its tests (tavrin_frames_run, _drawn).
+const RunResult* running = nullptr;
+
+// Resolves at the browser's next animation frame; with a wait above 0 ms, not before the first
+// input the page sees or the end of the wait. The caller's stack stays as it is meanwhile
+// (Asyncify), while the browser runs its events, the sound and other threads' work.
+EM_ASYNC_JS(void, wait_for_animation_frame, (double wait_ms), {
+  if (wait_ms > 0) {
+    await new Promise((resolve) => {
+      const types = ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown",
+                     "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus",
+                     "blur", "visibilitychange"];
+      const timer = setTimeout(done, wait_ms);
+      function done() {
+        clearTimeout(timer);
+        for (const type of types) window.removeEventListener(type, done, true);
+        resolve();
+      }
+      for (const type of types) window.addEventListener(type, done, true);
+    });
+  }
+  await new Promise((resolve) => requestAnimationFrame(resolve));
+});
+
+// Where the frame lands in the canvas' pixels (CSS pixels times the screen's density).
+struct Placement {
+  input::FrameView view;  // CSS pixels, as SDL reports touches
+  Vec2 offset;            // canvas pixels
+  double scale = 1;
+};
+
+Placement place(SDL_Window* window, SDL_Renderer* renderer) {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  Placement p;
+  p.view = input::letterboxed_view(std::max(ww, 1), std::max(wh, 1), FRAME_W, FRAME_H);
+  const double density = ww > 0 ? double(pw) / ww : 1.0;
+  p.scale = p.view.w / FRAME_W * density;
+  p.offset = {p.view.x * density, p.view.y * density};
+  return p;
+}
+
+// The page's whole run: everything a frame needs lives here, on the heap, because the browser
+// calls each frame from its own event loop, not from a loop of ours.
+class Page {
+ public:
+  Page(scene::SceneTree& tree, const WindowOptions& options) : tree_(tree), options_(options) {}
+  ~Page() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  bool open(std::string* error) {
+    // One touch is one finger: no mouse clicks made of touches, nor touches of clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The page gives the canvas its CSS size; the window takes it, at the screen's density.
+    window_ = SDL_CreateWindow("Tavrin", 0, 0, options_.width, options_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail(error, "cannot use the page's canvas");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(error, "cannot draw in the page's canvas");
+    canvas_ = std::make_unique<render::SdlCanvas>(renderer_, options_.font_file);
+    if (sensor_.present()) tree_.set_tilt_keys_enabled(false);
+    placement_ = place(window_, renderer_);
+    input_.set_view(placement_.view);
+    SDL_StartTextInput();
+    last_ = now();
+    tree_.request_redraw();
+    return true;
+  }
+
+  // One animation frame of the browser: the input since the last, then a frame of the app when
+  // it has work.
+  void step() {
+    SDL_Event e;
+    while (!done_ && SDL_PollEvent(&e)) handle(e);
+    deliver_touches();
+    if (done_) return;
+    double t = now();
+    if (!busy()) {
+      const double idle_for = tree_.idle_for();
+      if (idle_for > 0) {
+        // Nothing to do unless a timer came due: the clock moves over the still stretch.
+        if (t < last_ + idle_for) return;
+        tree_.pass_idle(t - last_);
+        last_ = t;
+        if (tree_.idle_for() > 0) return;
+      }
+    }
+    const double delta = t - last_;
+    last_ = t;
+    sensor_.read_into(tree_.accelerometer());
+    tree_.frame(delta);
+    if (options_.after_frame) options_.after_frame();
+    ++result_.frames;
+    if (tree_.take_redraw()) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderClear(renderer_);
+      canvas_->begin_frame(placement_.offset, placement_.scale, {FRAME_W, FRAME_H});
+      tree_.draw(*canvas_);
+      canvas_->end_frame();
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderPresent(renderer_);
+      // The page shows its canvas (and takes its loading notice away) from the first frame on.
+      if (result_.frames_drawn++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
+    if (tree_.quit_requested()) done_ = true;
+  }
+
+  bool done() const { return done_; }
+  // How long the page may wait for input before the next step (ms); 0: the next frame.
+  double wait_ms() {
+    if (busy()) return 0;
+    const double idle_for = tree_.idle_for();
+    if (idle_for <= 0) return 0;
+    if (idle_for == std::numeric_limits<double>::infinity()) return MAX_SLEEP_MS;
+    return std::clamp((last_ + idle_for - now()) * 1000, 0.0, MAX_SLEEP_MS);
+  }
+  const RunResult& result() const { return result_; }
+
+ private:
+  static bool fail(std::string* error, const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return false;
+  }
+  static double now() { return emscripten_get_now() / 1000.0; }
+
+  bool busy() const {
+    return !coalescer_.empty() || (options_.awaits_reports && options_.awaits_reports());
+  }
+
+  void deliver_touches() {
+    for (const auto& t : coalescer_.take()) tree_.handle_input(t);
+  }
+
+  void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+      done_ = true;
+      return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        placement_ = place(window_, renderer_);
+        input_.set_view(placement_.view);
+        tree_.request_redraw();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // A page put in the background: no finger stays held.
+        for (auto& ev : input_.lift_all()) {
+          deliver_touches();
+          tree_.handle_input(ev);
+        }
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        tree_.request_redraw();
+    }
+    for (auto& ev : input_.translate(e)) {
+      if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
+        coalescer_.push(*t);
+        // Drags wait for the frame; a finger landing or lifting is heard at once.
+        if (t->kind != input::TouchEvent::Kind::Move) deliver_touches();
+        continue;
+      }
+      deliver_touches();  // keep the order of what the user did
+      tree_.handle_input(ev);
+    }
+  }
+
+  scene::SceneTree& tree_;
+  const WindowOptions& options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<render::SdlCanvas> canvas_;
+  input::SdlInput input_;
+  input::TouchCoalescer coalescer_;
+  input::SdlAccelerometer sensor_;
+  Placement placement_;
+  double last_ = 0;
+  bool done_ = false;
+  RunResult result_;
+};
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tavrin_frames_run() {
+  return running ? double(running->frames) : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tavrin_frames_drawn() {
+  return running ? double(running->frames_drawn) : 0;
+}
+
+RunResult run_page(scene::SceneTree& tree, const WindowOptions& options) {
+  auto page = std::make_unique<Page>(tree, options);
+  if (std::string error; !page->open(&error)) return {1, error};
+  running = &page->result();
+  // The caller's stack (the app's engine and documents) stays as it is until the app quits;
+  // between steps the browser has the thread.
+  while (!page->done()) {
+    wait_for_animation_frame(page->wait_ms());
+    page->step();
+  }
+  running = nullptr;
+  SDL_StopTextInput();
+  return page->result();
+}
+
+}  // namespace tavrin::shell
