@@ -1,0 +1,228 @@
+// The browser build in headless Chromium (Debian's, driven by puppeteer-core): the page served
+// cross-origin isolated starts the app and draws its first frame; touches answer the first-start
+// dialogs, and after each the page shows what the desktop build's headless replay of the same taps
+// draws; the page served without the isolation headers says what is missing instead of staying
+// blank. Prints the first-frame time. Usage: node smoke.mjs (from anywhere; paths are the tree's).
+
+import {spawn, execFileSync} from "node:child_process";
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const desktop = path.join(root, "build/release/tavrin");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// The phone the page is tried on: portrait, 360 x 640 CSS pixels at density 2, so the canvas has
+// the frame's 720 x 1280 pixels and shots compare pixel for pixel with the desktop's.
+const VIEW = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+const START_TIMEOUT_MS = 90000;
+
+let failures = 0;
+let passes = 0;
+function check(ok, what, detail = "") {
+  if (ok) {
+    passes++;
+    console.log(`ok: ${what}${detail ? ` (${detail})` : ""}`);
+  } else {
+    failures++;
+    console.log(`FAILED: ${what}${detail ? ` (${detail})` : ""}`);
+  }
+}
+
+const children = [];
+function serve(extra) {
+  return new Promise((resolve, reject) => {
+    const child = spawn("python3", [path.join(root, "scripts/serve_web"), "--port", "0", ...extra],
+                        {stdio: ["ignore", "pipe", "inherit"]});
+    children.push(child);
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/http:\/\/[0-9.]+:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    child.on("exit", (code) => reject(new Error(`serve_web ended (${code}): ${out}`)));
+  });
+}
+
+// The desktop's own picture of the same moments: a headless replay of the same taps.
+function desktop_shots(dir) {
+  const replay = [
+    "0.5 shot " + path.join(dir, "first.png"),
+    "0.6 tap msg_dialog/dialog/btn_ok",
+    "2.0 shot " + path.join(dir, "after_ok.png"),
+    "2.1 tap latency_note/card/btn_ok",
+    "3.5 shot " + path.join(dir, "guitar.png"),
+    "3.6 quit",
+  ].join("\n");
+  writeFileSync(path.join(dir, "replay.txt"), replay + "\n");
+  execFileSync(desktop, ["--headless", "--replay", path.join(dir, "replay.txt"),
+                         "--user-data-dir", path.join(dir, "desktop-data")]);
+  return ["first", "after_ok", "guitar"].map((n) => readFileSync(path.join(dir, n + ".png")));
+}
+
+// Pixels of PNG images, decoded by the browser itself.
+async function decode(browser, pngs) {
+  const page = await browser.newPage();
+  const out = await page.evaluate(async (list) => {
+    const result = [];
+    for (const b64 of list) {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, img.width, img.height).data;
+      result.push({w: img.width, h: img.height, rgba: Array.from(d)});
+    }
+    return result;
+  }, pngs.map((b) => Buffer.from(b).toString("base64")));
+  await page.close();
+  return out;
+}
+
+function luma_spread(img) {
+  let sum = 0, sum2 = 0;
+  const n = img.w * img.h;
+  for (let i = 0; i < img.rgba.length; i += 4) {
+    const y = 0.299 * img.rgba[i] + 0.587 * img.rgba[i + 1] + 0.114 * img.rgba[i + 2];
+    sum += y;
+    sum2 += y * y;
+  }
+  return Math.sqrt(Math.max(0, sum2 / n - (sum / n) ** 2));
+}
+
+// Mean difference per colour channel (0..255); Infinity when the sizes differ.
+function difference(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return Infinity;
+  let total = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    for (let c = 0; c < 3; c++) total += Math.abs(a.rgba[i + c] - b.rgba[i + c]);
+  return total / (a.w * a.h * 3);
+}
+
+async function touch(page, frame_x, frame_y) {
+  // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
+  const cdp = await page.createCDPSession();
+  const point = {x: frame_x / 2, y: frame_y / 2, id: 1, radiusX: 4, radiusY: 4, force: 1};
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+async function page_shot(page) {
+  return page.screenshot({type: "png", clip: {x: 0, y: 0, width: 360, height: 640}});
+}
+
+async function main() {
+  const work = mkdtempSync(path.join(tmpdir(), "tavrin-web-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  try {
+    const [isolated, plain] = await Promise.all([serve([]), serve(["--no-isolation"])]);
+    const reference = await decode(browser, desktop_shots(work));
+
+    const page = await browser.newPage();
+    await page.setViewport(VIEW);
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(e.message));
+    // Emscripten warns once when the start waits on its threads (the key, the tables): expected.
+    page.on("console", (m) => {
+      if (m.type() === "error" && !m.text().startsWith("Blocking on the main thread"))
+        errors.push(m.text());
+    });
+    await page.goto(isolated);
+    let first_frame_ms = null;
+    try {
+      await page.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                 {timeout: START_TIMEOUT_MS, polling: 100});
+      first_frame_ms = await page.evaluate(() => document.documentElement.dataset.firstFrameMs);
+    } catch (e) {
+      // reported below
+    }
+    const state = await page.evaluate(() => document.documentElement.dataset.state);
+    check(state === "running", "the isolated page runs the app",
+          `state ${state}; ${errors.slice(-3).join(" | ")}`);
+    if (state === "running") {
+      console.log(`first frame: ${first_frame_ms} ms after the page was opened`);
+      // The first-start dialog's fade settles before the comparison.
+      await new Promise((r) => setTimeout(r, 1200));
+      const shots = [await page_shot(page)];
+      const sound = () => page.evaluate(() => {
+        const ctx = Module.SDL2 && Module.SDL2.audioContext;
+        return ctx ? `${ctx.state} ${ctx.sampleRate}` : "none";
+      });
+      const sound_before = await sound();
+      await touch(page, 360, 860);  // msg_dialog/dialog/btn_ok
+      await new Promise((r) => setTimeout(r, 1500));
+      shots.push(await page_shot(page));
+      await touch(page, 212, 776);  // latency_note/card/btn_ok
+      await new Promise((r) => setTimeout(r, 1500));
+      shots.push(await page_shot(page));
+      const sound_after = await sound();
+      // Headless Chromium starts sound without a gesture, so only the outcome is seen here.
+      check(sound_after === "running 44100", "the sound runs at 44.1 kHz after the first touches",
+            `before ${sound_before}, after ${sound_after}`);
+      // An untouched screen draws nothing, and runs no frames once its timers are done.
+      const counts = () => page.evaluate(() => [Module._tavrin_frames_run(),
+                                                Module._tavrin_frames_drawn()]);
+      const before = await counts();
+      await new Promise((r) => setTimeout(r, 2000));
+      const after = await counts();
+      check(after[1] === before[1] && after[0] - before[0] <= 2,
+            "a still guitar screen draws nothing and runs (almost) no frames",
+            `frames run ${before[0]} -> ${after[0]}, drawn ${before[1]} -> ${after[1]}`);
+      const got = await decode(browser, shots);
+      for (let i = 0; i < shots.length; i++) writeFileSync(path.join(work, `web_${i}.png`), shots[i]);
+      check(luma_spread(got[0]) > 20, "the first frame is drawn (not a blank canvas)",
+            `luma spread ${luma_spread(got[0]).toFixed(1)}`);
+      const names = ["the first-start dialog", "the sound-delay note after OK",
+                     "the guitar screen after both OKs"];
+      for (let i = 0; i < 3; i++) {
+        const d = difference(got[i], reference[i]);
+        const others = reference.filter((_, j) => j !== i).map((r) => difference(got[i], r));
+        check(d < 2.5 && others.every((o) => o > d * 2 + 2),
+              `${names[i]} looks as on the desktop`,
+              `difference ${d.toFixed(2)}, to the other moments ${others.map((o) => o.toFixed(2))}`);
+      }
+    }
+    check(errors.length === 0, "no error on the page's console", errors.slice(-3).join(" | "));
+    await page.close();
+
+    const bare = await browser.newPage();
+    await bare.setViewport(VIEW);
+    await bare.goto(plain);
+    await bare.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                               {timeout: 20000, polling: 100}).catch(() => {});
+    const said = await bare.evaluate(() => ({
+      state: document.documentElement.dataset.state,
+      visible: !document.getElementById("notice").hidden,
+      text: document.getElementById("notice").textContent,
+    }));
+    check(said.state === "unsupported" && said.visible && /SharedArrayBuffer/.test(said.text) &&
+          /Cross-Origin-Opener-Policy/.test(said.text),
+          "without cross-origin isolation the page says what is missing", JSON.stringify(said));
+    await bare.close();
+    if (failures === 0) rmSync(work, {recursive: true, force: true});
+    else console.log(`pictures kept in ${work}`);
+  } finally {
+    await browser.close();
+    for (const child of children) child.kill();
+  }
+  console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  for (const child of children) child.kill();
+  process.exit(1);
+});
