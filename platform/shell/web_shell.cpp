@@ -24,25 +24,35 @@ constexpr double MAX_SLEEP_MS = 500;
 // The running page's counts, for the page and its tests (tavrin_frames_run, _drawn).
 const RunResult* running = nullptr;
 
-// Resolves at the browser's next animation frame; with a wait above 0 ms, not before the first
-// input the page sees or the end of the wait. The caller's stack stays as it is meanwhile
-// (Asyncify), while the browser runs its events, the sound and other threads' work.
-EM_ASYNC_JS(void, wait_for_animation_frame, (double wait_ms), {
-  if (wait_ms > 0) {
-    await new Promise((resolve) => {
-      const types = ["touchstart", "touchmove", "touchend", "touchcancel", "mousedown",
-                     "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus",
-                     "blur", "visibilitychange"];
-      const timer = setTimeout(done, wait_ms);
-      function done() {
+// Waits for the browser's next animation frame (1), or until a finger lands or lifts or a key
+// goes down (0: heard at once, as on the desktop, the frame still to come). With a wait above
+// 0 ms, other input and the end of the wait also end the waiting for input before the frame's.
+// The caller's stack stays as it is meanwhile (Asyncify), while the browser runs its events, the
+// sound and the other threads' work. Listeners sit on the window's bubbling side, so SDL has
+// queued the event by the time the app polls.
+EM_ASYNC_JS(int, wait_for_frame_or_input, (double wait_ms), {
+  const landing = ["touchstart", "touchend", "touchcancel", "mousedown", "mouseup", "keydown"];
+  const other = ["touchmove", "mousemove", "wheel", "keyup", "resize", "focus", "blur",
+                 "visibilitychange"];
+  function first_of(types, timeout_ms, frame) {
+    return new Promise((resolve) => {
+      let timer = 0, request = 0;
+      const done = (how) => {
         clearTimeout(timer);
-        for (const type of types) window.removeEventListener(type, done, true);
-        resolve();
-      }
-      for (const type of types) window.addEventListener(type, done, true);
+        if (request) cancelAnimationFrame(request);
+        for (const type of types) window.removeEventListener(type, listener);
+        resolve(how);
+      };
+      const listener = (e) => done(landing.includes(e.type) ? 0 : 2);
+      for (const type of types) window.addEventListener(type, listener);
+      if (timeout_ms > 0) timer = setTimeout(() => done(2), timeout_ms);
+      // A hidden page gets no animation frames; its frames (a take being written) go on, slower.
+      if (frame && document.hidden) timer = setTimeout(() => done(1), 100);
+      else if (frame) request = requestAnimationFrame(() => done(1));
     });
   }
-  await new Promise((resolve) => requestAnimationFrame(resolve));
+  if (wait_ms > 0 && (await first_of(landing.concat(other), wait_ms, false)) === 0) return 0;
+  return await first_of(landing, 0, true);
 });
 
 // Where the frame lands in the canvas' pixels (CSS pixels times the screen's density).
@@ -97,11 +107,14 @@ class Page {
     return true;
   }
 
-  // One animation frame of the browser: the input since the last, then a frame of the app when
-  // it has work.
-  void step() {
+  // The input SDL queued since the last look.
+  void take_input() {
     SDL_Event e;
     while (!done_ && SDL_PollEvent(&e)) handle(e);
+  }
+
+  // One animation frame of the browser: a frame of the app when it has work.
+  void frame() {
     deliver_touches();
     if (done_) return;
     double t = now();
@@ -228,8 +241,9 @@ RunResult run_page(scene::SceneTree& tree, const WindowOptions& options) {
   // The caller's stack (the app's engine and documents) stays as it is until the app quits;
   // between steps the browser has the thread.
   while (!page->done()) {
-    wait_for_animation_frame(page->wait_ms());
-    page->step();
+    const bool frame_due = wait_for_frame_or_input(page->wait_ms()) != 0;
+    page->take_input();
+    if (frame_due) page->frame();
   }
   running = nullptr;
   SDL_StopTextInput();

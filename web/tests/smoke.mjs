@@ -64,6 +64,24 @@ function desktop_shots(dir) {
   return ["first", "after_ok", "guitar"].map((n) => readFileSync(path.join(dir, n + ".png")));
 }
 
+// The sample starts a desktop headless replay hears for three fingers landing on the neck, as
+// "sample start sound/... pitch P bus B" (the asset folder left out).
+const FINGERS = [[300, 300], [420, 500], [540, 700]];
+function sample_starts(trace) {
+  return trace.split("\n").filter((l) => / sample start /.test(l))
+    .map((l) => l.replace(/^[0-9.]+ /, "").replace(/ \S*\/sound\//, " sound/"));
+}
+function desktop_sample_starts(dir) {
+  const replay = ["0.1 tap msg_dialog/dialog/btn_ok", "0.3 tap latency_note/card/btn_ok",
+                  ...FINGERS.map(([x, y], i) => `1.0 down ${i} ${x} ${y}`),
+                  ...FINGERS.map((_, i) => `1.5 up ${i}`), "2.0 quit"].join("\n");
+  writeFileSync(path.join(dir, "fingers.txt"), replay + "\n");
+  const trace = execFileSync(desktop, ["--headless", "--trace", "--replay",
+                                       path.join(dir, "fingers.txt"),
+                                       "--user-data-dir", path.join(dir, "fingers-data")]);
+  return sample_starts(trace.toString());
+}
+
 // Pixels of PNG images, decoded by the browser itself.
 async function decode(browser, pngs) {
   const page = await browser.newPage();
@@ -111,6 +129,16 @@ async function touch(page, frame_x, frame_y) {
   const point = {x: frame_x / 2, y: frame_y / 2, id: 1, radiusX: 4, radiusY: 4, force: 1};
   await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
   await new Promise((r) => setTimeout(r, 80));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+async function fingers(page, points) {
+  const cdp = await page.createCDPSession();
+  const touch_points = points.map(([x, y], i) => ({x: x / 2, y: y / 2, id: i + 1, radiusX: 4,
+                                                   radiusY: 4, force: 1}));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: touch_points});
+  await new Promise((r) => setTimeout(r, 300));
   await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   await cdp.detach();
 }
@@ -196,6 +224,28 @@ async function main() {
     }
     check(errors.length === 0, "no error on the page's console", errors.slice(-3).join(" | "));
     await page.close();
+
+    // Three fingers on the neck, with the app's trace on the console.
+    const traced = await browser.newPage();
+    await traced.setViewport(VIEW);
+    let trace = "";
+    traced.on("console", (m) => { trace += m.text() + "\n"; });
+    await traced.goto(isolated + "?trace");
+    await traced.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                 {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await new Promise((r) => setTimeout(r, 500));
+    await touch(traced, 360, 860);
+    await new Promise((r) => setTimeout(r, 400));
+    await touch(traced, 212, 776);
+    await new Promise((r) => setTimeout(r, 800));
+    await fingers(traced, FINGERS);
+    await new Promise((r) => setTimeout(r, 500));
+    const want = desktop_sample_starts(work);
+    const heard = sample_starts(trace);
+    check(want.length === 3 && JSON.stringify(heard) === JSON.stringify(want),
+          "three fingers on the neck start the desktop's three samples at its pitches",
+          `page: ${JSON.stringify(heard)}; desktop: ${JSON.stringify(want)}`);
+    await traced.close();
 
     const bare = await browser.newPage();
     await bare.setViewport(VIEW);
