@@ -82,6 +82,20 @@ function desktop_sample_starts(dir) {
   return sample_starts(trace.toString());
 }
 
+// The desktop's second start after "Don't show again", and its first start, both settled.
+function desktop_second_start(dir) {
+  const data = path.join(dir, "second-data");
+  const run = (name, lines) => {
+    writeFileSync(path.join(dir, name), lines.join("\n") + "\n");
+    execFileSync(desktop, ["--headless", "--replay", path.join(dir, name), "--user-data-dir", data]);
+  };
+  run("first_start.txt", ["2.0 shot " + path.join(dir, "first_start.png"),
+                          "2.1 tap msg_dialog/dialog/btn_ok",
+                          "2.3 tap latency_note/card/btn_dont_show", "3.0 quit"]);
+  run("second_start.txt", ["2.0 shot " + path.join(dir, "second_start.png"), "2.1 quit"]);
+  return ["second_start", "first_start"].map((n) => readFileSync(path.join(dir, n + ".png")));
+}
+
 // Pixels of PNG images, decoded by the browser itself.
 async function decode(browser, pngs) {
   const page = await browser.newPage();
@@ -143,6 +157,24 @@ async function fingers(page, points) {
   await cdp.detach();
 }
 
+// Waits until the page has drawn nothing for a while (animations and fades over), so what it
+// shows is the settled screen even on a busy machine.
+async function settle(page, quiet_ms = 600, limit_ms = 20000) {
+  const drawn = () => page.evaluate(() => Module._tavrin_frames_drawn());
+  const end = Date.now() + limit_ms;
+  let last = await drawn(), since = Date.now();
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 100));
+    const now = await drawn();
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quiet_ms) {
+      return;
+    }
+  }
+}
+
 async function page_shot(page) {
   return page.screenshot({type: "png", clip: {x: 0, y: 0, width: 360, height: 640}});
 }
@@ -158,7 +190,8 @@ async function main() {
     const [isolated, plain] = await Promise.all([serve([]), serve(["--no-isolation"])]);
     const reference = await decode(browser, desktop_shots(work));
 
-    const page = await browser.newPage();
+    // Each part in a fresh profile: no documents stored by another.
+    const page = await (await browser.createBrowserContext()).newPage();
     await page.setViewport(VIEW);
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
@@ -181,8 +214,7 @@ async function main() {
           `state ${state}; ${errors.slice(-3).join(" | ")}`);
     if (state === "running") {
       console.log(`first frame: ${first_frame_ms} ms after the page was opened`);
-      // The first-start dialog's fade settles before the comparison.
-      await new Promise((r) => setTimeout(r, 1200));
+      await settle(page);
       const shots = [await page_shot(page)];
       const sound = () => page.evaluate(() => {
         const ctx = Module.SDL2 && Module.SDL2.audioContext;
@@ -190,10 +222,10 @@ async function main() {
       });
       const sound_before = await sound();
       await touch(page, 360, 860);  // msg_dialog/dialog/btn_ok
-      await new Promise((r) => setTimeout(r, 1500));
+      await settle(page);
       shots.push(await page_shot(page));
       await touch(page, 212, 776);  // latency_note/card/btn_ok
-      await new Promise((r) => setTimeout(r, 1500));
+      await settle(page);
       shots.push(await page_shot(page));
       const sound_after = await sound();
       // Headless Chromium starts sound without a gesture, so only the outcome is seen here.
@@ -226,26 +258,54 @@ async function main() {
     await page.close();
 
     // Three fingers on the neck, with the app's trace on the console.
-    const traced = await browser.newPage();
+    const traced = await (await browser.createBrowserContext()).newPage();
     await traced.setViewport(VIEW);
     let trace = "";
     traced.on("console", (m) => { trace += m.text() + "\n"; });
     await traced.goto(isolated + "?trace");
     await traced.waitForFunction(() => document.documentElement.dataset.state !== "loading",
                                  {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
-    await new Promise((r) => setTimeout(r, 500));
+    await settle(traced);
     await touch(traced, 360, 860);
-    await new Promise((r) => setTimeout(r, 400));
+    await settle(traced);
     await touch(traced, 212, 776);
-    await new Promise((r) => setTimeout(r, 800));
+    await settle(traced);
     await fingers(traced, FINGERS);
-    await new Promise((r) => setTimeout(r, 500));
+    await settle(traced);
     const want = desktop_sample_starts(work);
     const heard = sample_starts(trace);
     check(want.length === 3 && JSON.stringify(heard) === JSON.stringify(want),
           "three fingers on the neck start the desktop's three samples at its pitches",
           `page: ${JSON.stringify(heard)}; desktop: ${JSON.stringify(want)}`);
     await traced.close();
+
+    // What the player chose stays after a reload: "Don't show again" on the sound-delay note,
+    // then a reload shows what the desktop's second start with the same documents shows.
+    const kept = await (await browser.createBrowserContext()).newPage();
+    await kept.setViewport(VIEW);
+    await kept.goto(isolated);
+    await kept.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                               {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(kept);
+    await touch(kept, 360, 860);  // msg_dialog/dialog/btn_ok
+    await settle(kept);
+    const stored_before = await kept.evaluate(() => Module.documentsStored || 0);
+    await touch(kept, 498, 776);  // latency_note/card/btn_dont_show
+    await settle(kept);
+    await kept.waitForFunction((n) => (Module.documentsStored || 0) > n, {timeout: 10000}, 
+                               stored_before).catch(() => {});
+    await kept.reload();
+    await kept.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                               {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(kept);
+    const [second] = await decode(browser, [await page_shot(kept)]);
+    const [want_second, want_first] = await decode(browser, desktop_second_start(work));
+    const d_second = difference(second, want_second), d_first = difference(second, want_first);
+    check(d_second < 2.5 && d_first > d_second * 2 + 2,
+          "after a reload the documents are still there: the second start shows no dialog",
+          `difference ${d_second.toFixed(2)} to the desktop's second start, ` +
+          `${d_first.toFixed(2)} to a first start`);
+    await kept.close();
 
     const bare = await browser.newPage();
     await bare.setViewport(VIEW);
