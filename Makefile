@@ -22,7 +22,7 @@ web:
 	bash scripts/setup --web
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target tavrin tavrin_assets
-	deps=$$(scripts/web_deps) && TAVRIN_WEB_DEPS="$$deps" cmake --preset web >/dev/null
+	cmake --preset web >/dev/null
 	cmake --build --preset web
 web-test: web
 	web/tests/run

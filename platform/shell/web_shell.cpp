@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "platform/input/sdl_accelerometer.h"
 #include "platform/input/sdl_input.h"
@@ -23,6 +25,8 @@ constexpr double MAX_SLEEP_MS = 500;
 
 // The running page's counts, for the page and its tests (tavrin_frames_run, _drawn).
 const RunResult* running = nullptr;
+// Back requests the page made (its back gesture or button) that the app has not had yet.
+int backs_pending = 0;
 
 // Waits for the browser's next animation frame (1), or until a finger lands or lifts or a key
 // goes down (0: heard at once, as on the desktop, the frame still to come). With a wait above
@@ -30,10 +34,12 @@ const RunResult* running = nullptr;
 // The caller's stack stays as it is meanwhile (Asyncify), while the browser runs its events, the
 // sound and the other threads' work. Listeners sit on the window's bubbling side, so SDL has
 // queued the event by the time the app polls.
+// clang-format off
 EM_ASYNC_JS(int, wait_for_frame_or_input, (double wait_ms), {
-  const landing = ["touchstart", "touchend", "touchcancel", "mousedown", "mouseup", "keydown"];
+  const landing = ["touchstart", "touchend", "touchcancel", "mousedown", "mouseup", "keydown",
+                   "popstate"];
   const other = ["touchmove", "mousemove", "wheel", "keyup", "resize", "focus", "blur",
-                 "visibilitychange"];
+                 "visibilitychange", "devicemotion"];
   function first_of(types, timeout_ms, frame) {
     return new Promise((resolve) => {
       let timer = 0, request = 0;
@@ -54,6 +60,7 @@ EM_ASYNC_JS(int, wait_for_frame_or_input, (double wait_ms), {
   if (wait_ms > 0 && (await first_of(landing.concat(other), wait_ms, false)) === 0) return 0;
   return await first_of(landing, 0, true);
 });
+// clang-format on
 
 // Where the frame lands in the canvas' pixels (CSS pixels times the screen's density).
 struct Placement {
@@ -80,6 +87,7 @@ class Page {
  public:
   Page(scene::SceneTree& tree, const WindowOptions& options) : tree_(tree), options_(options) {}
   ~Page() {
+    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -99,6 +107,7 @@ class Page {
     if (!renderer_) return fail(error, "cannot draw in the page's canvas");
     canvas_ = std::make_unique<render::SdlCanvas>(renderer_, options_.font_file);
     if (sensor_.present()) tree_.set_tilt_keys_enabled(false);
+    emscripten_set_devicemotion_callback(this, EM_FALSE, &Page::on_motion);
     placement_ = place(window_, renderer_);
     input_.set_view(placement_.view);
     SDL_StartTextInput();
@@ -107,10 +116,14 @@ class Page {
     return true;
   }
 
-  // The input SDL queued since the last look.
+  // The input SDL queued since the last look, and the page's back requests.
   void take_input() {
     SDL_Event e;
     while (!done_ && SDL_PollEvent(&e)) handle(e);
+    for (; backs_pending > 0 && !done_; --backs_pending) {
+      deliver_touches();
+      tree_.handle_input(input::BackRequest{});
+    }
   }
 
   // One animation frame of the browser: a frame of the app when it has work.
@@ -131,6 +144,7 @@ class Page {
     const double delta = t - last_;
     last_ = t;
     sensor_.read_into(tree_.accelerometer());
+    if (tilt_y_) tree_.accelerometer().set_y(*tilt_y_);
     tree_.frame(delta);
     if (options_.after_frame) options_.after_frame();
     ++result_.frames;
@@ -145,7 +159,10 @@ class Page {
       SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_RenderPresent(renderer_);
       // The page shows its canvas (and takes its loading notice away) from the first frame on.
-      if (result_.frames_drawn++ == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+      if (result_.frames_drawn++ == 0)
+        EM_ASM({
+          if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
     if (tree_.quit_requested()) done_ = true;
   }
@@ -167,6 +184,18 @@ class Page {
     return false;
   }
   static double now() { return emscripten_get_now() / 1000.0; }
+
+  // The phone's tilt, gravity included, as a sensor gives it on the desktop; the first reading
+  // takes over from the tilt keys.
+  static EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
+    auto* page = static_cast<Page*>(self);
+    if (!(e->supportedFields &
+          EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+      return EM_FALSE;
+    if (!page->tilt_y_) page->tree_.set_tilt_keys_enabled(false);
+    page->tilt_y_ = e->accelerationIncludingGravityY;
+    return EM_FALSE;
+  }
 
   bool busy() const {
     return !coalescer_.empty() || (options_.awaits_reports && options_.awaits_reports());
@@ -219,12 +248,18 @@ class Page {
   input::TouchCoalescer coalescer_;
   input::SdlAccelerometer sensor_;
   Placement placement_;
+  std::optional<double> tilt_y_;
   double last_ = 0;
   bool done_ = false;
   RunResult result_;
 };
 
 }  // namespace
+
+// The page's back gesture or button: the app's back, as the desktop's Escape.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrin_back() {
+  if (running) ++backs_pending;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE double tavrin_frames_run() {
   return running ? double(running->frames) : 0;

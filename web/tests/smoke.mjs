@@ -56,12 +56,15 @@ function desktop_shots(dir) {
     "2.0 shot " + path.join(dir, "after_ok.png"),
     "2.1 tap latency_note/card/btn_ok",
     "3.5 shot " + path.join(dir, "guitar.png"),
-    "3.6 quit",
+    "3.6 back",
+    "5.0 shot " + path.join(dir, "exit.png"),
+    "5.1 quit",
   ].join("\n");
   writeFileSync(path.join(dir, "replay.txt"), replay + "\n");
   execFileSync(desktop, ["--headless", "--replay", path.join(dir, "replay.txt"),
                          "--user-data-dir", path.join(dir, "desktop-data")]);
-  return ["first", "after_ok", "guitar"].map((n) => readFileSync(path.join(dir, n + ".png")));
+  return ["first", "after_ok", "guitar", "exit"].map((n) =>
+    readFileSync(path.join(dir, n + ".png")));
 }
 
 // The sample starts a desktop headless replay hears for three fingers landing on the neck, as
@@ -227,10 +230,6 @@ async function main() {
       await touch(page, 212, 776);  // latency_note/card/btn_ok
       await settle(page);
       shots.push(await page_shot(page));
-      const sound_after = await sound();
-      // Headless Chromium starts sound without a gesture, so only the outcome is seen here.
-      check(sound_after === "running 44100", "the sound runs at 44.1 kHz after the first touches",
-            `before ${sound_before}, after ${sound_after}`);
       // An untouched screen draws nothing, and runs no frames once its timers are done.
       const counts = () => page.evaluate(() => [Module._tavrin_frames_run(),
                                                 Module._tavrin_frames_drawn()]);
@@ -240,13 +239,21 @@ async function main() {
       check(after[1] === before[1] && after[0] - before[0] <= 2,
             "a still guitar screen draws nothing and runs (almost) no frames",
             `frames run ${before[0]} -> ${after[0]}, drawn ${before[1]} -> ${after[1]}`);
+      // The phone's back gesture: the page's history steps back.
+      await page.evaluate(() => history.back());
+      await settle(page);
+      shots.push(await page_shot(page));
+      const sound_after = await sound();
+      // Headless Chromium starts sound without a gesture, so only the outcome is seen here.
+      check(sound_after === "running 44100", "the sound runs at 44.1 kHz after the first touches",
+            `before ${sound_before}, after ${sound_after}`);
       const got = await decode(browser, shots);
       for (let i = 0; i < shots.length; i++) writeFileSync(path.join(work, `web_${i}.png`), shots[i]);
       check(luma_spread(got[0]) > 20, "the first frame is drawn (not a blank canvas)",
             `luma spread ${luma_spread(got[0]).toFixed(1)}`);
       const names = ["the first-start dialog", "the sound-delay note after OK",
-                     "the guitar screen after both OKs"];
-      for (let i = 0; i < 3; i++) {
+                     "the guitar screen after both OKs", "the exit dialog after the back gesture"];
+      for (let i = 0; i < names.length; i++) {
         const d = difference(got[i], reference[i]);
         const others = reference.filter((_, j) => j !== i).map((r) => difference(got[i], r));
         check(d < 2.5 && others.every((o) => o > d * 2 + 2),
