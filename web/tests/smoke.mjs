@@ -288,9 +288,12 @@ async function main() {
 
     // What the player chose stays after a reload: "Don't show again" on the sound-delay note,
     // then a reload shows what the desktop's second start with the same documents shows.
+    // (A server of its own, stopped for the start without a network below.)
+    const own_server = children.length;
+    const own = await serve([]);
     const kept = await (await browser.createBrowserContext()).newPage();
     await kept.setViewport(VIEW);
-    await kept.goto(isolated);
+    await kept.goto(own);
     await kept.waitForFunction(() => document.documentElement.dataset.state !== "loading",
                                {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
     await settle(kept);
@@ -312,12 +315,42 @@ async function main() {
           "after a reload the documents are still there: the second start shows no dialog",
           `difference ${d_second.toFixed(2)} to the desktop's second start, ` +
           `${d_first.toFixed(2)} to a first start`);
+    // Without a network (the server gone) the kept build starts, with the documents.
+    children[own_server].kill();
+    await new Promise((r) => children[own_server].once("exit", r));
+    await kept.reload();
+    await kept.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                               {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(kept);
+    const [offline] = await decode(browser, [await page_shot(kept)]);
+    const d_offline = difference(offline, want_second);
+    check(d_offline < 2.5, "without a network the page starts from what its service worker kept",
+          `state ${await kept.evaluate(() => document.documentElement.dataset.state)}, ` +
+          `difference ${d_offline.toFixed(2)} to the desktop's second start`);
     await kept.close();
 
-    const bare = await browser.newPage();
+    // A host that sends no isolation headers: the service worker adds them, the page reloads
+    // once through it and runs.
+    const hosted = await (await browser.createBrowserContext()).newPage();
+    await hosted.setViewport(VIEW);
+    await hosted.goto(plain);
+    await hosted.waitForFunction(() => ["running", "unsupported", "stopped"].includes(
+                                   document.documentElement.dataset.state),
+                                 {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    const hosted_state = await hosted.evaluate(() =>
+      `${document.documentElement.dataset.state} isolated ${self.crossOriginIsolated}`);
+    check(hosted_state === "running isolated true",
+          "on a host without the isolation headers the service worker makes the page run",
+          hosted_state);
+    await hosted.close();
+
+    // Where no service worker can help (here: bypassed), the page says what is missing.
+    const bare = await (await browser.createBrowserContext()).newPage();
     await bare.setViewport(VIEW);
+    await bare.setBypassServiceWorker(true);
     await bare.goto(plain);
-    await bare.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+    await bare.waitForFunction(() => ["running", "unsupported", "stopped"].includes(
+                                 document.documentElement.dataset.state),
                                {timeout: 20000, polling: 100}).catch(() => {});
     const said = await bare.evaluate(() => ({
       state: document.documentElement.dataset.state,
