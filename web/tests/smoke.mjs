@@ -1,52 +1,17 @@
-// The browser build in headless Chromium (Debian's, driven by puppeteer-core): the page served
-// cross-origin isolated starts the app and draws its first frame; touches answer the first-start
-// dialogs, and after each the page shows what the desktop build's headless replay of the same taps
-// draws; the page served without the isolation headers says what is missing instead of staying
-// blank. Prints the first-frame time. Usage: node smoke.mjs (from anywhere; paths are the tree's).
+// The page as a player meets it, in headless Chromium: served cross-origin isolated it starts the
+// app and draws; touches answer the first-start dialogs and the back gesture opens the exit
+// dialog, each as the desktop's headless replay of the same steps draws it; three fingers start
+// the desktop's samples; a still screen draws nothing; a choice survives a reload, also without a
+// network; on a host without the isolation headers the service worker makes it run, and without
+// the service worker the page says what is missing. Prints the first-frame time.
 
-import {spawn, execFileSync} from "node:child_process";
+import {execFileSync} from "node:child_process";
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {fileURLToPath} from "node:url";
-import puppeteer from "puppeteer-core";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
-const desktop = path.join(root, "build/release/tavrin");
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-// The phone the page is tried on: portrait, 360 x 640 CSS pixels at density 2, so the canvas has
-// the frame's 720 x 1280 pixels and shots compare pixel for pixel with the desktop's.
-const VIEW = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
-const START_TIMEOUT_MS = 90000;
-
-let failures = 0;
-let passes = 0;
-function check(ok, what, detail = "") {
-  if (ok) {
-    passes++;
-    console.log(`ok: ${what}${detail ? ` (${detail})` : ""}`);
-  } else {
-    failures++;
-    console.log(`FAILED: ${what}${detail ? ` (${detail})` : ""}`);
-  }
-}
-
-const children = [];
-function serve(extra) {
-  return new Promise((resolve, reject) => {
-    const child = spawn("python3", [path.join(root, "scripts/serve_web"), "--port", "0", ...extra],
-                        {stdio: ["ignore", "pipe", "inherit"]});
-    children.push(child);
-    let out = "";
-    child.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/http:\/\/[0-9.]+:\d+\//);
-      if (m) resolve(m[0]);
-    });
-    child.on("exit", (code) => reject(new Error(`serve_web ended (${code}): ${out}`)));
-  });
-}
+import {START_TIMEOUT_MS, VIEW, check, children, decode, desktop, difference, failed, finish,
+        launch, luma_spread, serve} from "./support.mjs";
 
 // The desktop's own picture of the same moments: a headless replay of the same taps.
 function desktop_shots(dir) {
@@ -99,47 +64,6 @@ function desktop_second_start(dir) {
   return ["second_start", "first_start"].map((n) => readFileSync(path.join(dir, n + ".png")));
 }
 
-// Pixels of PNG images, decoded by the browser itself.
-async function decode(browser, pngs) {
-  const page = await browser.newPage();
-  const out = await page.evaluate(async (list) => {
-    const result = [];
-    for (const b64 of list) {
-      const img = new Image();
-      img.src = "data:image/png;base64," + b64;
-      await img.decode();
-      const c = new OffscreenCanvas(img.width, img.height);
-      const ctx = c.getContext("2d");
-      ctx.drawImage(img, 0, 0);
-      const d = ctx.getImageData(0, 0, img.width, img.height).data;
-      result.push({w: img.width, h: img.height, rgba: Array.from(d)});
-    }
-    return result;
-  }, pngs.map((b) => Buffer.from(b).toString("base64")));
-  await page.close();
-  return out;
-}
-
-function luma_spread(img) {
-  let sum = 0, sum2 = 0;
-  const n = img.w * img.h;
-  for (let i = 0; i < img.rgba.length; i += 4) {
-    const y = 0.299 * img.rgba[i] + 0.587 * img.rgba[i + 1] + 0.114 * img.rgba[i + 2];
-    sum += y;
-    sum2 += y * y;
-  }
-  return Math.sqrt(Math.max(0, sum2 / n - (sum / n) ** 2));
-}
-
-// Mean difference per colour channel (0..255); Infinity when the sizes differ.
-function difference(a, b) {
-  if (a.w !== b.w || a.h !== b.h) return Infinity;
-  let total = 0;
-  for (let i = 0; i < a.rgba.length; i += 4)
-    for (let c = 0; c < 3; c++) total += Math.abs(a.rgba[i + c] - b.rgba[i + c]);
-  return total / (a.w * a.h * 3);
-}
-
 async function touch(page, frame_x, frame_y) {
   // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
   const cdp = await page.createCDPSession();
@@ -184,11 +108,7 @@ async function page_shot(page) {
 
 async function main() {
   const work = mkdtempSync(path.join(tmpdir(), "tavrin-web-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-  });
+  const browser = await launch();
   try {
     const [isolated, plain] = await Promise.all([serve([]), serve(["--no-isolation"])]);
     const reference = await decode(browser, desktop_shots(work));
@@ -361,18 +281,16 @@ async function main() {
           /Cross-Origin-Opener-Policy/.test(said.text),
           "without cross-origin isolation the page says what is missing", JSON.stringify(said));
     await bare.close();
-    if (failures === 0) rmSync(work, {recursive: true, force: true});
+    if (!failed()) rmSync(work, {recursive: true, force: true});
     else console.log(`pictures kept in ${work}`);
   } finally {
     await browser.close();
-    for (const child of children) child.kill();
   }
-  console.log(`${passes} passed, ${failures} failed`);
-  process.exit(failures ? 1 : 0);
+  finish();
 }
 
 main().catch((e) => {
   console.error(e);
-  for (const child of children) child.kill();
-  process.exit(1);
+  check(false, "the test ran to its end");
+  finish();
 });
