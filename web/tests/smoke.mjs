@@ -2,7 +2,7 @@
 // app and draws; touches answer the first-start dialogs and the back gesture opens the exit
 // dialog, each as the desktop's headless replay of the same steps draws it; three fingers start
 // the desktop's samples; a still screen draws nothing; a choice survives a reload, also without a
-// network; on a host without the isolation headers the service worker makes it run, and without
+// network; a reload mid-take offers the take back; on a host without the isolation headers the service worker makes it run, and without
 // the service worker the page says what is missing. Prints the first-frame time.
 
 import {execFileSync} from "node:child_process";
@@ -248,6 +248,58 @@ async function main() {
           `state ${await kept.evaluate(() => document.documentElement.dataset.state)}, ` +
           `difference ${d_offline.toFixed(2)} to the desktop's second start`);
     await kept.close();
+
+    // A reload in the middle of a take offers it back, as a start after a kill does on the
+    // desktop, and keeping it lists it with what was played.
+    const taking = await (await browser.createBrowserContext()).newPage();
+    await taking.setViewport(VIEW);
+    await taking.goto(isolated);
+    await taking.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                 {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(taking);
+    await touch(taking, 360, 860);  // msg_dialog/dialog/btn_ok
+    await settle(taking);
+    await touch(taking, 212, 776);  // latency_note/card/btn_ok
+    await settle(taking);
+    await touch(taking, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
+    await new Promise((r) => setTimeout(r, 4000));
+    await fingers(taking, [[300, 300]]);
+    await new Promise((r) => setTimeout(r, 1500));
+    const stored = await taking.evaluate(() => Module.documentsStored || 0);
+    await taking.waitForFunction((n) => (Module.documentsStored || 0) > n, {timeout: 10000},
+                                 stored).catch(() => {});
+    await taking.reload();
+    await taking.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                 {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(taking);
+    await touch(taking, 212, 776);  // latency_note/card/btn_ok
+    await settle(taking);
+    await touch(taking, 212, 776);  // recover_take/card/btn_keep
+    await settle(taking);
+    const recovered = await taking.evaluate(() => {
+      const dir = "/home/web_user/.local/share/tavrin";
+      const names = FS.readdir(dir).filter((n) => n.endsWith(".wav"));
+      const data = names.length ? FS.readFile(dir + "/" + names[0]) : new Uint8Array(12);
+      const view = new DataView(data.buffer, data.byteOffset, data.length);
+      let pcm = new Int16Array(0);
+      for (let at = 12; at + 8 <= data.length;) {
+        const id = String.fromCharCode(...data.subarray(at, at + 4));
+        const size = view.getUint32(at + 4, true);
+        if (id === "data") {
+          pcm = new Int16Array(data.slice(at + 8, at + 8 + size).buffer);
+          break;
+        }
+        at += 8 + size + (size & 1);
+      }
+      let loudest = 0;
+      for (const v of pcm) loudest = Math.max(loudest, Math.abs(v));
+      return {names, seconds: pcm.length / 2 / 44100, loudest};
+    });
+    check(recovered.names.length === 1 && /^take recovered/.test(recovered.names[0]) &&
+          recovered.seconds > 2 && recovered.loudest > 1000,
+          "a reload in the middle of a take offers it back, and the kept take holds the note",
+          JSON.stringify(recovered));
+    await taking.close();
 
     // A host that sends no isolation headers: the service worker adds them, the page reloads
     // once through it and runs.
