@@ -43,6 +43,7 @@
 #include "scenes/app/start_screen.h"
 #include "scenes/guitar/volume_control.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/audio/backends/web_audio_device.h"
 #include "platform/shell/web_shell.h"
 #endif
 
@@ -124,7 +125,11 @@ int run_app(const shell::CommandLine& cl) {
     // Headless: rendered on this thread, frame by frame. Desktop: the sound card, or a silent
     // clock where there is none.
     std::optional<audio::OfflineRenderer> offline;
+#ifdef __EMSCRIPTEN__
+    std::optional<audio::WebAudioDevice> device;
+#else
     std::optional<audio::SdlAudioDevice> device;
+#endif
     std::optional<audio::NullAudioDevice> no_device;
     std::string sound_off;  // why the window plays no sound
     if (headless) {

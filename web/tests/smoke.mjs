@@ -140,8 +140,8 @@ async function main() {
       await settle(page);
       const shots = [await page_shot(page)];
       const sound = () => page.evaluate(() => {
-        const ctx = Module.SDL2 && Module.SDL2.audioContext;
-        return ctx ? `${ctx.state} ${ctx.sampleRate}` : "none";
+        const audio = Module.tavrinAudio;
+        return audio ? `${audio.context.state} ${audio.context.sampleRate}` : "none";
       });
       const sound_before = await sound();
       await touch(page, 360, 860);  // msg_dialog/dialog/btn_ok
@@ -197,8 +197,25 @@ async function main() {
     await settle(traced);
     await touch(traced, 212, 776);
     await settle(traced);
+    const before_fingers = await traced.evaluate(() => {
+      Module.tavrinAudio.onsets.length = 0;
+      return performance.now();
+    });
     await fingers(traced, FINGERS);
     await settle(traced);
+    // The worklet plays it: sound starts after the touch, with the lead it keeps ready.
+    const played = await traced.evaluate((t0) => {
+      const a = Module.tavrinAudio;
+      const [taken, rendered, underruns, lead] = a.counts();
+      return {onset_ms: a.onsets.length ? a.onsets[0].page - t0 : null, taken, rendered,
+              underruns, lead, latency_ms: 1000 * (a.context.baseLatency +
+                                                   (a.context.outputLatency || 0))};
+    }, before_fingers);
+    check(played.onset_ms !== null && played.onset_ms < 200 && played.taken > 44100,
+          "the fingers are heard through the audio worklet", JSON.stringify(played));
+    if (played.onset_ms !== null)
+      console.log(`touch to the worklet's first sounding block: ${played.onset_ms.toFixed(1)} ms ` +
+                  `(lead ${played.lead} frames; the browser adds ${played.latency_ms.toFixed(1)} ms)`);
     const want = desktop_sample_starts(work);
     const heard = sample_starts(trace);
     check(want.length === 3 && JSON.stringify(heard) === JSON.stringify(want),
