@@ -1,7 +1,7 @@
 // The page's sound output: plays what the app's audio thread rendered into its ring in the
 // program's shared memory (WebAudioDevice::Ring: read, write and underrun counts, the ring's
-// length in frames, the render thread's lead, then from byte 32 interleaved stereo floats). Each quantum taken wakes the audio thread,
-// which is waiting on the read count to render the next block.
+// length in frames, the render thread's lead, then from byte 32 interleaved stereo floats). Each
+// quantum taken wakes the audio thread, which waits on the read count to render the next block.
 
 class TavrinOutput extends AudioWorkletProcessor {
   constructor(options) {

@@ -13,6 +13,7 @@
 #include "platform/input/sdl_accelerometer.h"
 #include "platform/input/sdl_input.h"
 #include "platform/input/touch_coalescer.h"
+#include "platform/os/web_services.h"
 #include "platform/render/sdl_canvas.h"
 
 namespace tavrin::shell {
@@ -272,6 +273,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tavrin_frames_drawn() {
 RunResult run_page(scene::SceneTree& tree, const WindowOptions& options) {
   auto page = std::make_unique<Page>(tree, options);
   if (std::string error; !page->open(&error)) return {1, error};
+  // The page's clipboard, new tabs, share sheet and downloads instead of the desktop's.
+  os::install_services(os::make_web_services([&tree] { tree.quit(); }));
+  os::install_share_plugin(os::make_web_share_plugin());
   running = &page->result();
   // The caller's stack (the app's engine and documents) stays as it is until the app quits;
   // between steps the browser has the thread.

@@ -2,11 +2,13 @@
 // app and draws; touches answer the first-start dialogs and the back gesture opens the exit
 // dialog, each as the desktop's headless replay of the same steps draws it; three fingers start
 // the desktop's samples; a still screen draws nothing; a choice survives a reload, also without a
-// network; a reload mid-take offers the take back; on a host without the isolation headers the service worker makes it run, and without
-// the service worker the page says what is missing. Prints the first-frame time.
+// network; a reload mid-take offers the take back; a take given a typed name, saved and shared
+// is downloaded whole, and sharing the app fills the clipboard; on a host without the isolation
+// headers the service worker makes the page run, and without the service worker the page says
+// what is missing. Prints the first-frame time and the touch-to-sound time.
 
 import {execFileSync} from "node:child_process";
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import path from "node:path";
 
@@ -55,7 +57,8 @@ function desktop_second_start(dir) {
   const data = path.join(dir, "second-data");
   const run = (name, lines) => {
     writeFileSync(path.join(dir, name), lines.join("\n") + "\n");
-    execFileSync(desktop, ["--headless", "--replay", path.join(dir, name), "--user-data-dir", data]);
+    execFileSync(desktop, ["--headless", "--replay", path.join(dir, name),
+                           "--user-data-dir", data]);
   };
   run("first_start.txt", ["2.0 shot " + path.join(dir, "first_start.png"),
                           "2.1 tap msg_dialog/dialog/btn_ok",
@@ -168,7 +171,8 @@ async function main() {
       check(sound_after === "running 44100", "the sound runs at 44.1 kHz after the first touches",
             `before ${sound_before}, after ${sound_after}`);
       const got = await decode(browser, shots);
-      for (let i = 0; i < shots.length; i++) writeFileSync(path.join(work, `web_${i}.png`), shots[i]);
+      for (let i = 0; i < shots.length; i++)
+        writeFileSync(path.join(work, `web_${i}.png`), shots[i]);
       check(luma_spread(got[0]) > 20, "the first frame is drawn (not a blank canvas)",
             `luma spread ${luma_spread(got[0]).toFixed(1)}`);
       const names = ["the first-start dialog", "the sound-delay note after OK",
@@ -178,7 +182,8 @@ async function main() {
         const others = reference.filter((_, j) => j !== i).map((r) => difference(got[i], r));
         check(d < 2.5 && others.every((o) => o > d * 2 + 2),
               `${names[i]} looks as on the desktop`,
-              `difference ${d.toFixed(2)}, to the other moments ${others.map((o) => o.toFixed(2))}`);
+              `difference ${d.toFixed(2)}, ` +
+              `to the other moments ${others.map((o) => o.toFixed(2))}`);
       }
     }
     check(errors.length === 0, "no error on the page's console", errors.slice(-3).join(" | "));
@@ -215,7 +220,8 @@ async function main() {
           "the fingers are heard through the audio worklet", JSON.stringify(played));
     if (played.onset_ms !== null)
       console.log(`touch to the worklet's first sounding block: ${played.onset_ms.toFixed(1)} ms ` +
-                  `(lead ${played.lead} frames; the browser adds ${played.latency_ms.toFixed(1)} ms)`);
+                  `(lead ${played.lead} frames; ` +
+                  `the browser adds ${played.latency_ms.toFixed(1)} ms)`);
     const want = desktop_sample_starts(work);
     const heard = sample_starts(trace);
     check(want.length === 3 && JSON.stringify(heard) === JSON.stringify(want),
@@ -317,6 +323,67 @@ async function main() {
           "a reload in the middle of a take offers it back, and the kept take holds the note",
           JSON.stringify(recovered));
     await taking.close();
+
+    // A take recorded, named by typing and saved is listed, and sharing it (no share sheet in
+    // this browser) downloads the stored file; sharing the app copies its text to the clipboard.
+    const sharing_context = await browser.createBrowserContext();
+    await sharing_context.overridePermissions(new URL(isolated).origin,
+                                              ["clipboard-read", "clipboard-sanitized-write"]);
+    const downloads = path.join(work, "downloads");
+    mkdirSync(downloads);
+    const browser_cdp = await browser.target().createCDPSession();
+    await browser_cdp.send("Browser.setDownloadBehavior",
+                           {behavior: "allow", downloadPath: downloads,
+                            browserContextId: sharing_context.id});
+    const sharing = await sharing_context.newPage();
+    await sharing.setViewport(VIEW);
+    await sharing.goto(isolated);
+    await sharing.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                  {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    const step = async (x, y) => {
+      await touch(sharing, x, y);
+      await settle(sharing);
+    };
+    await settle(sharing);
+    await step(360, 860);  // msg_dialog/dialog/btn_ok
+    await step(212, 776);  // latency_note/card/btn_ok
+    await touch(sharing, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
+    await new Promise((r) => setTimeout(r, 3500));
+    await fingers(sharing, [[300, 300]]);
+    await step(54, 1223);  // neck_setup/buttons/gui/btn_neck_setup: stop, the save popup
+    await step(304, 564);  // record_popup/popup/rec_name
+    await sharing.keyboard.type("first take");
+    await settle(sharing);
+    await step(544, 740);  // record_popup/popup/rec_save
+    await step(54, 1223);  // neck_setup/buttons/gui/btn_neck_setup: the setup panel
+    await step(144, 1088);  // neck_setup/setup/btn_playlist
+    await step(360, 240);  // record_playlist/scroll/list/1
+    await step(524, 1184);  // record_playlist/transport/btn_share
+    const downloaded = path.join(downloads, "first take.wav");
+    for (let i = 0; i < 50 && !existsSync(downloaded); i++)
+      await new Promise((r) => setTimeout(r, 100));
+    const saved = await sharing.evaluate(() => {
+      try {
+        return Array.from(FS.readFile("/home/web_user/.local/share/tavrin/first take.wav"));
+      } catch (e) {
+        return null;
+      }
+    });
+    const got_file = existsSync(downloaded) ? readFileSync(downloaded) : null;
+    check(saved !== null && saved.length > 44100 && got_file !== null &&
+          Buffer.from(saved).equals(got_file),
+          "a take named and saved in the page is listed, and sharing it downloads it whole",
+          `stored ${saved ? saved.length : "none"} bytes, downloaded ` +
+          `${got_file ? got_file.length : "nothing"}`);
+    await step(60, 80);  // record_playlist/btn_exit
+    await sharing.evaluate(() => history.back());  // the exit dialog
+    await settle(sharing);
+    await step(360, 752);  // exit_dialog/dialog/bt_share
+    const copied = await sharing.evaluate(() => navigator.clipboard.readText())
+      .catch((e) => `${e}`);
+    check(/^I found this Tavrin App/.test(copied) && copied.includes("example.org/tavrin"),
+          "sharing the app puts its text on the clipboard", JSON.stringify(copied));
+    await sharing.close();
 
     // A host that sends no isolation headers: the service worker adds them, the page reloads
     // once through it and runs.
