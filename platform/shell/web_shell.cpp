@@ -40,7 +40,7 @@ EM_ASYNC_JS(int, wait_for_frame_or_input, (double wait_ms), {
   const landing = ["touchstart", "touchend", "touchcancel", "mousedown", "mouseup", "keydown",
                    "popstate"];
   const other = ["touchmove", "mousemove", "wheel", "keyup", "resize", "focus", "blur",
-                 "visibilitychange", "devicemotion"];
+                 "visibilitychange"];
   function first_of(types, timeout_ms, frame) {
     return new Promise((resolve) => {
       let timer = 0, request = 0;
