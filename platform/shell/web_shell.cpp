@@ -82,8 +82,8 @@ Placement place(SDL_Window* window, SDL_Renderer* renderer) {
   return p;
 }
 
-// The page's whole run: everything a frame needs lives here, on the heap, because the browser
-// calls each frame from its own event loop, not from a loop of ours.
+// What the page's frames need, in one object on the heap: its input, its frame step and its
+// drawing, each called between two turns of the browser's event loop.
 class Page {
  public:
   Page(scene::SceneTree& tree, const WindowOptions& options) : tree_(tree), options_(options) {}

@@ -105,6 +105,17 @@ async function settle(page, quiet_ms = 600, limit_ms = 20000) {
   }
 }
 
+// Waits until the take after the count-in is being written, however slow the machine.
+async function recording(page) {
+  await page.waitForFunction(() => {
+    try {
+      return FS.stat("/home/web_user/.local/share/tavrin/recording_in_progress.take").size > 4096;
+    } catch (e) {
+      return false;
+    }
+  }, {timeout: 20000, polling: 100}).catch(() => {});
+}
+
 async function page_shot(page) {
   return page.screenshot({type: "png", clip: {x: 0, y: 0, width: 360, height: 640}});
 }
@@ -285,7 +296,7 @@ async function main() {
     await touch(taking, 212, 776);  // latency_note/card/btn_ok
     await settle(taking);
     await touch(taking, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
-    await new Promise((r) => setTimeout(r, 4000));
+    await recording(taking);
     await fingers(taking, [[300, 300]]);
     await new Promise((r) => setTimeout(r, 1500));
     const stored = await taking.evaluate(() => Module.documentsStored || 0);
@@ -319,7 +330,7 @@ async function main() {
       return {names, seconds: pcm.length / 2 / 44100, loudest};
     });
     check(recovered.names.length === 1 && /^take recovered/.test(recovered.names[0]) &&
-          recovered.seconds > 2 && recovered.loudest > 1000,
+          recovered.seconds > 1 && recovered.loudest > 1000,
           "a reload in the middle of a take offers it back, and the kept take holds the note",
           JSON.stringify(recovered));
     await taking.close();
@@ -348,7 +359,7 @@ async function main() {
     await step(360, 860);  // msg_dialog/dialog/btn_ok
     await step(212, 776);  // latency_note/card/btn_ok
     await touch(sharing, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
-    await new Promise((r) => setTimeout(r, 3500));
+    await recording(sharing);
     await fingers(sharing, [[300, 300]]);
     await step(54, 1223);  // neck_setup/buttons/gui/btn_neck_setup: stop, the save popup
     await step(304, 564);  // record_popup/popup/rec_name
