@@ -45,6 +45,10 @@
 #include "scenes/settings/help.h"
 #include "scenes/settings/percussion_setting.h"
 #include "scenes/settings/setting.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/audio/backends/web_audio_device.h"
+#include "platform/shell/web_shell.h"
+#endif
 
 namespace tavrin::app {
 
@@ -121,7 +125,11 @@ class AppRun {
   // Headless: rendered on this thread, frame by frame. Desktop: the sound card, or a silent
   // clock where there is none.
   std::optional<audio::OfflineRenderer> offline_;
+#ifdef __EMSCRIPTEN__
+  std::optional<audio::WebAudioDevice> device_;
+#else
   std::optional<audio::SdlAudioDevice> device_;
+#endif
   std::optional<audio::NullAudioDevice> no_device_;
   std::string sound_off_;  // why the window plays no sound
   std::unique_ptr<scene::SceneTree> tree_;
@@ -288,7 +296,11 @@ void AppRun::run_window(std::function<void()> after_frame) {
     popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
                                      : "The screenshot was not saved: " + error);
   };
+#ifdef __EMSCRIPTEN__
+  result_ = shell::run_page(*tree_, options);
+#else
   result_ = shell::run_window(*tree_, options);
+#endif
 }
 
 // Screens and their players go first, then the shared state, then the engine they play on.

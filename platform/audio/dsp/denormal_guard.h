@@ -22,7 +22,8 @@ class DenormalGuard {
     _mm_setcsr(saved_);
   }
 #else
-  DenormalGuard() = default;
+  // Nothing to set (WebAssembly has no such mode); user-provided, so a guard is not "unused".
+  DenormalGuard() {}
 #endif
   DenormalGuard(const DenormalGuard&) = delete;
   DenormalGuard& operator=(const DenormalGuard&) = delete;

@@ -1,0 +1,117 @@
+#include "platform/os/web_services.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace tavrin::os {
+
+namespace {
+
+// clang-format off
+EM_JS(int, open_address, (const char* address), {
+  const w = window.open(UTF8ToString(address), "_blank");
+  if (!w) return 0;
+  w.opener = null;
+  return 1;
+});
+
+// The copy a user's touch allows, answered at once (the asynchronous clipboard would answer
+// after the app has said what happened).
+EM_JS(int, copy_text, (const char* text), {
+  const field = document.createElement("textarea");
+  field.value = UTF8ToString(text);
+  field.setAttribute("readonly", "");
+  field.style.position = "fixed";
+  field.style.opacity = "0";
+  document.body.appendChild(field);
+  const focused = document.activeElement;
+  field.select();
+  let copied = false;
+  try {
+    copied = document.execCommand("copy");
+  } catch (e) {
+  }
+  field.remove();
+  if (focused && focused.focus) focused.focus();
+  return copied ? 1 : 0;
+});
+
+// 1: handed to the share sheet, 2: downloaded, 0: neither could start.
+EM_JS(int, share_file_in_page, (const char* path, const char* name, const char* title), {
+  let file;
+  try {
+    file = new File([FS.readFile(UTF8ToString(path))], UTF8ToString(name), {type: "audio/wav"});
+  } catch (e) {
+    if (Module.onNotice) Module.onNotice("The take could not be shared (" + e + ").");
+    return 0;
+  }
+  if (navigator.canShare && navigator.share && navigator.canShare({files: [file]})) {
+    navigator.share({files: [file], title: UTF8ToString(title)}).catch(() => {});
+    return 1;
+  }
+  const url = URL.createObjectURL(file);
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = file.name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  return 2;
+});
+
+EM_JS(int, share_text_in_page, (const char* title, const char* text), {
+  if (!navigator.share) return 0;
+  navigator.share({title: UTF8ToString(title), text: UTF8ToString(text)}).catch(() => {});
+  return 1;
+});
+// clang-format on
+
+class WebServices final : public SystemServices {
+ public:
+  explicit WebServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
+  void quit() override {
+    if (on_quit_) on_quit_();
+  }
+  bool open_url(std::string_view address) override {
+    return !address.empty() && open_address(std::string(address).c_str()) != 0;
+  }
+  bool set_clipboard_text(std::string_view text) override {
+    memory_ = std::string(text);
+    return copy_text(memory_.c_str()) != 0;
+  }
+  std::string clipboard_text() override { return memory_; }
+
+ private:
+  std::function<void()> on_quit_;
+  std::string memory_;
+};
+
+class WebSharePlugin final : public SharePlugin {
+ public:
+  // The share sheet and the download are each their own answer: nothing more to tell.
+  FileShareResult share_file(const std::filesystem::path& file,
+                             std::string_view chooser_title) override {
+    share_file_in_page(file.c_str(), file.filename().c_str(), std::string(chooser_title).c_str());
+    return {};
+  }
+  std::string share_text(std::string_view title, std::string_view, std::string_view text) override {
+    const std::string message(text);
+    if (share_text_in_page(std::string(title).c_str(), message.c_str())) return {};
+    return set_clipboard_text(message) ? "Copied to the clipboard"
+                                       : "Could not reach the clipboard";
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<SystemServices> make_web_services(std::function<void()> on_quit) {
+  return std::make_unique<WebServices>(std::move(on_quit));
+}
+
+std::unique_ptr<SharePlugin> make_web_share_plugin() {
+  return std::make_unique<WebSharePlugin>();
+}
+
+}  // namespace tavrin::os

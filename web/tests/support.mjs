@@ -1,0 +1,101 @@
+// What the browser tests share: the tree's paths, Debian's Chromium driven by puppeteer-core, the
+// page's server (scripts/serve_web on a free port), pictures decoded by the browser, and the
+// counting of checks.
+
+import {spawn} from "node:child_process";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+import puppeteer from "puppeteer-core";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const desktop = path.join(root, "build/release/tavrin");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// The phone the page is tried on: portrait, 360 x 640 CSS pixels at density 2, so the canvas has
+// the frame's 720 x 1280 pixels and shots compare pixel for pixel with the desktop's.
+export const VIEW = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+export const START_TIMEOUT_MS = 90000;
+
+let failures = 0;
+let passes = 0;
+export function check(ok, what, detail = "") {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}${detail ? ` (${detail})` : ""}`);
+}
+export function failed() {
+  return failures > 0;
+}
+
+export function launch() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+}
+
+// The servers started, stopped at the end (or earlier by whoever started one).
+export const children = [];
+export function serve(extra) {
+  return new Promise((resolve, reject) => {
+    const child = spawn("python3", [path.join(root, "scripts/serve_web"), "--port", "0", ...extra],
+                        {stdio: ["ignore", "pipe", "inherit"]});
+    children.push(child);
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/https?:\/\/[0-9.]+:\d+\//);
+      if (m) resolve(m[0]);
+    });
+    child.on("exit", (code) => reject(new Error(`serve_web ended (${code}): ${out}`)));
+  });
+}
+
+// The closing line, the servers stopped, and the exit status.
+export function finish() {
+  for (const child of children) child.kill();
+  console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+// Pixels of PNG images, decoded by the browser itself.
+export async function decode(browser, pngs) {
+  const page = await browser.newPage();
+  const out = await page.evaluate(async (list) => {
+    const result = [];
+    for (const b64 of list) {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const ctx = c.getContext("2d");
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, img.width, img.height).data;
+      result.push({w: img.width, h: img.height, rgba: Array.from(d)});
+    }
+    return result;
+  }, pngs.map((b) => Buffer.from(b).toString("base64")));
+  await page.close();
+  return out;
+}
+
+export function luma_spread(img) {
+  let sum = 0, sum2 = 0;
+  const n = img.w * img.h;
+  for (let i = 0; i < img.rgba.length; i += 4) {
+    const y = 0.299 * img.rgba[i] + 0.587 * img.rgba[i + 1] + 0.114 * img.rgba[i + 2];
+    sum += y;
+    sum2 += y * y;
+  }
+  return Math.sqrt(Math.max(0, sum2 / n - (sum / n) ** 2));
+}
+
+// Mean difference per colour channel (0..255); Infinity when the sizes differ.
+export function difference(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return Infinity;
+  let total = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    for (let c = 0; c < 3; c++) total += Math.abs(a.rgba[i + c] - b.rgba[i + c]);
+  return total / (a.w * a.h * 3);
+}
+
