@@ -62,6 +62,12 @@ std::shared_ptr<UrlOpening> decided_opening(bool opened) {
   return std::make_shared<Decided>(opened);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page runs no programs: the browser services open addresses themselves.
+std::shared_ptr<UrlOpening> run_opener(const std::string&, std::string_view, double) {
+  return decided_opening(false);
+}
+#else
 std::shared_ptr<UrlOpening> run_opener(const std::string& program, std::string_view address,
                                        double grace_seconds) {
   if (program.empty() || address.empty()) return decided_opening(false);
@@ -92,5 +98,6 @@ std::shared_ptr<UrlOpening> run_opener(const std::string& program, std::string_v
   }).detach();
   return std::make_shared<RunningOpener>(std::move(state), grace_seconds);
 }
+#endif
 
 }  // namespace tavrin::os
