@@ -44,11 +44,19 @@ UserDataDir::UserDataDir(fs::path dir) {
 bool UserDataDir::ensure_exists(std::string* error) const {
   std::error_code ec;
   if (fs::is_directory(dir_, ec)) return true;
-  fs::create_directories(dir_, ec);
-  if (ec) {
-    if (error) *error = ec.message();
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = dir_.string() + ": " + why;
     return false;
+  };
+  // Something that is not a folder stands there: said by what it is.
+  if (struct stat st{}; ::stat(dir_.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return fail("is a file, not a folder");
+    if (S_ISFIFO(st.st_mode)) return fail("is a FIFO, not a folder");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return fail("is a device, not a folder");
+    return fail("is not a folder");
   }
+  fs::create_directories(dir_, ec);
+  if (ec) return fail("cannot be made (" + ec.message() + ")");
   fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace, ec);
   return true;
 }

@@ -24,7 +24,8 @@ class UserDataDir {
   explicit UserDataDir(std::filesystem::path dir);
 
   const std::filesystem::path& path() const { return dir_; }
-  // Creates the directory (and its parents) when missing, private to the user.
+  // Creates the directory (and its parents) when missing, private to the user. error names the
+  // path and the cause ("/a/b: is a file, not a folder").
   bool ensure_exists(std::string* error = nullptr) const;
 
   // The absolute path of a file in the directory; empty when name is not a plain file name.

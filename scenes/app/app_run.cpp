@@ -41,6 +41,7 @@
 #include "scenes/guitar/senar.h"
 #include "scenes/settings/setting.h"
 #include "scenes/app/start_screen.h"
+#include "scenes/app/user_data_claim.h"
 #include "scenes/guitar/volume_control.h"
 
 namespace tavrin::app {
@@ -91,7 +92,9 @@ int run_app(const shell::CommandLine& cl) {
 
   storage::UserDataDir user_data(
       cl.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
-  if (std::string error; !user_data.ensure_exists(&error)) return fail(1, error);
+  storage::FolderLock folder_lock;
+  if (std::string error; !claim_user_data_folder(user_data, folder_lock, &error))
+    return fail(1, error);
   if (cl.has("--trace")) shell::set_trace_output(stdout);
   // Workers are started before the key's derivation, which holds the address space while it
   // takes its memory: the player's interpolation tables, and the stock fretboard picture (the

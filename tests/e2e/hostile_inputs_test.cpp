@@ -2,14 +2,18 @@
 // or room to write: each case ends within a few seconds with its exit status and a message that
 // names the cause, leaves an old file as it was and no partial or temporary file behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/audio/format/wav.h"
@@ -321,6 +325,102 @@ TEST(HostileInputs, WavInputsAndOutputs) {
        old_out_kept},
   };
   run_cases(cases);
+}
+
+// Every file of a folder with its size and change time to the nanosecond: equal snapshots mean
+// nothing was written, renamed, made or removed there.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    struct stat st {};
+    ::lstat(e.path().c_str(), &st);
+    out[e.path().lexically_relative(dir).string()] =
+        std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+        std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_nsec);
+  }
+  return out;
+}
+
+TEST(HostileInputs, UserDataFolders) {
+  // The folder of a first run, its lock held as that run holds it while it plays.
+  std::vector<int> held;
+  std::map<fs::path, std::map<std::string, std::string>> before;
+  const auto in_use = [&](std::string args, std::string extra = "") {
+    return [&, args, extra](const fs::path& d) {
+      EXPECT_EQ(run_tavrin("--headless --user-data-dir data", d).status, 0);
+      if (!extra.empty()) write_file(d / "run.replay", extra);
+      const int fd = ::open((d / "data" / "tavrin.lock").c_str(), O_RDWR | O_CLOEXEC);
+      EXPECT_GE(fd, 0);
+      EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+      held.push_back(fd);
+      before[d] = snapshot(d / "data");
+      return args;
+    };
+  };
+  const auto untouched = [&](const fs::path& d, const Ran&) {
+    EXPECT_EQ(snapshot(d / "data"), before[d]);
+  };
+  const std::string refused = "tavrin: Tavrin is already running with this folder: ";
+  const auto headless_with = [](std::function<void(const fs::path&)> make, std::string args) {
+    return [make, args](const fs::path& d) {
+      make(d);
+      return args;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a file as the folder",
+       headless_with([](const fs::path& d) { write_file(d / "data", "notes"); }, "--headless"),
+       "",
+       1,
+       "tavrin: cannot use the user-data folder ",
+       {},
+       [](const fs::path& d, const Ran& r) {
+         EXPECT_NE(r.err.find((d / "data").string() + ": is a file, not a folder"),
+                   std::string::npos)
+             << r.err;
+         EXPECT_EQ(read_file(d / "data"), "notes");
+       }},
+      {"a FIFO as the folder",
+       headless_with([](const fs::path& d) { make_fifo(d / "data"); }, "--headless"),
+       "",
+       1,
+       "/data: is a FIFO, not a folder",
+       {}},
+      {"a folder inside a file",
+       headless_with([](const fs::path& d) { write_file(d / "notes.txt", "notes"); },
+                     "--headless --user-data-dir notes.txt/data"),
+       "",
+       1,
+       "notes.txt/data: cannot be made (Not a directory)",
+       {"notes.txt"}},
+      {"a window",
+       in_use(""),
+       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+       1,
+       refused,
+       {},
+       untouched},
+      {"a replay",
+       in_use("--headless --replay run.replay --trace", "0.1 tap msg_dialog/dialog/btn_ok\n"),
+       "",
+       1,
+       refused,
+       {"run.replay"},
+       untouched},
+      {"a headless start", in_use("--headless"), "", 1, refused, {}, untouched},
+      {"a dump of a document",
+       in_use("--dump-document qolmex2.bin"),
+       "",
+       0,
+       "",
+       {},
+       [&](const fs::path& d, const Ran& r) {
+         EXPECT_NE(r.out.find("\"presets\""), std::string::npos) << r.out;
+         untouched(d, r);
+       }},
+  };
+  run_cases(cases);
+  for (int fd : held) ::close(fd);
 }
 
 TEST(HostileInputs, PresetFiles) {
