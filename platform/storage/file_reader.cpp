@@ -7,18 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/storage/file_io.h"
+
 namespace tavrin::storage {
 
 namespace {
-
-// What a path is when it is not a regular file, said for people.
-const char* not_a_file(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory";
-  if (S_ISFIFO(mode)) return "is a FIFO, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-  if (S_ISSOCK(mode)) return "is a socket, not a file";
-  return "is not a regular file";
-}
 
 std::string size_text(uint64_t bytes) {
   if (bytes >= MiB && bytes % MiB == 0) return std::to_string(bytes / MiB) + " MiB";
@@ -51,12 +44,12 @@ bool read_bounded(const std::filesystem::path& file, uint64_t max_bytes, bool wh
   // and a FIFO is never waited on; the check after the open catches a swap in between.
   struct stat before {};
   if (::stat(file.c_str(), &before) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(before.st_mode)) return fail(not_a_file(before.st_mode));
+  if (!S_ISREG(before.st_mode)) return fail(not_a_regular_file(before.st_mode));
   Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return fail(std::strerror(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail(not_a_file(st.st_mode));
+  if (!S_ISREG(st.st_mode)) return fail(not_a_regular_file(st.st_mode));
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (whole && size > max_bytes) return fail("is larger than " + size_text(max_bytes));
 

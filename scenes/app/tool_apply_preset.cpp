@@ -146,7 +146,8 @@ int run_apply_preset(const shell::CommandLine& cl) {
   }
   result.samples.resize(static_cast<size_t>(std::max(in_frames, heard_until)) * 2);
 
-  if (!audio::write_wav(*out, result, &error)) return fail("cannot write " + *out + ": " + error);
+  if (!audio::write_wav(*out, result, &error, storage::ExistingTarget::FileOnly))
+    return fail("cannot write " + *out + ": " + error);
   return 0;
 }
 

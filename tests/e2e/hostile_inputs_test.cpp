@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,18 @@ void run_cases(const std::vector<Case>& cases) {
 
 void make_fifo(const fs::path& p) {
   ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+}
+
+// A device node of our own in place of a file (the null device's numbers), so that a write that
+// replaced it never reaches the system's /dev/null. Only root may make one.
+bool make_device(const fs::path& p) {
+  return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+// What stands at p, as lstat sees it: the output cases check it is still there as it was.
+mode_t type_at(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
 std::string sparse_file(const fs::path& p, uintmax_t bytes) {
@@ -202,6 +215,44 @@ TEST(HostileInputs, Replays) {
              << r.out;
          EXPECT_FALSE(fs::exists(d / "data" / "qolmex2.bin"));
        }},
+      {"a shot over a FIFO",
+       [&](const fs::path& d) {
+         make_fifo(d / "a.png");
+         return replay("0.1 shot a.png\n")(d);
+       },
+       "",
+       2,
+       "run.replay: line 1: shot: cannot write a.png: is a FIFO, not a file",
+       {"a.png", "run.replay"},
+       [](const fs::path& d, const Ran&) { EXPECT_EQ(type_at(d / "a.png"), S_IFIFO); }},
+      {"a tree over a device",
+       [&](const fs::path& d) {
+         if (!make_device(d / "dump")) write_file(d / "dump", "");  // not root: see the FIFO
+         return replay("0.1 tree dump\n")(d);
+       },
+       "",
+       2,
+       "run.replay: line 1: tree: cannot write dump: is a ",
+       {"dump", "run.replay"},
+       [](const fs::path& d, const Ran& r) {
+         if (type_at(d / "dump") != S_IFCHR) GTEST_SKIP() << "no device node without root";
+         EXPECT_NE(r.err.find("cannot write dump: is a device, not a file"), std::string::npos);
+       }},
+      {"a shot over a link to a file",
+       [&](const fs::path& d) {
+         write_file(d / "old.png", "the old picture");
+         fs::create_symlink("old.png", d / "a.png");
+         return replay("0.1 shot a.png\n")(d);
+       },
+       "",
+       2,
+       "run.replay: line 1: shot: cannot write a.png: is a symbolic link (writing would replace "
+       "the link with a file)",
+       {"a.png", "old.png", "run.replay"},
+       [](const fs::path& d, const Ran&) {
+         EXPECT_EQ(type_at(d / "a.png"), S_IFLNK);
+         EXPECT_EQ(read_file(d / "old.png"), "the old picture");
+       }},
       {"a tree over a directory",
        [&](const fs::path& d) {
          fs::create_directory(d / "dump");
@@ -312,6 +363,50 @@ TEST(HostileInputs, WavInputsAndOutputs) {
        1,
        "tavrin: cannot write out.wav: Is a directory (while putting the file in place)\n",
        {"empty.json", "out.wav", "take.wav"}},
+      {"an output over a FIFO",
+       into([](const fs::path& d) { make_fifo(d / "out.wav"); }),
+       "",
+       1,
+       "tavrin: cannot write out.wav: is a FIFO, not a file\n",
+       {"empty.json", "out.wav", "take.wav"},
+       [](const fs::path& d, const Ran&) { EXPECT_EQ(type_at(d / "out.wav"), S_IFIFO); }},
+      {"an output over a device",
+       into([](const fs::path& d) {
+         if (!make_device(d / "out.wav")) make_fifo(d / "out.wav");  // not root
+       }),
+       "",
+       1,
+       "tavrin: cannot write out.wav: is a ",
+       {"empty.json", "out.wav", "take.wav"},
+       [](const fs::path& d, const Ran& r) {
+         if (type_at(d / "out.wav") != S_IFCHR) GTEST_SKIP() << "no device node without root";
+         EXPECT_NE(r.err.find("cannot write out.wav: is a device, not a file"), std::string::npos);
+       }},
+      {"an output over a link to a file",
+       into([](const fs::path& d) {
+         write_file(d / "kept.wav", "the old take");
+         fs::create_symlink("kept.wav", d / "out.wav");
+       }),
+       "",
+       1,
+       "tavrin: cannot write out.wav: is a symbolic link (writing would replace the link with a "
+       "file)\n",
+       {"empty.json", "kept.wav", "out.wav", "take.wav"},
+       [](const fs::path& d, const Ran&) {
+         EXPECT_EQ(type_at(d / "out.wav"), S_IFLNK);
+         EXPECT_EQ(read_file(d / "kept.wav"), "the old take");
+       }},
+      {"a recording of the output over a FIFO",
+       [&](const fs::path& d) {
+         make_fifo(d / "out.wav");
+         write_file(d / "run.replay", "0.5 quit\n");
+         return std::string("--headless --replay run.replay --record-output out.wav");
+       },
+       "",
+       1,
+       "tavrin: cannot write out.wav: is a FIFO, not a file\n",
+       {"out.wav", "run.replay"},
+       [](const fs::path& d, const Ran&) { EXPECT_EQ(type_at(d / "out.wav"), S_IFIFO); }},
       {"a recording of the output on a full disk",
        [&](const fs::path& d) {
          keep_old_out(d);

@@ -25,13 +25,13 @@ bool WavWriter::failed(std::string* error) const {
 }
 
 bool WavWriter::open(const std::filesystem::path& path, int channels, int sample_rate,
-                     std::string* error) {
+                     std::string* error, storage::ExistingTarget existing) {
   if (is_open()) close(nullptr);
   if (channels != 1 && channels != 2) return fail(error, "a WAV file here is mono or stereo");
   max_data_bytes_ = max_data_bytes_ ? max_data_bytes_ : WAV_MAX_DATA_BYTES;
   path_ = path;
   failure_.clear();
-  if (!file_.open(path, &failure_)) return failed(error);
+  if (!file_.open(path, &failure_, storage::FileAccess::Shared, existing)) return failed(error);
   channels_ = channels;
   data_bytes_ = 0;
   const auto header = wav_header(channels, sample_rate, 0);  // sizes patched on close

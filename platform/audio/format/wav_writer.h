@@ -23,7 +23,8 @@ class WavWriter {
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
-  bool open(const std::filesystem::path& path, int channels, int sample_rate, std::string* error);
+  bool open(const std::filesystem::path& path, int channels, int sample_rate, std::string* error,
+            storage::ExistingTarget existing = storage::ExistingTarget::FileOrLink);
   bool is_open() const { return file_.is_open(); }
   // The first failure is kept: later appends and close() report it, and nothing is written.
   // Interleaved samples, a whole number of frames. False (and nothing written) when the file
