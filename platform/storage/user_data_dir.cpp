@@ -119,13 +119,20 @@ bool UserDataDir::rename(std::string_view from, std::string_view to) const {
 
 std::optional<std::string> UserDataDir::move_aside(std::string_view name,
                                                    std::string_view suffix) const {
-  if (!exists(name)) return std::nullopt;
+  // Names as entries of the folder: a link is moved itself (never what it points to), and a
+  // dangling link takes a name as much as a file does.
+  const auto taken = [this](std::string_view n) {
+    struct stat st {};
+    const fs::path p = file(n);
+    return !p.empty() && ::lstat(p.c_str(), &st) == 0;
+  };
+  if (!taken(name)) return std::nullopt;
   const std::string base = std::string(name) + std::string(suffix);
   for (int n = 1; n < 10000; ++n) {
     const std::string candidate = n == 1 ? base : base + "." + std::to_string(n);
-    if (exists(candidate)) continue;
+    if (taken(candidate)) continue;
     if (rename(name, candidate)) return candidate;
-    if (!exists(candidate)) return std::nullopt;  // failed for another reason than a taken name
+    if (!taken(candidate)) return std::nullopt;  // failed for another reason than a taken name
   }
   return std::nullopt;
 }

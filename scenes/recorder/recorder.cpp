@@ -16,6 +16,7 @@
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 
 namespace tavrin::app {
@@ -307,6 +308,13 @@ void Recorder::process_frame() {
         loop_player_->get_playback_position() >= g.current_loop_length)
       loop_player_->play(LOOP_FROM);
   }
+  // The capture stops itself at the most a WAV file holds: the take ends there, kept whole.
+  if (is_recording && g.record_effect_in_bus && g.record_effect_in_bus->reached_limit()) {
+    const uint64_t frames = g.record_effect_in_bus->get_recording_frames();
+    stop_branch();
+    popup().show_popup(take_limit_notice(frames));
+    return;
+  }
   if (is_recording && take_.write_failed() && !write_behind_noticed_) {
     write_behind_noticed_ = true;
     popup().show_popup(NOTICE_WRITE_BEHIND);
@@ -324,15 +332,16 @@ std::string Recorder::free_recovered_name() const {
 void Recorder::offer_left_over_take() {
   if (is_recording || recover_->visible()) return;
   std::string error;
-  const std::optional<uint64_t> frames = take_.adopt_left_over(&error);
-  if (!frames) {
+  const TakeFile::LeftOver found = take_.adopt_left_over(&error);
+  if (found.kind == TakeFile::LeftOver::Kind::SetAside) {
+    popup().show_popup(left_over_set_aside_notice(found));
+    return;
+  }
+  if (found.kind != TakeFile::LeftOver::Kind::Take) {
     if (!error.empty()) shell::trace("recorder " + error);
     return;
   }
-  recover_text_->set_text("The app closed before a take of " +
-                          Global::sec_to_min(double(*frames) / audio::SAMPLE_RATE) +
-                          " was saved. Keep it as \"" + free_recovered_name() +
-                          "\", or discard it.");
+  recover_text_->set_text(left_over_offer_text(found, free_recovered_name()));
   recover_->show();
   global().app_mode = Global::FREEZE_MODE;
 }

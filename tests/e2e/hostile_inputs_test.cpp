@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/audio/format/wav.h"
 #include "tests/e2e/run_tavrin.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_dump.h"
 
 namespace tavrin::test {
 namespace {
@@ -86,6 +88,15 @@ bool make_device(const fs::path& p) {
 mode_t type_at(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+std::string read_file_start(const fs::path& p, size_t bytes) {
+  std::string all;
+  std::ifstream in(p, std::ios::binary);
+  all.resize(bytes);
+  in.read(all.data(), std::streamsize(bytes));
+  all.resize(size_t(in.gcount()));
+  return all;
 }
 
 std::string sparse_file(const fs::path& p, uintmax_t bytes) {
@@ -516,6 +527,169 @@ TEST(HostileInputs, UserDataFolders) {
   };
   run_cases(cases);
   for (int fd : held) ::close(fd);
+}
+
+// Our take's header, sized for `data_bytes`.
+std::string header_text(uint32_t data_bytes) {
+  const auto header = audio::wav_header(2, 44100, data_bytes);
+  return std::string(header.begin(), header.end());
+}
+
+// A stereo tone as the bytes of a take's samples.
+std::string take_samples(int frames) {
+  std::string bytes;
+  for (int i = 0; i < frames; ++i) {
+    const int16_t s = int16_t((i % 100) * 200 - 10000);
+    for (int c = 0; c < 2; ++c) {
+      bytes += char(s & 0xff);
+      bytes += char((s >> 8) & 0xff);
+    }
+  }
+  return bytes;
+}
+
+TEST(HostileInputs, WhatStandsAtTheTakeFileOfAnEarlierRun) {
+  const std::string first_start =
+      "0.1 tap msg_dialog/dialog/btn_ok\n"
+      "0.3 tap latency_note/card/btn_ok\n";
+  // Whatever was found, a new take records and saves as a file in the folder.
+  const std::string record = first_start +
+                             "0.6 tap btn_record\n"
+                             "1.0 press 1 neck/2/2/TouchButton\n"
+                             "3.0 release 1\n"
+                             "3.1 tap btn_neck_setup\n"
+                             "3.4 tap rec_name\n"
+                             "3.5 type take\n"
+                             "3.7 tap rec_save\n";
+  const std::string keep = first_start + "0.6 tree offer.tsv\n0.8 tap recover_take/card/btn_keep\n";
+  const auto at_take = [](std::function<void(const fs::path& take)> make, std::string replay) {
+    return [make, replay](const fs::path& d) {
+      fs::create_directory(d / "data");
+      make(d / "data" / "recording_in_progress.take");
+      write_file(d / "run.replay", replay);
+      return std::string("--headless --replay run.replay --trace");
+    };
+  };
+  const auto saved_take = [](const fs::path& d) {
+    const fs::path take = d / "data" / "take.wav";
+    EXPECT_EQ(type_at(take), S_IFREG);
+    std::string error;
+    auto wav = audio::read_wav(take, &error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_GT(wav->seconds(), 0.5);
+  };
+  const auto set_aside = [&](mode_t type) {
+    return [&, type](const fs::path& d, const Ran& r) {
+      EXPECT_EQ(type_at(d / "data" / "recording_in_progress.take.unreadable"), type);
+      EXPECT_NE(r.out.find(" notice A take left by an earlier run "), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("; it was kept as recording_in_progress.take.unreadable"),
+                std::string::npos)
+          << r.out;
+      saved_take(d);
+    };
+  };
+  const std::string samples = take_samples(132300);  // 529 200 bytes: three seconds
+  const std::vector<Case> cases = {
+      {"a take whose header was zeroed",
+       at_take([&](const fs::path& t) { write_file(t, std::string(44, '\0') + samples); }, keep),
+       "",
+       0,
+       "",
+       {"offer.tsv", "run.replay"},
+       [&](const fs::path& d, const Ran& r) {
+         const auto offer = read_tree(d / "offer.tsv");
+         EXPECT_NE(offer.at("/root/guitar/recover_take/card/teks").text.find("00:03"),
+                   std::string::npos);
+         EXPECT_NE(r.out.find("notice Recording has been saved as take recovered 1."),
+                   std::string::npos)
+             << r.out;
+         const std::string kept = read_file(d / "data" / "take recovered 1.wav");
+         std::string error;
+         auto wav = audio::read_wav(d / "data" / "take recovered 1.wav", &error);
+         ASSERT_TRUE(wav) << error;
+         EXPECT_EQ(wav->channels, 2);
+         EXPECT_EQ(wav->sample_rate, 44100);
+         EXPECT_EQ(kept.substr(44), samples);  // every byte of the take, none lost
+       }},
+      {"a link to a WAV elsewhere",
+       at_take(
+           [](const fs::path& t) {
+             write_take(t.parent_path().parent_path() / "elsewhere.wav");
+             fs::create_symlink("../elsewhere.wav", t);
+           },
+           record),
+       "",
+       0,
+       "",
+       {"elsewhere.wav", "run.replay"},
+       [&](const fs::path& d, const Ran& r) {
+         set_aside(S_IFLNK)(d, r);
+         auto outside = audio::read_wav(d / "elsewhere.wav", nullptr);
+         ASSERT_TRUE(outside);
+         EXPECT_EQ(outside->frames(), 44100u);  // its header and samples as they were
+       }},
+      {"a link to nowhere",
+       at_take([](const fs::path& t) { fs::create_symlink("../outside.take", t); }, record),
+       "",
+       0,
+       "",
+       {"run.replay"},
+       [&](const fs::path& d, const Ran& r) {
+         set_aside(S_IFLNK)(d, r);
+         EXPECT_FALSE(fs::exists(d / "outside.take"));
+       }},
+      {"a FIFO",
+       at_take([](const fs::path& t) { make_fifo(t); }, record),
+       "",
+       0,
+       "",
+       {"run.replay"},
+       set_aside(S_IFIFO)},
+      {"a directory",
+       at_take([](const fs::path& t) { fs::create_directory(t); }, record),
+       "",
+       0,
+       "",
+       {"run.replay"},
+       set_aside(S_IFDIR)},
+      {"someone else's file",
+       at_take([](const fs::path& t) { write_file(t, "shopping list"); }, record),
+       "",
+       0,
+       "",
+       {"run.replay"},
+       [&](const fs::path& d, const Ran& r) {
+         set_aside(S_IFREG)(d, r);
+         EXPECT_EQ(read_file(d / "data" / "recording_in_progress.take.unreadable"),
+                   "shopping list");
+       }},
+      {"a take of 5 GB",
+       at_take(
+           [](const fs::path& t) {
+             write_file(t, header_text(0));
+             fs::resize_file(t, uintmax_t{5'000'000'000});
+           },
+           keep),
+       "",
+       0,
+       "",
+       {"offer.tsv", "run.replay"},
+       [](const fs::path& d, const Ran& r) {
+         const fs::path kept = d / "data" / "take recovered 1.wav";
+         const uint64_t data = audio::WAV_MAX_DATA_BYTES / 4 * 4;
+         EXPECT_EQ(fs::file_size(kept), 44 + data);
+         const std::string head = read_file_start(kept, 44);
+         EXPECT_EQ(head, header_text(uint32_t(data)));
+         EXPECT_NE(read_tree(d / "offer.tsv")
+                       .at("/root/guitar/recover_take/card/teks")
+                       .text.find("the most a WAV file holds"),
+                   std::string::npos);
+         EXPECT_NE(r.out.find("notice Recording has been saved as take recovered 1."),
+                   std::string::npos)
+             << r.out;
+       }},
+  };
+  run_cases(cases);
 }
 
 TEST(HostileInputs, PresetFiles) {

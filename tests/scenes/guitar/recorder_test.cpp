@@ -12,6 +12,7 @@
 #include "platform/ui/line_edit.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
@@ -469,6 +470,33 @@ TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAr
   auto wav = audio::read_wav(data("kept.wav"), &error);
   ASSERT_TRUE(wav) << error;
   EXPECT_NEAR(double(wav->frames()), double(captured), FRAME_SAMPLES * 2.0);
+}
+
+TEST_F(RecorderTest, ATakeThatReachesTheMostAWavHoldsStopsThereSaysWhyAndKeepsAllOfIt) {
+  open();
+  // Two seconds stand for the 6 h 45 min a WAV file holds.
+  const uint64_t limit = 2 * 44100;
+  g().record_effect_in_bus->set_frame_limit(limit);
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  ASSERT_TRUE(rec().is_recording);
+  down(1, cell_point(2, 2));
+  play_for(3.0);
+  // Stopped at the limit, as the stop button would: the save popup is up and the timer gone.
+  EXPECT_FALSE(rec().is_recording);
+  EXPECT_EQ(notice(), app::take_limit_notice(limit));
+  EXPECT_NE(notice().find("the most a WAV file holds"), std::string::npos);
+  EXPECT_FALSE(node<ui::Control>("record_popup/rec_timer/rec_time")->visible());
+  play_for(0.5);
+  EXPECT_TRUE(popup_up());
+  up(1);
+  type_name("long");
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  std::string error;
+  auto wav = audio::read_wav(data("long.wav"), &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->frames(), limit);
 }
 
 TEST_F(RecorderTest, TheLooperWithoutALoopSaysSoAndChangesNothing) {
