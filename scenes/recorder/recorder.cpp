@@ -13,8 +13,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
-#include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/global.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
@@ -139,16 +139,16 @@ void Recorder::_on_rec_play_toggled(bool on) {
   if (on) {
     std::string error;
     if (Global& g = global(); g.record_effect_in_bus) g.record_effect_in_bus->flush_spill();
-    audio::StreamPtr take;
-    if (take_.finish(&error)) take = load_sound(take_.path(), &error);
-    if (!take) {
-      shell::trace("recorder " + error);
+    // The take is played from its file, however long it is: nothing of it is loaded whole.
+    const bool playable =
+        take_.frames() > 0 && take_.finish(&error) && sound_player_->set_file(take_.path(), &error);
+    if (!playable) {
+      shell::trace("recorder " + (error.empty() ? std::string("the take is empty") : error));
       popup().show_popup(NOTICE_PREVIEW_FAILED);
       rec_play_->set_pressed_no_signal(false);
       return;
     }
     player_play_from_bus = true;
-    sound_player_->set_stream(take);
     sound_player_->play(PREVIEW_FROM);
   } else {
     player_play_from_bus = false;
@@ -170,7 +170,7 @@ void Recorder::stop_preview() {
   sound_player_->stop();
   // The toggle follows: it never shows a stop mark while nothing plays.
   _on_sound_player_finished();
-  // The take's sound is not kept past its preview.
+  // The take's file is not held open past its preview.
   sound_player_->set_stream(nullptr);
 }
 

@@ -164,7 +164,7 @@ class Recorder {
   ui::Label* recover_text_ = nullptr;
   scene::Timer* timer_rec_ = nullptr;
   scene::AnimationPlayer* anim_ = nullptr;
-  StreamPlayer* sound_player_ = nullptr;
+  StreamPlayer* sound_player_ = nullptr;  // the preview, read from the take's file as it plays
   StreamPlayer* loop_player_ = nullptr;
 };
 

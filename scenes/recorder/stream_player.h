@@ -1,12 +1,16 @@
 #pragma once
 
-// A player of a sound the app made itself (a take, the loop) on one bus. Without a mixer (a
-// screen built for a test of its layout) it stays silent.
+// A player of a sound the app made itself (a take, the loop) on one bus: a sound in memory (the
+// loop, which plays seamlessly round), or a file read from the disk as it plays (a take's
+// preview, of any length). Without a mixer (a screen built for a test of its layout) it stays
+// silent.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/audio/file_player.h"
 #include "platform/audio/sample_player.h"
 #include "platform/scene/node.h"
 
@@ -17,15 +21,19 @@ class StreamPlayer : public scene::Node {
   StreamPlayer(std::string name, int bus);
   std::string_view type_name() const override { return "StreamPlayer"; }
 
+  // A sound in memory; null drops what was set (a file too).
   void set_stream(audio::StreamPtr stream);
   audio::StreamPtr stream() const { return player_ ? player_->get_stream() : nullptr; }
-  bool has_sound() const { return stream() != nullptr; }
+  // The sound read from `file` as it plays, in place of a stream; false (and no sound) when the
+  // file cannot be played, with the reason in error.
+  bool set_file(const std::filesystem::path& file, std::string* error);
+  bool has_sound() const { return stream() != nullptr || (file_ && file_->is_open()); }
   void play(double from_seconds);
   void stop();
-  bool is_playing() const { return player_ && player_->is_playing(); }
-  double get_playback_position() const { return player_ ? player_->get_playback_position() : 0; }
+  bool is_playing() const;
+  double get_playback_position() const;
   // Reaching `end_seconds`, the player goes on from `start_seconds` at that very frame (see
-  // audio::SamplePlayer::set_loop); false when refused.
+  // audio::SamplePlayer::set_loop); false when refused. A sound in memory only.
   bool set_loop(double start_seconds, double end_seconds);
   void clear_loop();
   double loop_end() const { return player_ ? player_->get_loop_end() : 0; }  // 0: no loop
@@ -34,7 +42,10 @@ class StreamPlayer : public scene::Node {
   std::function<void()> on_finished;
 
  private:
+  bool playing_file() const { return file_ && file_->is_open(); }
+
   std::unique_ptr<audio::SamplePlayer> player_;
+  std::unique_ptr<audio::FilePlayer> file_;
 };
 
 }  // namespace tavrin::app

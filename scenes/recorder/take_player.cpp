@@ -4,10 +4,12 @@
 
 namespace tavrin::app {
 
-TakePlayer::TakePlayer(std::string name) : scene::Node(std::move(name)) {
+TakePlayer::TakePlayer(std::string name) : TakePlayer(std::move(name), Global::MASTER_BUS) {}
+
+TakePlayer::TakePlayer(std::string name, int bus) : scene::Node(std::move(name)) {
   if (!global().mixer) return;
-  player_ = std::make_unique<audio::SamplePlayer>(*global().mixer);
-  player_->set_bus(Global::MASTER_BUS);
+  player_ = std::make_unique<audio::FilePlayer>(*global().mixer);
+  player_->set_bus(bus);
   player_->on_finished = [this] {
     playing_ = false;
     paused_ = false;
@@ -18,25 +20,20 @@ TakePlayer::TakePlayer(std::string name) : scene::Node(std::move(name)) {
 TakePlayer::~TakePlayer() = default;
 
 bool TakePlayer::load(const std::filesystem::path& file, std::string* error) {
-  if (stream_ && file == path_) return true;
   unload();
-  audio::StreamPtr stream = audio::load_stream(file, error);
-  if (!stream) return false;
-  stream_ = std::move(stream);
-  path_ = file;
-  if (player_) player_->set_stream(stream_);
-  return true;
+  loaded_ = player_ ? player_->open(file, error) : probe_.open(file, error);
+  return loaded_;
 }
 
 void TakePlayer::unload() {
   stop();
-  stream_.reset();
-  path_.clear();
-  if (player_) player_->set_stream(nullptr);
+  loaded_ = false;
+  if (player_) player_->close();
+  probe_.close();
 }
 
 void TakePlayer::play(double from_seconds) {
-  if (!stream_) return;
+  if (!loaded_) return;
   playing_ = true;
   paused_ = false;
   if (player_) player_->play(from_seconds);

@@ -1,16 +1,17 @@
 #pragma once
 
-// A recorded take played back from its file on the master bus: loads the file once, plays from a
-// point, pauses, resumes and stops, and says when the take has played to its end. Without a mixer
-// (a screen built for a test of its layout) it loads and reports but stays silent.
+// A recorded take played back from its file, on a bus (the master bus unless told): read from
+// the disk as it plays (audio::FilePlayer), so a take of any length costs the same few megabytes
+// and opens at once. Plays from a point, pauses, resumes and stops, and says when the take has
+// played to its end. Without a mixer (a screen built for a test of its layout) it opens and
+// reports but stays silent.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/audio/sample_player.h"
-#include "platform/audio/stream.h"
+#include "platform/audio/file_player.h"
 #include "platform/scene/node.h"
 
 namespace tavrin::app {
@@ -18,14 +19,16 @@ namespace tavrin::app {
 class TakePlayer : public scene::Node {
  public:
   explicit TakePlayer(std::string name = "player");
+  TakePlayer(std::string name, int bus);
   ~TakePlayer() override;
   std::string_view type_name() const override { return "TakePlayer"; }
 
-  // Main thread. Loads the take unless it is the one loaded; false (and nothing loaded) when the
-  // file is not a WAV that can be played, with the reason in error.
+  // Main thread. Opens the take afresh (it may have changed since it was last played); false (and
+  // nothing loaded) when the file is not a WAV that can be played, with the reason in error.
   bool load(const std::filesystem::path& file, std::string* error);
   // Drops the loaded take (a deleted file), stopping it first.
   void unload();
+  bool has_sound() const { return loaded_; }
 
   void play(double from_seconds);
   void stop();
@@ -35,13 +38,15 @@ class TakePlayer : public scene::Node {
   bool is_playing() const { return playing_; }
   // Seconds into the take; 0 when stopped.
   double get_playback_position() const;
+  // What the audio thread had to leave silent this play because the disk fell behind.
+  uint64_t starved_frames() const { return player_ ? player_->starved_frames() : 0; }
 
   std::function<void()> on_finished;
 
  private:
-  std::unique_ptr<audio::SamplePlayer> player_;
-  audio::StreamPtr stream_;
-  std::filesystem::path path_;
+  std::unique_ptr<audio::FilePlayer> player_;
+  audio::WavFile probe_;  // without a mixer: the take is still opened, to say whether it plays
+  bool loaded_ = false;
   bool playing_ = false;
   bool paused_ = false;
 };

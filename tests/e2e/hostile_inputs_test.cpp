@@ -340,13 +340,14 @@ TEST(HostileInputs, WavInputsAndOutputs) {
        1,
        "WAV chunk is larger than the file",
        {"big.wav", "empty.json"}},
-      {"a WAV of over 2 GiB",
+      // A take is read as it is played: a file of any size is looked at, never loaded whole.
+      {"a file of over 2 GiB that is no WAV",
        take_as([](const fs::path& d) {
          return sparse_file(d / "long.wav", (uintmax_t{2} << 30) + (uintmax_t{2} << 20));
        }),
        "",
        1,
-       "cannot open long.wav: is larger than 2049 MiB",
+       "long.wav: not a WAV file (no RIFF/WAVE header)",
        {"empty.json", "long.wav"}},
       {"an output on a full disk over an old file",
        into(keep_old_out),

@@ -61,6 +61,10 @@ bool WavWriter::append_float(std::span<const float> samples, std::string* error)
   return append_pcm16(pcm, error);
 }
 
+void WavWriter::abort() {
+  file_.abort();
+}
+
 bool WavWriter::close(std::string* error) {
   if (!failure_.empty()) {
     file_.abort();

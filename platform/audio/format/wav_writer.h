@@ -33,6 +33,8 @@ class WavWriter {
   // Floats are converted with saturation: beyond full scale they clip, never wrap.
   bool append_float(std::span<const float> samples, std::string* error);
   bool close(std::string* error);
+  // Drops what was written: the target stays as it was.
+  void abort();
   uint64_t data_bytes() const { return data_bytes_; }
 
   // For tests: a lower limit than the format's own.
