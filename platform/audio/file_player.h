@@ -22,7 +22,7 @@ class Mixer;
 class StreamFeed;
 
 // Every call is for the main thread.
-class FilePlayer : public VoiceOwner {
+class FilePlayer final : public VoiceOwner {
  public:
   explicit FilePlayer(Mixer& mixer);
   ~FilePlayer();  // stops its voice

@@ -23,7 +23,7 @@ inline constexpr double LOOP_CROSSFADE_SECONDS = 0.004;
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
 // once, further players stay silent.
-class SamplePlayer : public VoiceOwner {
+class SamplePlayer final : public VoiceOwner {
  public:
   explicit SamplePlayer(Mixer& mixer);
   ~SamplePlayer();  // stops its voice
