@@ -5,6 +5,7 @@
 #include "platform/scene/scene_tree.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
 
@@ -161,8 +162,9 @@ void VisualChord::_on_visual_chord_pressed() {
   if (delete_mode_) {
     Dict& user = g.chordsdata["user_custom_chord"].dict();
     if (!user.contains(user_chord_name)) return;
-    user.erase(user_chord_name);
-    g.save_chordsdata();
+    ChoiceSave choice("the chord's deletion", ChoiceSave::Document::ChordPad);
+    g.chordsdata["user_custom_chord"].dict().erase(user_chord_name);
+    if (!choice.save()) return;  // it stays listed: it is still stored
     queue_free();
     if (on_deleted) on_deleted(*this);
     return;
@@ -173,8 +175,9 @@ void VisualChord::_on_visual_chord_pressed() {
     popup().show_popup(TAKEN_NOTICE);
     return;
   }
-  pad.dict().set(at, record());
-  g.save_chordsdata();
+  ChoiceSave choice("the chord on the pad", ChoiceSave::Document::ChordPad);
+  g.chordsdata["current_active_chords"].dict().set(at, record());
+  if (!choice.save()) return;  // the pad stays as stored
   if (tree()) tree()->change_scene(CHORD_PAD_SCREEN);
 }
 

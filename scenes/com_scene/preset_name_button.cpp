@@ -6,6 +6,7 @@
 #include "platform/ui/theme.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/com_scene/fitted_label.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/media_icons.h"
 #include "scenes/dialogs/popup.h"
@@ -131,7 +132,8 @@ void PresetNameButton::_ready() {
 
 void PresetNameButton::_on_btn_use_toggled(bool on) {
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the presets in use");
+  const bool was_used = list_contains(g.appdata["current_presets"], preset_name);
   Value& current = g.appdata["current_presets"];
   if (!current.is_list()) current = Value(List{});
   List& names = current.list();
@@ -150,7 +152,10 @@ void PresetNameButton::_on_btn_use_toggled(bool on) {
     remove_name(current, preset_name);
     set_pressed_no_signal(false);
   }
-  g.save_appdata();
+  if (!choice.save()) {
+    set_pressed_no_signal(was_used);
+    use_->set_pressed_no_signal(was_used);
+  }
   if (PreparePreset* list = list_node.get()) list->show_active_count();
 }
 
@@ -167,12 +172,12 @@ void PresetNameButton::_on_btn_delete_pressed() {
 void PresetNameButton::erase_effect() {
   if (is_default()) return;
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the preset's deletion");
   Value& presets = g.appdata["presets"];
   if (!presets.is_dict() || !presets.as_dict().contains(preset_name)) return;
   presets.dict().erase(preset_name);
   remove_name(g.appdata["current_presets"], preset_name);
-  g.save_appdata();
+  if (!choice.save()) return;  // the row stays: the preset is still stored
   if (PreparePreset* list = list_node.get()) list->remove_row(*this);
 }
 

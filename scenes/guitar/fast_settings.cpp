@@ -1,6 +1,7 @@
 #include "scenes/guitar/fast_settings.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 
@@ -51,9 +52,12 @@ void FastSettings::_ready() {
 void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
   whammy_icon_->set_visible(on);
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the whammy bar");
   g.appdata["settings"]["whammy_bar"] = on;
-  g.save_appdata();
+  if (!choice.save()) {
+    whammy_->set_pressed_no_signal(!on);
+    whammy_icon_->set_visible(!on);
+  }
   if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen()))
     guitar->reload_whammy_bar_setting();
 }
@@ -61,9 +65,12 @@ void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
 void FastSettings::_on_btn_sustain_mode_toggled(bool on) {
   sustain_icon_->set_visible(on);
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the sustain");
   g.appdata["settings"]["plektrum_sustain"] = on;
-  g.save_appdata();
+  if (!choice.save()) {
+    sustain_->set_pressed_no_signal(!on);
+    sustain_icon_->set_visible(!on);
+  }
 }
 
 }  // namespace tavrin::app

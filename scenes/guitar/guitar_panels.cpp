@@ -4,6 +4,7 @@
 #include "platform/os/system_services.h"
 #include "platform/scene/animation_player.h"
 #include "scenes/dialogs/exit_dialog.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 
@@ -128,9 +129,9 @@ void Guitar::_on_latency_note_ok_pressed() {
 
 void Guitar::_on_latency_note_dont_show_pressed() {
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("that the note is not to be shown again");
   g.appdata["flags"]["show_latency_note"] = false;
-  g.save_appdata();
+  choice.save();
   _on_latency_note_ok_pressed();
 }
 

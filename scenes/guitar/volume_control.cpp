@@ -6,6 +6,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
@@ -118,9 +119,12 @@ void VolumeButton::finish() {
   level_->hide();
   if (db_ == start_db_) return;  // a touch without a change stores nothing
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice(key_ == "looper" ? "the looper's volume" : "the guitar's volume");
   g.appdata["settings"]["volume"][key_] = db_;
-  g.save_appdata();
+  if (!choice.save()) {
+    db_ = stored_volume_db(g, key_);
+    if (g.mixer) g.mixer->set_bus_volume_db(bus(), db_);
+  }
 }
 
 std::string VolumeButton::display_text() const {

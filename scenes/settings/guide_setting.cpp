@@ -2,6 +2,7 @@
 
 #include "platform/core/number_text.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/media_icons.h"
 #include "scenes/guitar/scale_colours.h"
@@ -261,7 +262,7 @@ void GuideSetting::_on_scale_extension_item_selected(int index) {
 
 void GuideSetting::save_guide_setting() {
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the scale guide");
   const Value scale = g.scale_formula_to_fret_name(current_scale_name,
                                                    g.all_scale_formulas[current_scale_extension]);
   Value& stored = g.appdata["guides"]["current_scale"];
@@ -273,7 +274,7 @@ void GuideSetting::save_guide_setting() {
   Value& strum = g.appdata["settings"]["autostrum"];
   strum["active"] = auto_strum_activate_->pressed();
   strum["time"] = int64_t(loop_length_slider_->value());
-  g.save_appdata();
+  choice.save();  // the screen goes: the guitar screen shows what is stored
 }
 
 void GuideSetting::_on_exit_pressed() {

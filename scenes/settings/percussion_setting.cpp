@@ -1,6 +1,7 @@
 #include "scenes/settings/percussion_setting.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
 #include "scenes/settings/setting_widgets.h"
@@ -110,11 +111,11 @@ void PercussionSetting::select_update_button_sound(int index, const std::string&
   if (n == 0 || index < 0 || index >= items(n)->item_count()) return;
   const std::string sound = items(n)->item_text(index);
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the pad's sound");
   g.appdata["settings"]["percussion_button"][pad] = sound;
   static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
   player(n)->set_sample(percussion_sample(sound));
-  g.save_appdata();
+  if (!choice.save()) _ready();  // every pad shows and plays its stored sound again
 }
 
 void PercussionSetting::_on_exit_pressed() {

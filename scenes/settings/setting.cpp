@@ -3,6 +3,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
@@ -200,6 +201,16 @@ void Setting::_ready() {
     test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   g.load_appdata();
   show_all_tuning_labels();
+  show_stored_choices();
+}
+
+void Setting::show_stored_choices() {
+  Global& g = global();
+  for (ui::ToggleButton* t : {l_hand_, r_hand_, skins_[0], skins_[1], skins_[2], types_[0],
+                              types_[1], types_[2], openstring_, note_name_}) {
+    t->set_pressed_no_signal(false);
+    show_check(t, false);
+  }
   // Marked without storing: the stored values stay as they are.
   const Value& settings = g.appdata["settings"];
   mark(settings["hand_mode"]["current"].as_text() == "right" ? r_hand_ : l_hand_);
@@ -247,8 +258,9 @@ void Setting::tune(int n, int step) {
     return;
   // The note before the change at once, the note after it when the timer fires.
   play_row(n, t);
+  ChoiceSave choice("the tuning");
   g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(t + step);
-  g.save_appdata();
+  choice.save();
   show_limits(n);
   timer(n)->start();
 }
@@ -260,9 +272,9 @@ void Setting::_on_timer_timeout(int n) {
 
 void Setting::_on_reset_pressed(int n) {
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the tuning");
   g.appdata["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
-  g.save_appdata();
+  choice.save();
   show_all_tuning_labels();
 }
 
@@ -305,25 +317,25 @@ bool Setting::choose_in_group(ui::ToggleButton* chosen, bool on) {
 void Setting::choose_hand(bool on, const char* hand) {
   if (!choose_in_group(std::string_view(hand) == "right" ? r_hand_ : l_hand_, on)) return;
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the fretting hand");
   g.appdata["settings"]["hand_mode"]["current"] = hand;
-  g.save_appdata();
+  if (!choice.save()) show_stored_choices();
 }
 
 void Setting::choose_skin(bool on, int skin) {
   if (!choose_in_group(skins_[size_t(skin)], on)) return;
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the fretboard");
   g.appdata["settings"]["fretboard_skin"] = skin;
-  g.save_appdata();
+  if (!choice.save()) show_stored_choices();
 }
 
 void Setting::choose_type(bool on, int type) {
   if (!choose_in_group(types_[size_t(type)], on)) return;
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice("the guitar type");
   g.appdata["settings"]["app_mode"] = type;
-  g.save_appdata();
+  if (!choice.save()) show_stored_choices();
 }
 
 void Setting::_on_elektrik_mode_toggled(bool on) {
@@ -339,9 +351,9 @@ void Setting::_on_fingerstyle_mode_toggled(bool on) {
 void Setting::store_switch(bool on, const char* key, ui::ToggleButton* toggle) {
   show_check(toggle, on);
   Global& g = global();
-  g.load_appdata();
+  ChoiceSave choice(std::string("the ") + (toggle == note_name_ ? "note names" : "open strings"));
   g.appdata["settings"][key] = on;
-  g.save_appdata();
+  if (!choice.save()) show_stored_choices();
 }
 
 void register_setting_screen(scene::SceneTree& tree) {
