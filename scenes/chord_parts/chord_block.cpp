@@ -9,9 +9,9 @@
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_icons.h"
 #include "scenes/chord_parts/tone_player.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/media_icons.h"
-#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 
@@ -178,9 +178,10 @@ void ChordBlock::arrange_off() {
 
 void ChordBlock::_on_btn_delete_chord_pressed() {
   Global& g = global();
+  ChoiceSave choice("the chord's removal from the pad", ChoiceSave::Document::ChordPad);
   Value& board = g.chordsdata["current_active_chords"];
   if (board.is_dict()) board.dict().erase(dict_key);
-  if (!g.save_chordsdata()) popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
+  choice.save();  // when it was not, the pad is rebuilt with the chord as stored
   if (auto* pad = ChordsGuitar::current()) pad->prepare_current_chord_block();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/line_edit.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/global.h"
+#include "scenes/recorder/storage_refusal.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
@@ -83,7 +84,7 @@ void Recorder::start_recording_now() {
   std::string error;
   if (!take_.begin(&error)) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_CANNOT_RECORD);
+    popup().show_popup(storage_failure_notice(NOTICE_CANNOT_RECORD, error));
     if (host_.enable_bar) host_.enable_bar(true);
     btn_record_->set_disabled(false);
     return;
@@ -101,6 +102,13 @@ void Recorder::start_recording_now() {
   timer_rec_->start();
   rec_time_->set_text("00:00");
   rec_time_->show();
+}
+
+std::string Recorder::write_behind_notice(const std::string& error) {
+  const std::string cause =
+      storage_is_full(error) ? "The storage is full"
+                             : "The storage refuses the recording (" + storage_refusal(error) + ")";
+  return cause + ": the take is kept in memory until it can be written.";
 }
 
 void Recorder::_on_timer_rec_timeout() {
@@ -212,13 +220,15 @@ void Recorder::_on_rec_save_pressed() {
   storage::MoveResult saved;
   if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
     saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
+  else
+    error = take_.last_write_error();
   if (saved.exists) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
   }
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_SAVE_FAILED, error));
     return;
   }
   trace_file(file_name);
@@ -238,9 +248,11 @@ bool Recorder::save_loop_sound() {
   storage::MoveResult saved;
   if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
     saved = take_.save_as(data_dir() / LOOP_FILE, storage::MoveMode::Replace, &error);
+  else
+    error = take_.last_write_error();
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_LOOP_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_LOOP_SAVE_FAILED, error));
     return false;
   }
   trace_file(LOOP_FILE);
@@ -317,7 +329,7 @@ void Recorder::process_frame() {
   }
   if (is_recording && take_.write_failed() && !write_behind_noticed_) {
     write_behind_noticed_ = true;
-    popup().show_popup(NOTICE_WRITE_BEHIND);
+    popup().show_popup(write_behind_notice(take_.last_write_error()));
   }
 }
 
@@ -353,7 +365,7 @@ void Recorder::_on_recover_keep_pressed() {
       take_.save_as(data_dir() / (name + REC_FILE_EXT), storage::MoveMode::NoReplace, &error);
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_SAVE_FAILED, error));
     return;
   }
   trace_file(name + REC_FILE_EXT);

@@ -76,7 +76,7 @@ bool TakeFile::append(std::span<const int16_t> frames) {
   scratch_.resize(frames.size() * 2);
   for (size_t i = 0; i < frames.size(); ++i)
     store_le16(scratch_.data() + 2 * i, uint16_t(frames[i]));
-  if (!file_.write_at(HEADER_BYTES + data_bytes_, scratch_, nullptr)) {
+  if (!file_.write_at(HEADER_BYTES + data_bytes_, scratch_, &last_write_error_)) {
     write_failed_ = true;
     return false;
   }

@@ -43,6 +43,8 @@ class TakeFile {
   bool finish(std::string* error);
   uint64_t frames() const { return data_bytes_ / 4; }
   bool write_failed() const { return write_failed_; }
+  // Why the last append the disk refused was refused.
+  const std::string& last_write_error() const { return last_write_error_; }
 
   // The finished take moved to `target`; afterwards there is no take.
   storage::MoveResult save_as(const std::filesystem::path& target, storage::MoveMode mode,
@@ -80,6 +82,7 @@ class TakeFile {
   uint64_t data_bytes_ = 0;
   uint64_t max_data_bytes_ = MAX_DATA_BYTES;
   bool write_failed_ = false;
+  std::string last_write_error_;
   // The bytes of the frames being appended, kept for the next pass: a take appends every frame.
   std::vector<uint8_t> scratch_;
 };

@@ -264,6 +264,21 @@ TEST(HostileInputs, Replays) {
          EXPECT_EQ(type_at(d / "a.png"), S_IFLNK);
          EXPECT_EQ(read_file(d / "old.png"), "the old picture");
        }},
+      {"names with control characters",
+       [&](const fs::path& d) {
+         return replay("0.1 shot a\x1b[2Jb.png\n0.2 tree t\x07\\x.tsv\n")(d) + " --trace";
+       },
+       "",
+       0,
+       "",
+       {"a\x1b[2Jb.png", "run.replay", "t\x07\\x.tsv"},
+       [](const fs::path&, const Ran& r) {
+         // Each file written is one trace line, its name's control characters escaped.
+         EXPECT_NE(r.out.find(" file a\\x1b[2Jb.png\n"), std::string::npos) << r.out;
+         EXPECT_NE(r.out.find(" file t\\x07\\\\x.tsv\n"), std::string::npos) << r.out;
+         EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+         EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+       }},
       {"a tree over a directory",
        [&](const fs::path& d) {
          fs::create_directory(d / "dump");

@@ -320,7 +320,7 @@ const WriteCase CASES[] = {
      "Could not save the [ B ] button"},
     {"pad chord deleted", pad_seen, PAD, "0.3 tap btn_menu_edit\n0.5 tap btn_edit_chord\n",
      "0.2 tap chords/chord_block_0/btn_delete_chord\n", "qolmexchrds.bin", "",
-     app::ChordsGuitar::NOTICE_NOT_SAVED},
+     "Could not save the chord's removal from the pad: ", "chords/chord_block_0"},
     // Back from the browser, the pad opens for the first time.
     {"pad guide not shown again",
      {},

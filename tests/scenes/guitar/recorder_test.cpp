@@ -426,10 +426,13 @@ TEST_F(RecorderTest, AFullDiskDuringASaveIsAFailureThatKeepsThePopupTheTakeAndTh
   storage::set_atomic_write_fault([](storage::AtomicWriteStep) { return true; });
   type_name("take");
   tap_now("record_popup/popup/rec_save");
-  EXPECT_EQ(notice(), Recorder::NOTICE_SAVE_FAILED);
+  // The disk is full: said so, with what to do.
+  EXPECT_EQ(notice(), std::string(Recorder::NOTICE_SAVE_FAILED) +
+                          ": the storage is full. Free some space and try again.");
   EXPECT_FALSE(std::filesystem::exists(data("take.wav")));
   tap_now("record_popup/popup/rec_save_loop");
-  EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_SAVE_FAILED);
+  EXPECT_EQ(notice(), std::string(Recorder::NOTICE_LOOP_SAVE_FAILED) +
+                          ": the storage is full. Free some space and try again.");
   EXPECT_EQ(bytes_of(data(Recorder::LOOP_FILE)), old_loop);
   EXPECT_EQ(rec().loop_player()->stream(), old_stream);
   play_for(0.3);
@@ -448,6 +451,33 @@ TEST_F(RecorderTest, AFullDiskDuringASaveIsAFailureThatKeepsThePopupTheTakeAndTh
   EXPECT_NEAR(wav->seconds(), take_seconds, 1.0 / 60);
 }
 
+TEST_F(RecorderTest, AFailedSaveSaysWhyAndSpeaksOfFreeSpaceOnlyWhenTheStorageIsFull) {
+  struct Case {
+    storage::AtomicWriteStep failing;
+    const char* said;
+  };
+  const Case cases[] = {
+      {storage::AtomicWriteStep::Write, ": the storage is full. Free some space and try again."},
+      {storage::AtomicWriteStep::Sync, ": Input/output error."},
+      {storage::AtomicWriteStep::Rename, ": Input/output error."},
+  };
+  open();
+  record(1.0);
+  type_name("take");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    storage::set_atomic_write_fault([&](storage::AtomicWriteStep s) { return s == c.failing; });
+    tap_now("record_popup/popup/rec_save");
+    EXPECT_EQ(notice(), std::string(Recorder::NOTICE_SAVE_FAILED) + c.said);
+    tap_now("record_popup/popup/rec_save_loop");
+    EXPECT_EQ(notice(), std::string(Recorder::NOTICE_LOOP_SAVE_FAILED) + c.said);
+    EXPECT_TRUE(popup_up());
+  }
+  storage::set_atomic_write_fault(nullptr);
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+}
+
 TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAreLost) {
   open();
   tap_now("neck_setup/buttons/gui/btn_record");
@@ -457,7 +487,7 @@ TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAr
   storage::set_atomic_write_fault(
       [](storage::AtomicWriteStep s) { return s == storage::AtomicWriteStep::Write; });
   play_for(1.0);
-  EXPECT_EQ(notice(), Recorder::NOTICE_WRITE_BEHIND);
+  EXPECT_EQ(notice(), "The storage is full: the take is kept in memory until it can be written.");
   storage::set_atomic_write_fault(nullptr);
   play_for(0.5);
   up(1);
