@@ -50,7 +50,9 @@ std::optional<WavFormat> scan(int fd, std::string* why) {
     if (!read_at(fd, pos, head.data(), 8)) return refuse("cannot read");
     const uint32_t size = load_le32(head.data() + 4);
     if (size > file_bytes - pos - 8) return refuse("WAV chunk is larger than the file");
-    if (std::memcmp(head.data(), "fmt ", 4) == 0 && !have_fmt) {
+    // A later format chunk before the data replaces an earlier one, as the whole-file reading
+    // takes it.
+    if (std::memcmp(head.data(), "fmt ", 4) == 0) {
       if (size < 16) return refuse("WAV format chunk is too short");
       const size_t body = size < head.size() ? size : head.size();
       if (!read_at(fd, pos + 8, head.data(), body)) return refuse("cannot read");
@@ -58,7 +60,7 @@ std::optional<WavFormat> scan(int fd, std::string* why) {
       format.channels = load_le16(head.data() + 2);
       format.sample_rate = int(load_le32(head.data() + 4));
       format.bits = load_le16(head.data() + 14);
-      if (format.format == 0xFFFE && body >= 40) format.sub_format = load_le16(head.data() + 24);
+      format.sub_format = format.format == 0xFFFE && body >= 40 ? load_le16(head.data() + 24) : 0;
       have_fmt = true;
     } else if (std::memcmp(head.data(), "data", 4) == 0 && !have_data) {
       format.data_offset = pos + 8;
@@ -149,9 +151,12 @@ bool WavFile::open(const std::filesystem::path& path, std::string* error) {
   }
   std::optional<WavFormat> format = scan(fd, &why);
   if (format) format_ = *format;
+  const bool playable = format && format->is_pcm16() && format->sample_rate > 0;
   if (format && !format->is_pcm16())
     why = "is " + format->describe() + "; only 16-bit PCM, mono or stereo, is played";
-  if (!format || !format->is_pcm16()) {
+  else if (format && format->sample_rate <= 0)
+    why = "WAV has no sample rate";
+  if (!playable) {
     ::close(fd);
     if (error) *error = path.string() + ": " + why;
     return false;
