@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/format/wav.h"
@@ -152,6 +155,46 @@ TEST(FilePlayer, AFeedThatFallsBehindLeavesAGapAndGoesOnWhereItStopped) {
   mixer.render(buffer.data(), 256);
   EXPECT_EQ(buffer[0], float(wav.samples[size_t(2 * StreamFeed::CAPACITY)]) / 32768.0f);
   EXPECT_EQ(buffer[511], float(wav.samples[size_t(2 * StreamFeed::CAPACITY + 511)]) / 32768.0f);
+}
+
+TEST(FilePlayer, FedOnOneThreadAndRenderedOnAnotherItSoundsAsInMemory) {
+  // As on the desktop: the sound card's thread renders at its pace while the main thread tops
+  // the ring up between its frames.
+  test::TempDir dir;
+  const fs::path file = dir.path() / "take.wav";
+  const int frames = 44100 * 5;
+  ASSERT_TRUE(write_wav(file, take(frames, 2), nullptr));
+  StreamPtr reference = load_stream(file, nullptr);
+  ASSERT_TRUE(reference);
+  Mixer mixer;
+  FilePlayer player(mixer);
+  ASSERT_TRUE(player.open(file, nullptr));
+  player.play(0.0);
+  std::vector<float> heard;
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    std::vector<float> buffer(512);
+    auto next = std::chrono::steady_clock::now();
+    for (int rendered = 0; rendered < frames; rendered += 256) {
+      mixer.render(buffer.data(), 256);
+      heard.insert(heard.end(), buffer.begin(), buffer.end());
+      next += std::chrono::microseconds(256 * 1000000 / 44100 / 4);  // four times real time
+      std::this_thread::sleep_until(next);
+    }
+    done = true;
+  });
+  while (!done) {
+    mixer.process_main_thread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  audio.join();
+  mixer.process_main_thread();
+  EXPECT_EQ(player.starved_frames(), 0u);
+  ASSERT_GE(heard.size(), size_t(2 * frames));
+  for (int i = 0; i < frames; ++i) {
+    ASSERT_EQ(heard[size_t(2 * i)], reference->sample(0, i)) << i;
+    ASSERT_EQ(heard[size_t(2 * i + 1)], reference->sample(1, i)) << i;
+  }
 }
 
 TEST(FilePlayer, ATakeCutShortWhileItPlaysEndsWhereTheFileEnds) {
