@@ -325,6 +325,10 @@ const WriteCase CASES[] = {
      "chords/chord_block_0/btn_delete_chord\n",
      "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "",
      "Could not save the chord's removal from the pad: ", "chords/chord_block_0"},
+    {"pad chords traded", pad_seen, PAD,
+     "0.3 tap btn_menu_edit\n0.5 tap btn_arrange_chord\n0.9 tap chords/chord_block_0/btn_swap\n",
+     "0.2 tap chords/chord_block_1/btn_swap\n", "qolmexchrds.bin", "",
+     "Could not save the chords' new places: "},
     // Back from the browser, the pad opens for the first time.
     {"pad guide not shown again",
      {},
