@@ -1,8 +1,10 @@
 // WAV files given to --in and listed as recordings: any bytes are read or refused with a reason,
-// and the header-only reading of the recordings list agrees with the full reading.
+// the header-only reading of the recordings list agrees with the full reading, and a take read
+// from the disk in parts (as it plays) gives the full reading's samples.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +12,10 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/audio/format/wav.h"
+#include "platform/audio/format/wav_file.h"
 #include "platform/audio/format/wav_info.h"
 
 using namespace tavrin;
@@ -56,5 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (info->channels != wav->channels || info->sample_rate != wav->sample_rate ||
        info->frames != wav->frames()))
     std::abort();
+
+  audio::WavFile file;
+  std::string file_error;
+  const bool opened = file.open(scratch_file(), &file_error);
+  if (!opened && file_error.empty()) std::abort();
+  // What the list shows as a length is what plays.
+  if (opened != info.has_value() || (opened && file.frames() != info->frames)) std::abort();
+  if (opened && wav) {
+    if (file.frames() != wav->frames()) std::abort();
+    const size_t channels = size_t(wav->channels);
+    std::vector<int16_t> part(7 * channels);  // an odd piece, so reads meet the data's end
+    for (uint64_t first = 0; first < file.frames(); first += 7) {
+      const int64_t got = file.read(first, part);
+      const uint64_t want = std::min<uint64_t>(7, file.frames() - first);
+      if (got != int64_t(want)) std::abort();
+      for (size_t i = 0; i < size_t(want) * channels; ++i)
+        if (part[i] != wav->samples[size_t(first) * channels + i]) std::abort();
+    }
+  }
   return 0;
 }

@@ -1,7 +1,8 @@
 // Opening the recordings list on 500 takes of ten minutes each: building the screen (the
 // directory listed, every take's length read from its WAV headers), its first frame and its first
 // drawing. The takes are sparse files, so a list that read whole files would read 53 GB here.
-// Then a frame of the open list, and selecting a long take, which is read whole to be played.
+// Then a frame of the open list, and selecting long takes, which are read from the disk as they
+// play.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -111,8 +113,8 @@ void BM_FrameOfTheOpenList(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTheOpenList)->Unit(benchmark::kMillisecond);
 
-// Pressing an entry of a ten-minute take until it plays: the take is read and decoded whole on
-// the main thread, so this is how long the screen stands still.
+// Pressing an entry of a ten-minute take until it plays: its header and its first seconds are
+// read on the main thread, so this is how long the screen stands still.
 void BM_SelectATenMinuteTake(benchmark::State& state) {
   App a;
   const fs::path take = a.dir / "aaa long take.wav";
@@ -141,5 +143,80 @@ void BM_SelectATenMinuteTake(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectATenMinuteTake)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+long rss_kb() {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long kb = 0;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      in >> kb;
+      return kb;
+    }
+    in.ignore(1 << 10, '\n');
+  }
+  return kb;
+}
+
+// Selecting a take of 2 GiB (three and a half hours) and letting it play for five seconds, a
+// frame at a time with the sound rendered alongside: the take is read from the disk as it plays.
+// Counters: the longest the screen stood still (the press, or any frame with its top-up of the
+// take), and the most memory the take added meanwhile. The take is a sparse file, so the disk's
+// own speed is left out: what is measured is what the app does.
+void BM_SelectATwoGibTake(benchmark::State& state) {
+  App a;
+  const fs::path take = a.dir / "aaa very long take.wav";
+  {
+    audio::WavData header;
+    std::vector<uint8_t> bytes = audio::encode_wav(header);
+    const uint32_t data = uint32_t(2u << 30);
+    store_le32(bytes.data() + 4, 36 + data);
+    store_le32(bytes.data() + 40, data);
+    if (FILE* f = std::fopen(take.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    fs::resize_file(take, 44 + uint64_t(data));
+  }
+  a.tree->change_scene(app::RecordPlaylist::PATH);
+  a.tree->flush();
+  auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+  app::PlaylistFileNameButton* entry = list ? list->entries().front() : nullptr;
+  if (!entry || entry->path != take.string()) {
+    state.SkipWithError("the long take is not first");
+    return;
+  }
+  std::vector<float> out(2 * 735);
+  double worst_ms = 0, select_ms = 0, added_mb = 0;
+  for (auto _ : state) {
+    const long before = rss_kb();
+    long peak = before;
+    auto t0 = Clock::now();
+    entry->set_pressed(true);
+    select_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    worst_ms = std::max(worst_ms, select_ms);
+    for (int f = 0; f < 300; ++f) {
+      a.mixer->render(out.data(), 735);  // the audio thread's part, not the screen's
+      t0 = Clock::now();
+      a.frame();
+      worst_ms =
+          std::max(worst_ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      if (f % 30 == 0) peak = std::max(peak, rss_kb());
+    }
+    peak = std::max(peak, rss_kb());
+    added_mb = std::max(added_mb, double(peak - before) / 1024);
+    if (!list->player()->is_playing() || list->player()->starved_frames() != 0)
+      state.SkipWithError("the take did not play through");
+    state.PauseTiming();
+    entry->set_pressed(false);
+    list->player()->unload();
+    a.frame();
+    state.ResumeTiming();
+  }
+  state.counters["select_ms"] = select_ms;
+  state.counters["worst_ui_block_ms"] = worst_ms;
+  state.counters["added_MB"] = added_mb;
+}
+BENCHMARK(BM_SelectATwoGibTake)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

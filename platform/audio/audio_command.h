@@ -13,6 +13,7 @@ namespace tavrin::audio {
 class CaptureEffect;
 class Effect;
 class Stream;
+class StreamFeed;
 
 struct SetBusCount {
   int count = 1;
@@ -56,6 +57,8 @@ struct StartVoice {
   double position = 0.0;    // frames into the stream
   double rate = 1.0;        // pitch scale
   const Stream* stream = nullptr;
+  // Instead of a stream: a sound read from its file as it plays, always at rate 1 and unlooped.
+  StreamFeed* feed = nullptr;
   // Frames after the start of the block that applies the command: the voice's first frame
   // lands exactly there.
   int start_offset = 0;

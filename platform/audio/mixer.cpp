@@ -284,6 +284,7 @@ Capture* Mixer::get_bus_capture(int bus, int pos) {
 void Mixer::process_main_thread() {
   auto& m = *impl_;
   m.flush_overflow();
+  m.voices.feed_players();
   m.voices.deliver_finished();
   for (auto& capture : m.captures) capture->process_main_thread();
   m.free_retired();
@@ -291,7 +292,8 @@ void Mixer::process_main_thread() {
 
 bool Mixer::awaits_reports() const {
   const auto& m = *impl_;
-  if (m.voices.any_watched() || !m.overflow.empty() || !m.retired.empty()) return true;
+  if (m.voices.any_watched() || m.voices.any_fed() || !m.overflow.empty() || !m.retired.empty())
+    return true;
   return std::any_of(m.captures.begin(), m.captures.end(),
                      [](const auto& c) { return c->is_recording_active(); });
 }

@@ -106,8 +106,9 @@ class Mixer {
 
  private:
   friend class SamplePlayer;
+  friend class FilePlayer;
   friend class Capture;
-  // Main thread: what a SamplePlayer asks of the mixer.
+  // Main thread: what a SamplePlayer or a FilePlayer asks of the mixer.
   Voices& voices();
   std::unique_ptr<MixerImpl> impl_;
 };

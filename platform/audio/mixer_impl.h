@@ -14,6 +14,7 @@
 #include "platform/audio/effect.h"
 #include "platform/audio/engine/audio_engine.h"
 #include "platform/audio/stream.h"
+#include "platform/audio/stream_feed.h"
 #include "platform/audio/voices.h"
 
 namespace tavrin::audio {
@@ -37,6 +38,7 @@ struct MixerImpl {
   struct Retired {
     uint64_t after = 0;
     StreamPtr stream;
+    std::shared_ptr<StreamFeed> feed;
     std::unique_ptr<Effect> effect;
     std::unique_ptr<int16_t[]> chunk;
     int free_slot = -1;

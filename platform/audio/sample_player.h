@@ -6,12 +6,11 @@
 #include <functional>
 
 #include "platform/audio/stream.h"
+#include "platform/audio/voices.h"
 
 namespace tavrin::audio {
 
 class Mixer;
-class Voices;
-struct SetVoiceLoop;
 
 // The furthest a start may lie ahead: a tenth of a second, enough for the notes of a strum that
 // reach the screen a frame after they were played to keep their spacing in blocks of any size.
@@ -24,7 +23,7 @@ inline constexpr double LOOP_CROSSFADE_SECONDS = 0.004;
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
 // once, further players stay silent.
-class SamplePlayer {
+class SamplePlayer final : public VoiceOwner {
  public:
   explicit SamplePlayer(Mixer& mixer);
   ~SamplePlayer();  // stops its voice
@@ -76,8 +75,9 @@ class SamplePlayer {
   std::function<void()> on_finished;
 
  private:
-  friend class Voices;
-  void finished_by_audio();
+  bool awaits_end() const override { return playing_; }
+  void finished_by_audio() override;
+  void mixer_gone() override { slot_ = -1; }
   void trace_stop() const;
   SetVoiceLoop loop_command() const;
 

@@ -18,8 +18,10 @@ constexpr double DECIMATE_PASS = 0.19;
 constexpr double DECIMATE_STOP = 0.25;
 constexpr double DECIMATE_ATTENUATION_DB = 105.0;
 
+// Made once and never freed: the level builder's worker may still be reading it while the exit
+// handlers run, before the builder's own end stops it.
 const std::vector<float>& decimation_filter() {
-  static const std::vector<float> taps = [] {
+  static const std::vector<float>& taps = *new std::vector<float>([] {
     double width = DECIMATE_STOP - DECIMATE_PASS;
     int n = int(std::ceil((DECIMATE_ATTENUATION_DB - 7.95) / (2.285 * 2.0 * M_PI * width))) | 1;
     double beta = kaiser_beta(DECIMATE_ATTENUATION_DB);
@@ -35,7 +37,7 @@ const std::vector<float>& decimation_filter() {
     std::vector<float> out(n);
     for (int i = 0; i < n; ++i) out[i] = float(h[i] / sum);
     return out;
-  }();
+  }());
   return taps;
 }
 

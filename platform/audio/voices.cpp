@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include <algorithm>
+
 #include "platform/audio/mixer_impl.h"
-#include "platform/audio/sample_player.h"
+#include "platform/audio/stream_feed.h"
 
 namespace tavrin::audio {
 
@@ -11,17 +13,18 @@ Voices::Voices(MixerImpl& mixer) : mixer_(mixer) {
   players_.assign(MAX_PLAYERS, nullptr);
   generations_.assign(MAX_PLAYERS, 0);
   streams_.resize(MAX_PLAYERS);
+  feeds_.resize(MAX_PLAYERS);
   is_watched_.assign(MAX_PLAYERS, 0);
   free_slots_.reserve(MAX_PLAYERS);
   for (int s = MAX_PLAYERS - 1; s >= 0; --s) free_slots_.push_back(s);
 }
 
 Voices::~Voices() {
-  for (SamplePlayer* player : players_)
-    if (player) player->slot_ = -1;
+  for (VoiceOwner* player : players_)
+    if (player) player->mixer_gone();
 }
 
-int Voices::acquire(SamplePlayer* player) {
+int Voices::acquire(VoiceOwner* player) {
   mixer_.free_retired();
   if (free_slots_.empty()) return -1;
   int slot = free_slots_.back();
@@ -33,8 +36,10 @@ int Voices::acquire(SamplePlayer* player) {
 void Voices::release(int slot) {
   stop(slot);
   players_[slot] = nullptr;
+  std::erase(fed_, slot);
   MixerImpl::Retired item;
   item.stream = std::move(streams_[slot]);
+  item.feed = std::move(feeds_[slot]);
   item.free_slot = slot;
   mixer_.retire(std::move(item));
 }
@@ -53,14 +58,47 @@ uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& sett
   } else {
     mixer_.send(start);
   }
-  if (streams_[slot] != stream) {
-    // The old stream stays alive until the audio thread has moved on to this play.
+  if (streams_[slot] != stream || feeds_[slot]) {
+    // The old sound stays alive until the audio thread has moved on to this play.
     MixerImpl::Retired old;
     old.stream = std::exchange(streams_[slot], stream);
+    old.feed = std::move(feeds_[slot]);
     mixer_.retire(std::move(old));
   }
   watch(slot);
   return start.generation;
+}
+
+uint32_t Voices::start_feed(int slot, const std::shared_ptr<StreamFeed>& feed,
+                            const StartVoice& settings) {
+  StartVoice start = settings;
+  start.slot = slot;
+  start.generation = ++generations_[slot];
+  start.stream = nullptr;
+  start.feed = feed.get();
+  start.rate = 1.0;
+  mixer_.send(start);
+  if (feeds_[slot] != feed || streams_[slot]) {
+    MixerImpl::Retired old;
+    old.stream = std::move(streams_[slot]);
+    old.feed = std::exchange(feeds_[slot], feed);
+    mixer_.retire(std::move(old));
+  }
+  if (std::find(fed_.begin(), fed_.end(), slot) == fed_.end()) fed_.push_back(slot);
+  watch(slot);
+  return start.generation;
+}
+
+void Voices::feed_players() {
+  // A call-back may start or stop fed players, so each slot is looked up as it comes.
+  for (size_t i = 0; i < fed_.size();) {
+    VoiceOwner* player = players_[size_t(fed_[i])];
+    if (player && player->feed()) {
+      ++i;
+    } else {
+      fed_.erase(fed_.begin() + std::ptrdiff_t(i));
+    }
+  }
 }
 
 void Voices::stop(int slot) {
@@ -106,8 +144,8 @@ void Voices::deliver_finished() {
   watch_scratch_.swap(watched_);
   for (int slot : watch_scratch_) is_watched_[slot] = 0;
   for (int slot : watch_scratch_) {
-    SamplePlayer* player = players_[slot];
-    if (!player || !player->playing_) continue;
+    VoiceOwner* player = players_[slot];
+    if (!player || !player->awaits_end()) continue;
     uint32_t finished = report(slot).finished_generation.load(std::memory_order_acquire);
     if (finished == generations_[slot]) {
       player->finished_by_audio();

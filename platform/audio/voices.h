@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,24 @@
 
 namespace tavrin::audio {
 
-class SamplePlayer;
 struct MixerImpl;
+class StreamFeed;
+
+// Who plays on a slot (a sample player, a file player): told when its play ran to its end and,
+// while it feeds a sound read from its file, asked once per pass to top the feed up.
+class VoiceOwner {
+ public:
+  // True while the owner still waits for its play's end.
+  virtual bool awaits_end() const = 0;
+  virtual void finished_by_audio() = 0;
+  // Main thread, once per pass while it is fed: false once it needs no more.
+  virtual bool feed() { return false; }
+  // The mixer goes before its player: the player no longer reaches back into it.
+  virtual void mixer_gone() = 0;
+
+ protected:
+  ~VoiceOwner() = default;
+};
 
 class Voices {
  public:
@@ -27,7 +44,7 @@ class Voices {
   Voices& operator=(const Voices&) = delete;
 
   // A free slot for `player`, or -1 when MAX_PLAYERS are taken.
-  int acquire(SamplePlayer* player);
+  int acquire(VoiceOwner* player);
   // Stops the slot's voice; the slot is reused once the audio thread has let go of it.
   void release(int slot);
 
@@ -38,6 +55,10 @@ class Voices {
   // With `loop`, the play loops from its very first block (its slot and number are filled in).
   uint32_t start(int slot, const StreamPtr& stream, const StartVoice& settings,
                  const SetVoiceLoop* loop = nullptr);
+  // The same for a sound read from its file as it plays: `feed` is kept alive while the audio
+  // thread may read it, and its owner is asked to feed it on every pass until it says no more.
+  uint32_t start_feed(int slot, const std::shared_ptr<StreamFeed>& feed,
+                      const StartVoice& settings);
   void stop(int slot);
   void set_paused(int slot, bool paused);
   void set_rate(int slot, double rate);
@@ -52,6 +73,9 @@ class Voices {
   void deliver_finished();
   // True while a play may still end and be reported.
   bool any_watched() const { return !watched_.empty(); }
+  // From Mixer::process_main_thread, before the audio it feeds: the fed players top up.
+  void feed_players();
+  bool any_fed() const { return !fed_.empty(); }
 
   // Sample starts and stops are traced only while a trace is set, so the text is built only
   // then.
@@ -68,9 +92,11 @@ class Voices {
   void watch(int slot);
 
   MixerImpl& mixer_;
-  std::vector<SamplePlayer*> players_;  // by slot
-  std::vector<uint32_t> generations_;   // by slot: last play sent
-  std::vector<StreamPtr> streams_;      // by slot: what the audio thread may be reading
+  std::vector<VoiceOwner*> players_;                // by slot
+  std::vector<uint32_t> generations_;               // by slot: last play sent
+  std::vector<StreamPtr> streams_;                  // by slot: what the audio thread may be reading
+  std::vector<std::shared_ptr<StreamFeed>> feeds_;  // by slot: the same for fed sounds
+  std::vector<int> fed_;                            // slots whose owner feeds
   std::vector<int> free_slots_;
   std::vector<int> watched_;  // slots that may finish
   std::vector<uint8_t> is_watched_;

@@ -94,6 +94,16 @@ void write_string(std::string& out, std::string_view s) {
   out += '"';
 }
 
+}  // namespace
+
+std::string json_quoted(std::string_view text) {
+  std::string out;
+  write_string(out, text);
+  return out;
+}
+
+namespace {
+
 void write_real(std::string& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";

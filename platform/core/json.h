@@ -23,6 +23,11 @@ struct JsonTableLayout {
 };
 std::string to_json(const Value& value, const JsonTableLayout& layout);
 
+// A text as a JSON string, quotes included: quotes, backslashes and control characters (NUL too)
+// escaped, and a byte that is not UTF-8 written as the replacement character, so the result is
+// valid UTF-8 whatever the text held.
+std::string json_quoted(std::string_view text);
+
 // Strict JSON (RFC 8259) with a nesting limit. Integers stay integers (one beyond 64 bits becomes
 // a real), numbers with a fraction or exponent become reals, and an object holding only
 // "vec2": [x, y] becomes a Vec2. A repeated key keeps its first position and its last value.

@@ -112,7 +112,8 @@ bool write_png(const std::filesystem::path& path, int width, int height, const u
     return false;
   }
   std::string why;
-  if (!storage::write_file_atomic(path, png, &why, storage::FileAccess::Shared)) {
+  if (!storage::write_file_atomic(path, png, &why, storage::FileAccess::Shared,
+                                  storage::ExistingTarget::FileOnly)) {
     if (error) *error = "cannot write " + path.string() + ": " + why;
     return false;
   }

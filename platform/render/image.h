@@ -23,7 +23,8 @@ void preload_image(const std::filesystem::path& path);
 void clear_image_cache();
 
 // Writes RGBA rows (stride bytes apart) as a PNG; the same pixels always give the same bytes.
-// The file is replaced whole or not at all (storage/atomic_file.h); error says why it was not.
+// The file is replaced whole or not at all (storage/atomic_file.h); error says why it was not. A
+// FIFO, a device or a symbolic link at path is refused, never replaced.
 bool write_png(const std::filesystem::path& path, int width, int height, const uint8_t* rgba,
                int stride, std::string* error = nullptr);
 

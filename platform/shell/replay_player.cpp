@@ -37,7 +37,8 @@ bool write_text_file(const std::filesystem::path& path, const std::string& text,
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::string why;
-  if (!storage::write_file_atomic(path, text, &why, storage::FileAccess::Shared)) {
+  if (!storage::write_file_atomic(path, text, &why, storage::FileAccess::Shared,
+                                  storage::ExistingTarget::FileOnly)) {
     if (error) *error = "cannot write " + path.string() + ": " + why;
     return false;
   }

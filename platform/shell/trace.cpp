@@ -32,10 +32,36 @@ void trace(std::string_view what) {
   trace_at(s.clock ? s.clock() : 0.0, what);
 }
 
+std::string trace_escaped(std::string_view what) {
+  std::string out;
+  out.reserve(what.size());
+  for (const char ch : what) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      static constexpr char HEX[] = "0123456789abcdef";
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 void trace_at(double t, std::string_view what) {
   auto& s = state();
   if (!s.out) return;
-  std::fprintf(s.out, "%.3f %.*s\n", t, int(what.size()), what.data());
+  const std::string line = trace_escaped(what);
+  std::fprintf(s.out, "%.3f %.*s\n", t, int(line.size()), line.data());
   std::fflush(s.out);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tavrin::shell {
@@ -16,8 +17,13 @@ void set_trace_output(std::FILE* out);
 void set_trace_clock(std::function<double()> clock);
 bool trace_enabled();
 // `what` is the kind and its details, e.g. "notice Changed to Metal" or "screen scenes/guitar".
+// Each stays one line whatever it holds: a backslash is written "\\", a tab "\t", a line feed
+// "\n", a carriage return "\r" and any other control character "\xNN" (a name typed with an
+// escape in it cannot paint over a terminal or split a line).
 void trace(std::string_view what);
 // The same at a given time (what a frame wrote after its clock moved on).
 void trace_at(double time, std::string_view what);
+// `what` as a trace line writes it.
+std::string trace_escaped(std::string_view what);
 
 }  // namespace tavrin::shell

@@ -66,9 +66,26 @@ void AtomicFile::abort() {
   temp_.clear();
 }
 
-bool AtomicFile::open(const fs::path& target, std::string* error, FileAccess access) {
+bool may_replace(const fs::path& target, ExistingTarget existing, std::string* error) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return true;  // nothing there (or nothing to see)
+  // A folder is left to the rename, which refuses it.
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return true;
+  if (S_ISLNK(st.st_mode)) {
+    if (existing == ExistingTarget::FileOrLink) return true;
+    if (error) *error = "is a symbolic link (writing would replace the link with a file)";
+    return false;
+  }
+  if (error) *error = not_a_regular_file(st.st_mode);
+  return false;
+}
+
+bool AtomicFile::open(const fs::path& target, std::string* error, FileAccess access,
+                      ExistingTarget existing) {
   abort();
   target_ = target;
+  existing_ = existing;
+  if (!may_replace(target, existing, error)) return false;
   std::string temp = temporary_pattern(target);
   if (injected_fault(AtomicWriteStep::Create)) return fail("creating the file", EROFS, error);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
@@ -104,6 +121,11 @@ bool AtomicFile::commit(std::string* error) {
   // A full disk can show only here, on file systems that write back late.
   if (::close(fd) != 0) return fail("flushing to the disk", errno, error);
   if (injected_fault(AtomicWriteStep::Rename)) return fail("putting the file in place", EIO, error);
+  // Asked again: something may have been put at the target while the file was written.
+  if (!may_replace(target_, existing_, error)) {
+    abort();
+    return false;
+  }
   if (::rename(temp_.c_str(), target_.c_str()) != 0)
     return fail("putting the file in place", errno, error);
   temp_.clear();
@@ -112,9 +134,10 @@ bool AtomicFile::commit(std::string* error) {
 }
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes, std::string* error,
-                       FileAccess access) {
+                       FileAccess access, ExistingTarget existing) {
   AtomicFile file;
-  return file.open(target, error, access) && file.write(bytes, error) && file.commit(error);
+  return file.open(target, error, access, existing) && file.write(bytes, error) &&
+         file.commit(error);
 }
 
 }  // namespace tavrin::storage

@@ -17,11 +17,18 @@ namespace tavrin::storage {
 // dumps are shared like any file the user makes (0644).
 enum class FileAccess { Private, Shared };
 
+// What may stand at the target for the replace to go ahead. A FIFO, a device or a socket never
+// does: renaming over one would put a file in its place (as root, over /dev/null). A file the app
+// keeps (a document) may be a symbolic link, which the replace turns into a file of its own; an
+// output the user names (--out, a replay's shot) refuses the link instead of replacing it.
+enum class ExistingTarget { FileOrLink, FileOnly };
+
 // On failure the target is left as it was, the temporary file is removed, and error (when
 // given) gives the system's reason and the step that failed, e.g. "No space left on device
 // (while writing)".
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
-                       std::string* error = nullptr, FileAccess access = FileAccess::Private);
+                       std::string* error = nullptr, FileAccess access = FileAccess::Private,
+                       ExistingTarget existing = ExistingTarget::FileOrLink);
 
 // The same for a file written as it grows (a recording): nothing reaches the target before
 // commit(); a write that fails, or destruction before commit(), removes the temporary file and
@@ -33,8 +40,10 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // Refuses at once a target that `existing` does not allow, before any byte is written.
   bool open(const std::filesystem::path& target, std::string* error,
-            FileAccess access = FileAccess::Shared);
+            FileAccess access = FileAccess::Shared,
+            ExistingTarget existing = ExistingTarget::FileOrLink);
   bool is_open() const { return fd_ >= 0; }
   bool write(std::string_view bytes, std::string* error);
   // Overwrites bytes already written (a header patched at the end).
@@ -49,8 +58,13 @@ class AtomicFile {
 
   int fd_ = -1;
   std::filesystem::path target_;
+  ExistingTarget existing_ = ExistingTarget::FileOrLink;
   std::string temp_;
 };
+
+// True when nothing stands at target or what does may be replaced; else false, with what it is in
+// error ("is a FIFO, not a file").
+bool may_replace(const std::filesystem::path& target, ExistingTarget existing, std::string* error);
 
 // Removes temporary files an interrupted replacement of target left behind (a crash between
 // creating and renaming). Only for the start of a run, before anything writes target.

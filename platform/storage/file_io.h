@@ -17,6 +17,9 @@ int write_all(int fd, const void* data, size_t size, int64_t offset = -1);
 // directory; the rename has happened either way.
 void sync_directory(const std::filesystem::path& dir);
 
+// What a path is when it is not a regular file, said for people ("is a FIFO, not a file").
+const char* not_a_regular_file(unsigned mode);
+
 // The directory holding `target` ("." for a bare name).
 std::filesystem::path directory_of(const std::filesystem::path& target);
 

@@ -34,4 +34,8 @@ bool read_whole_file_into(const std::filesystem::path& file, uint64_t max_bytes,
 std::optional<std::string> read_file_start(const std::filesystem::path& file, size_t bytes,
                                            std::string* error = nullptr);
 
+// A regular file opened for reading under the same rules, for a reader that takes it in parts (a
+// long take played from the disk): its descriptor (the caller closes it), or -1 with the reason.
+int open_for_reading(const std::filesystem::path& file, std::string* error = nullptr);
+
 }  // namespace tavrin::storage

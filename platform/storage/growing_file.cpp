@@ -1,6 +1,7 @@
 #include "platform/storage/growing_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,21 +25,63 @@ GrowingFile::~GrowingFile() {
   close();
 }
 
-bool GrowingFile::create(const std::filesystem::path& path, std::string* error) {
+bool GrowingFile::open_file(const std::filesystem::path& path, int flags, const char* step,
+                            std::string* error) {
   close();
-  if (atomic_write_fault(AtomicWriteStep::Create)) return fail(error, "create", ENOSPC);
-  // A take is the user's own recording, shared like any file they make.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) return fail(error, "create " + path.string(), errno);
+  // What stands there is looked at first, so a device is never opened (opening some has effects)
+  // and a FIFO never waited on; no-follow and the check after the open catch a swap in between.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (error)
+      *error = std::string(step) + " " + path.string() + ": " + not_a_regular_file(st.st_mode);
+    return false;
+  }
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(error, std::string(step) + " " + path.string(), errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = std::string(step) + " " + path.string() + ": is not a regular file";
+    return false;
+  }
+  fd_ = fd;
   path_ = path;
   return true;
 }
 
-bool GrowingFile::open_existing(const std::filesystem::path& path, std::string* error) {
+bool GrowingFile::create(const std::filesystem::path& path, std::string* error) {
   close();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd_ < 0) return fail(error, "open " + path.string(), errno);
-  path_ = path;
+  if (atomic_write_fault(AtomicWriteStep::Create)) return fail(error, "create", ENOSPC);
+  // A take is the user's own recording, shared like any file they make.
+  return open_file(path, O_WRONLY | O_CREAT | O_TRUNC, "create", error);
+}
+
+bool GrowingFile::open_existing(const std::filesystem::path& path, std::string* error) {
+  return open_file(path, O_RDWR, "open", error);
+}
+
+int64_t GrowingFile::read_at(uint64_t offset, std::span<uint8_t> out) const {
+  if (fd_ < 0) return -1;
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, off_t(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  return int64_t(got);
+}
+
+int64_t GrowingFile::size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return int64_t(st.st_size);
+}
+
+bool GrowingFile::truncate(uint64_t bytes, std::string* error) {
+  if (fd_ < 0) return fail(error, "truncate", EBADF);
+  if (atomic_write_fault(AtomicWriteStep::Write)) return fail(error, "truncate", EIO);
+  if (::ftruncate(fd_, off_t(bytes)) != 0) return fail(error, "truncate " + path_.string(), errno);
   return true;
 }
 

@@ -19,20 +19,30 @@ class GrowingFile {
   GrowingFile(const GrowingFile&) = delete;
   GrowingFile& operator=(const GrowingFile&) = delete;
 
-  // Creates the file empty (an old one of that name is replaced), readable by others (0644)
-  // like any file the user makes.
+  // Creates the file empty (an old file of that name is emptied), readable by others (0644) like
+  // any file the user makes. Only a regular file is written: a symbolic link is never followed
+  // and a FIFO or a device is refused without being opened or waited on.
   bool create(const std::filesystem::path& path, std::string* error);
-  // Opens an existing file to change it in place.
+  // Opens an existing regular file to read and change it in place, under the same rules.
   bool open_existing(const std::filesystem::path& path, std::string* error);
   bool is_open() const { return fd_ >= 0; }
 
   // All of `bytes` at `offset`, or false (what was written there may be partial).
   bool write_at(uint64_t offset, std::span<const uint8_t> bytes, std::string* error);
+  // Up to out.size() bytes from `offset`: how many there were, or -1 when the read failed.
+  int64_t read_at(uint64_t offset, std::span<uint8_t> out) const;
+  // The file's size now, or -1.
+  int64_t size() const;
+  // Cuts the file to `bytes` (what lies past is dropped).
+  bool truncate(uint64_t bytes, std::string* error);
   // Flushes the content to the disk.
   bool sync(std::string* error);
   void close();
 
  private:
+  bool open_file(const std::filesystem::path& path, int flags, const char* step,
+                 std::string* error);
+
   int fd_ = -1;
   std::filesystem::path path_;
 };

@@ -44,11 +44,19 @@ UserDataDir::UserDataDir(fs::path dir) {
 bool UserDataDir::ensure_exists(std::string* error) const {
   std::error_code ec;
   if (fs::is_directory(dir_, ec)) return true;
-  fs::create_directories(dir_, ec);
-  if (ec) {
-    if (error) *error = ec.message();
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = dir_.string() + ": " + why;
     return false;
+  };
+  // Something that is not a folder stands there: said by what it is.
+  if (struct stat st{}; ::stat(dir_.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return fail("is a file, not a folder");
+    if (S_ISFIFO(st.st_mode)) return fail("is a FIFO, not a folder");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return fail("is a device, not a folder");
+    return fail("is not a folder");
   }
+  fs::create_directories(dir_, ec);
+  if (ec) return fail("cannot be made (" + ec.message() + ")");
   fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace, ec);
   return true;
 }
@@ -111,13 +119,20 @@ bool UserDataDir::rename(std::string_view from, std::string_view to) const {
 
 std::optional<std::string> UserDataDir::move_aside(std::string_view name,
                                                    std::string_view suffix) const {
-  if (!exists(name)) return std::nullopt;
+  // Names as entries of the folder: a link is moved itself (never what it points to), and a
+  // dangling link takes a name as much as a file does.
+  const auto taken = [this](std::string_view n) {
+    struct stat st {};
+    const fs::path p = file(n);
+    return !p.empty() && ::lstat(p.c_str(), &st) == 0;
+  };
+  if (!taken(name)) return std::nullopt;
   const std::string base = std::string(name) + std::string(suffix);
   for (int n = 1; n < 10000; ++n) {
     const std::string candidate = n == 1 ? base : base + "." + std::to_string(n);
-    if (exists(candidate)) continue;
+    if (taken(candidate)) continue;
     if (rename(name, candidate)) return candidate;
-    if (!exists(candidate)) return std::nullopt;  // failed for another reason than a taken name
+    if (!taken(candidate)) return std::nullopt;  // failed for another reason than a taken name
   }
   return std::nullopt;
 }

@@ -24,7 +24,8 @@ class UserDataDir {
   explicit UserDataDir(std::filesystem::path dir);
 
   const std::filesystem::path& path() const { return dir_; }
-  // Creates the directory (and its parents) when missing, private to the user.
+  // Creates the directory (and its parents) when missing, private to the user. error names the
+  // path and the cause ("/a/b: is a file, not a folder").
   bool ensure_exists(std::string* error = nullptr) const;
 
   // The absolute path of a file in the directory; empty when name is not a plain file name.
@@ -40,7 +41,8 @@ class UserDataDir {
   // Renames without ever replacing an existing file; false when `to` is taken.
   bool rename(std::string_view from, std::string_view to) const;
   // Renames name to name + suffix, or name + suffix + ".2", ".3", ... when that is taken, so an
-  // earlier copy is never replaced. The new name, or nullopt when the rename failed.
+  // earlier copy is never replaced. A symbolic link is moved itself, never what it points to.
+  // The new name, or nullopt when the rename failed.
   std::optional<std::string> move_aside(std::string_view name, std::string_view suffix) const;
 
  private:

@@ -29,6 +29,7 @@
 #include "scenes/app/bridge.h"
 #include "scenes/app/screen_paths.h"
 #include "scenes/app/start_screen.h"
+#include "scenes/app/user_data_claim.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/dialogs/popup.h"
@@ -117,6 +118,7 @@ class AppRun {
   bool verbose_ = false;
   VideoStop video_stop_{false};
   std::optional<storage::UserDataDir> user_data_;
+  storage::FolderLock folder_lock_;  // held until the run's last file is closed
   GlobalOptions global_options_;
   std::unique_ptr<storage::KeyPrewarm> document_keys_;
   shell::RunResult result_;
@@ -167,7 +169,8 @@ std::optional<int> AppRun::open_video() {
 std::optional<int> AppRun::start_loading() {
   user_data_.emplace(
       cl_.value("--user-data-dir").value_or(storage::default_user_data_dir().string()));
-  if (std::string error; !user_data_->ensure_exists(&error)) return fail(1, error);
+  if (std::string error; !claim_user_data_folder(*user_data_, folder_lock_, &error))
+    return fail(1, error);
   if (cl_.has("--trace")) shell::set_trace_output(stdout);
   // Workers are started before the key's derivation, which holds the address space while it
   // takes its memory: the player's interpolation tables, and the stock fretboard picture (the

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/audio/dsp/pcm.h"
+#include "platform/audio/file_player.h"
 #include "platform/audio/format/wav.h"
+#include "platform/audio/format/wav_writer.h"
 #include "platform/audio/mixer.h"
-#include "platform/audio/sample_player.h"
-#include "platform/audio/stream.h"
-#include "platform/audio/stream_loading.h"
 #include "platform/os/device_id.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/encrypted_file.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/global/effect_chain.h"
@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 constexpr double TAIL_FLOOR_DBFS = -90.0;
 constexpr double MAX_TAIL_SECONDS = 10.0;
 constexpr int64_t QUIET_RUN_FRAMES = audio::SAMPLE_RATE / 10;
+// Output frames gathered before they go to the disk.
+constexpr size_t WRITE_FRAMES = 16384;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "tavrin: %s\n", message.c_str());
@@ -98,13 +100,19 @@ int run_apply_preset(const shell::CommandLine& cl) {
   const std::vector<std::string> problems = preset_problems(preset);
   if (!problems.empty()) return fail("preset not applied: " + problems.front());
 
+  // The output is looked at first, so a FIFO or a device there is refused before any work.
   std::string error;
-  audio::StreamPtr take = audio::load_stream(*in, &error);
-  if (!take) return fail(error);  // it names the file
+  if (!storage::may_replace(*out, storage::ExistingTarget::FileOnly, &error))
+    return fail("cannot write " + *out + ": " + error);
 
   audio::Mixer mixer;
   setup_audio_buses(mixer);
   reset_bus_effects(mixer, Global::PRESET_BUS);
+  // The take is read from the disk as it is played and the result written as it is made, so a
+  // take of any length costs the same few megabytes.
+  audio::FilePlayer player(mixer);
+  if (!player.open(*in, &error)) return fail(error);  // it names the file
+  player.set_bus(Global::PRESET_BUS);
   const PresetOutcome outcome = apply_preset_to_bus(mixer, Global::PRESET_BUS, preset);
   if (outcome.has_distortion) {
     std::fputs(
@@ -112,23 +120,28 @@ int run_apply_preset(const shell::CommandLine& cl) {
         "recording\n",
         stderr);
   }
-
-  audio::SamplePlayer player(mixer);
-  player.set_stream(take);
-  player.set_bus(Global::PRESET_BUS);
+  audio::WavWriter writer;
+  if (!writer.open(*out, 2, audio::SAMPLE_RATE, &error, storage::ExistingTarget::FileOnly))
+    return fail(error);
   player.play(0.0);
 
-  const int64_t in_frames = take->frames();
+  const int64_t in_frames = player.frames();
+  // The tail rings on past the take, within what a WAV file holds.
   const int64_t max_frames =
-      in_frames + static_cast<int64_t>(MAX_TAIL_SECONDS * audio::SAMPLE_RATE);
+      std::min<int64_t>(in_frames + static_cast<int64_t>(MAX_TAIL_SECONDS * audio::SAMPLE_RATE),
+                        int64_t(audio::WAV_MAX_DATA_BYTES / 4));
   const float floor = static_cast<float>(std::pow(10.0, TAIL_FLOOR_DBFS / 20.0));
-  audio::WavData result;
-  result.channels = 2;
-  result.sample_rate = audio::SAMPLE_RATE;
-  result.samples.reserve(static_cast<size_t>(in_frames) * 2 + 4096);
+  std::vector<int16_t> pending;  // the take's length of output, on its way to the file
+  pending.reserve(2 * WRITE_FRAMES);
+  std::vector<int16_t> tail;  // what rings on past the take: kept until its end is known
   std::vector<float> block(static_cast<size_t>(audio::MAX_BLOCK_FRAMES) * 2);
   int64_t done = 0;
   int64_t heard_until = 0;  // one past the last frame at or above the floor
+  const auto write_pending = [&] {
+    const bool ok = writer.append_pcm16(pending, &error);
+    pending.clear();
+    return ok;
+  };
   while (done < max_frames) {
     const int frames =
         static_cast<int>(std::min<int64_t>(audio::MAX_BLOCK_FRAMES, max_frames - done));
@@ -137,18 +150,23 @@ int run_apply_preset(const shell::CommandLine& cl) {
     for (int i = 0; i < frames; ++i) {
       const float left = block[2 * static_cast<size_t>(i)];
       const float right = block[2 * static_cast<size_t>(i) + 1];
-      result.samples.push_back(audio::float_to_pcm16(left));
-      result.samples.push_back(audio::float_to_pcm16(right));
+      std::vector<int16_t>& to = done + i < in_frames ? pending : tail;
+      to.push_back(audio::float_to_pcm16(left));
+      to.push_back(audio::float_to_pcm16(right));
       if (std::max(std::abs(left), std::abs(right)) >= floor) heard_until = done + i + 1;
     }
     done += frames;
+    if (pending.size() >= 2 * WRITE_FRAMES && !write_pending()) break;
     // Past the take, the tail has ended once a tenth of a second stays below the floor (a
     // single quiet block could be a slow wave crossing zero); the quiet run is cut off.
     if (done >= in_frames && done - heard_until >= QUIET_RUN_FRAMES) break;
   }
-  result.samples.resize(static_cast<size_t>(std::max(in_frames, heard_until)) * 2);
-
-  if (!audio::write_wav(*out, result, &error)) return fail("cannot write " + *out + ": " + error);
+  tail.resize(static_cast<size_t>(std::max<int64_t>(heard_until - in_frames, 0)) * 2);
+  if (!error.empty() || !write_pending() || !writer.append_pcm16(tail, &error) ||
+      !writer.close(&error)) {
+    writer.abort();
+    return fail(error);
+  }
   return 0;
 }
 

@@ -8,10 +8,10 @@
 #include "scenes/chord_parts/chord_tones.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/tone_player.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
-#include "scenes/dialogs/popup.h"
 
 namespace tavrin::app {
 
@@ -189,10 +189,10 @@ void ChordBlock::_on_btn_delete_chord_pressed() {
 }
 
 void ChordBlock::erase_chord() {
-  Global& g = global();
-  if (stored_pad_chords(g.chordsdata).is_dict())
-    g.chordsdata["current_active_chords"].dict().erase(dict_key);
-  if (!g.save_chordsdata()) popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
+  // When it was not saved, the pad is rebuilt with the chord as stored.
+  save_pad_choice("the chord's removal from the pad", [this](Value& doc) {
+    if (stored_pad_chords(doc).is_dict()) doc["current_active_chords"].dict().erase(dict_key);
+  });
   if (auto* pad = ChordsGuitar::current()) pad->prepare_current_chord_block();
 }
 

@@ -6,7 +6,7 @@
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/chord_parts/pad_geometry.h"
 #include "scenes/chord_parts/tone_player.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 
@@ -120,18 +120,14 @@ void ChordBoard::tukar_posisi_block(ChordBlock* b) {
   ChordBlock* second = selected_block[1];
   drop_selection();
   if (first == second) return;
-  Global& g = global();
-  Value& pad = g.chordsdata["current_active_chords"];
+  const Value& pad = stored_pad_chords(global().chordsdata);
   const int count = pad.is_dict() ? int(pad.size()) : 0;
   if (first->block_num >= count || second->block_num >= count) return;
-  Value before = pad;
-  pad = with_places_traded(before, first->block_num, second->block_num);
-  if (!g.save_chordsdata()) {
-    // Not kept: the pad stays as the file has it.
-    pad = std::move(before);
-    popup().show_popup(ChordsGuitar::NOTICE_NOT_SAVED);
-    return;
-  }
+  Value traded = with_places_traded(pad, first->block_num, second->block_num);
+  const bool saved = save_pad_choice("the chords' new places", [&](Value& doc) {
+    doc["current_active_chords"] = std::move(traded);
+  });
+  if (!saved) return;  // the pad stays as the file has it
   prepare_current_chord_block();
 }
 

@@ -29,9 +29,6 @@ class Recorder;
 class ChordsGuitar : public ui::Control, public PlayingScreen {
  public:
   static constexpr const char* PATH = CHORD_PAD_SCREEN;
-  // A block's delete could not write the chord board.
-  static constexpr const char* NOTICE_NOT_SAVED =
-      "The chord board could not be saved. Check the free storage and try again.";
 
   ChordsGuitar();
   ~ChordsGuitar() override;

@@ -5,6 +5,7 @@
 #include "platform/scene/scene_tree.h"
 #include "scenes/chord_parts/chord_lib.h"
 #include "scenes/chord_parts/chord_screens.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/dialogs/popup.h"
@@ -160,8 +161,10 @@ void VisualChord::generate_barres() {
 void VisualChord::erase_chord() {
   Global& g = global();
   if (!stored_user_chords(g.chordsdata).as_dict().contains(user_chord_name)) return;
-  g.chordsdata["user_custom_chord"].dict().erase(user_chord_name);
-  g.save_chordsdata();
+  const bool saved = save_pad_choice("the chord's deletion", [this](Value& doc) {
+    doc["user_custom_chord"].dict().erase(user_chord_name);
+  });
+  if (!saved) return;  // it stays listed: it is still stored
   queue_free();
   if (on_deleted) on_deleted(*this);
 }
@@ -178,8 +181,10 @@ void VisualChord::_on_visual_chord_pressed() {
     popup().show_popup(TAKEN_NOTICE);
     return;
   }
-  g.chordsdata["current_active_chords"].dict().set(at, record());
-  g.save_chordsdata();
+  const bool saved = save_pad_choice("the chord on the pad", [&](Value& doc) {
+    doc["current_active_chords"].dict().set(at, record());
+  });
+  if (!saved) return;  // the pad stays as stored
   if (tree()) tree()->change_scene(CHORD_PAD_SCREEN);
 }
 

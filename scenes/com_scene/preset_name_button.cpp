@@ -5,6 +5,7 @@
 
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/fitted_label.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
@@ -130,7 +131,9 @@ void PresetNameButton::_ready() {
 }
 
 void PresetNameButton::_on_btn_use_toggled(bool on) {
-  global().edit_appdata([&](Value& doc) {
+  bool was_used = false;
+  const bool saved = save_choice("the presets in use", [&](Value& doc) {
+    was_used = list_contains(stored_current_presets(doc), preset_name);
     Value& current = doc["current_presets"];
     if (!current.is_list()) current = Value(List{});
     List& names = current.list();
@@ -150,6 +153,10 @@ void PresetNameButton::_on_btn_use_toggled(bool on) {
       set_pressed_no_signal(false);
     }
   });
+  if (!saved) {
+    set_pressed_no_signal(was_used);
+    use_->set_pressed_no_signal(was_used);
+  }
   if (PreparePreset* list = list_node.get()) list->show_active_count();
 }
 
@@ -166,14 +173,14 @@ void PresetNameButton::_on_btn_delete_pressed() {
 void PresetNameButton::erase_effect() {
   if (is_default()) return;
   bool stored = false;
-  global().edit_appdata([&](Value& doc) {
+  const bool saved = save_choice("the preset's deletion", [&](Value& doc) {
     stored = preset_is_stored(doc, preset_name);
     if (!stored) return false;
     doc["presets"].dict().erase(preset_name);
     remove_name(doc["current_presets"], preset_name);
     return true;
   });
-  if (!stored) return;
+  if (!saved) return;  // the row stays: the preset is still stored
   if (PreparePreset* list = list_node.get()) list->remove_row(*this);
 }
 

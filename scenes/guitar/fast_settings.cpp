@@ -1,6 +1,7 @@
 #include "scenes/guitar/fast_settings.h"
 
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
@@ -50,14 +51,20 @@ void FastSettings::_ready() {
 
 void FastSettings::_on_btn_whammybar_mode_toggled(bool on) {
   whammy_icon_->set_visible(on);
-  global().edit_appdata([on](Value& doc) { doc["settings"]["whammy_bar"] = on; });
+  if (!save_choice("the whammy bar", [on](Value& doc) { doc["settings"]["whammy_bar"] = on; })) {
+    whammy_->set_pressed_no_signal(!on);
+    whammy_icon_->set_visible(!on);
+  }
   if (auto* guitar = dynamic_cast<Guitar*>(current_playing_screen()))
     guitar->reload_whammy_bar_setting();
 }
 
 void FastSettings::_on_btn_sustain_mode_toggled(bool on) {
   sustain_icon_->set_visible(on);
-  global().edit_appdata([on](Value& doc) { doc["settings"]["plektrum_sustain"] = on; });
+  if (!save_choice("the sustain", [on](Value& doc) { doc["settings"]["plektrum_sustain"] = on; })) {
+    sustain_->set_pressed_no_signal(!on);
+    sustain_icon_->set_visible(!on);
+  }
 }
 
 }  // namespace tavrin::app

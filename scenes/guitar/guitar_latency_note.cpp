@@ -3,6 +3,7 @@
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
@@ -79,7 +80,8 @@ void LatencyNote::_on_latency_note_ok_pressed() {
 }
 
 void LatencyNote::_on_latency_note_dont_show_pressed() {
-  global().edit_appdata([](Value& doc) { doc["flags"]["show_latency_note"] = false; });
+  save_choice("that the note is not to be shown again",
+              [](Value& doc) { doc["flags"]["show_latency_note"] = false; });
   _on_latency_note_ok_pressed();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
@@ -117,7 +118,12 @@ void VolumeButton::finish() {
   finger_ = -1;
   level_->hide();
   if (db_ == start_db_) return;  // a touch without a change stores nothing
-  global().edit_appdata([this](Value& doc) { doc["settings"]["volume"][key_] = db_; });
+  const std::string what = key_ == "looper" ? "the looper's volume" : "the guitar's volume";
+  if (!save_choice(what, [this](Value& doc) { doc["settings"]["volume"][key_] = db_; })) {
+    Global& g = global();
+    db_ = stored_volume_db(g, key_);
+    if (g.mixer) g.mixer->set_bus_volume_db(bus(), db_);
+  }
 }
 
 std::string VolumeButton::display_text() const {

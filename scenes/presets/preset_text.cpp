@@ -1,8 +1,10 @@
 #include "scenes/presets/preset_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "platform/core/json.h"
 #include "platform/core/number_text.h"
 #include "platform/os/percent_encode.h"
 #include "platform/os/system_services.h"
@@ -13,8 +15,10 @@ namespace tavrin::app {
 std::string preset_data_to_string(const Value& preset) {
   std::string out;
   if (!preset.is_dict()) return out;
+  // Names are written as JSON strings: whatever a document holds, the text is valid and whole (a
+  // quote or a NUL in a name would otherwise break it, or cut it short on the clipboard).
   for (const auto& [effect, group] : preset.as_dict()) {
-    out += '"' + effect + "\":{";
+    out += json_quoted(effect) + ":{";
     if (group.is_dict()) {
       std::vector<const std::pair<std::string, Value>*> entries;
       for (const auto& entry : group.as_dict()) entries.push_back(&entry);
@@ -23,7 +27,9 @@ std::string preset_data_to_string(const Value& preset) {
                 [](const auto* a, const auto* b) { return a->first < b->first; });
       for (size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) out += ", ";
-        out += '"' + entries[i]->first + "\":" + number_text(entries[i]->second.as_number());
+        const double value = entries[i]->second.as_number();
+        out += json_quoted(entries[i]->first) + ":" +
+               (std::isfinite(value) ? number_text(value) : std::string("null"));
       }
     }
     out += "}\n";

@@ -11,7 +11,8 @@
 namespace tavrin::app {
 
 // One line per group in stored order: "Effect":{"key":value, ...} with the keys in ascending
-// code-point order and each value as number text, each line ending in a line feed.
+// code-point order and each value as number text (null when not finite), each line ending in a
+// line feed. Names are JSON strings, so each line in braces reads back as a JSON object.
 std::string preset_data_to_string(const Value& preset);
 
 // The messaging app's send link carrying `text` in its query, percent-encoded.

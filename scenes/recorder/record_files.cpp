@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/audio/format/wav_info.h"
+#include "platform/audio/format/wav_file.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/global/global.h"
 
@@ -29,7 +29,8 @@ std::optional<std::vector<RecordFile>> list_record_files(const std::filesystem::
     std::error_code size_ec;
     const auto bytes = std::filesystem::file_size(f.path, size_ec);
     f.file_size = size_ec ? 0 : uint64_t(bytes);
-    if (auto info = audio::read_wav_info(f.path, nullptr)) f.file_length = info->seconds();
+    // A WAV of any format shows its length, even one the player refuses (said when chosen).
+    if (auto format = audio::read_wav_format(f.path, nullptr)) f.file_length = format->seconds();
     files.push_back(std::move(f));
   }
   return files;

@@ -19,7 +19,7 @@ inline constexpr std::string_view RECORD_EXTENSION = ".wav";
 struct RecordFile {
   std::filesystem::path path;
   std::string file_name;              // the file name less its ".wav"
-  std::optional<double> file_length;  // seconds; none when the file is not a readable WAV
+  std::optional<double> file_length;  // seconds; none when the file is not a WAV (of any format)
   uint64_t file_size = 0;             // bytes
 };
 

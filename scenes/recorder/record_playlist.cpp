@@ -3,16 +3,17 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/audio/format/wav_file.h"
 #include "platform/audio/mixer.h"
-
 #include "platform/render/frame.h"
+#include "platform/shell/trace.h"
 #include "platform/ui/theme.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
-#include "scenes/global/global.h"
-#include "scenes/widgets/icons.h"
 #include "scenes/dialogs/popup.h"
-#include "scenes/recorder/record_files.h"
 #include "scenes/dialogs/share.h"
+#include "scenes/global/global.h"
+#include "scenes/recorder/record_files.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -28,6 +29,14 @@ constexpr double ROW_STEP = PlaylistFileNameButton::HEIGHT + 12;
 constexpr const char* NOTHING_SELECTED = "Choose a take to play";
 constexpr const char* CANNOT_OPEN_DIR = "An error occurred when trying to access the path.";
 constexpr const char* CANNOT_PLAY = "This take cannot be played: it is not a readable WAV file.";
+
+// A WAV of another format is said by what it is; anything else is no readable WAV.
+std::string cannot_play_notice(const std::string& path) {
+  const std::optional<audio::WavFormat> format = audio::read_wav_format(path, nullptr);
+  if (!format) return CANNOT_PLAY;
+  return "This take cannot be played: it is " + format->describe() +
+         "; takes must be 16-bit 44.1 kHz.";
+}
 constexpr const char* CANNOT_DELETE = "The take could not be deleted.";
 
 std::string takes_text(size_t n) {
@@ -190,7 +199,8 @@ void RecordPlaylist::play_recorded_sound_from_list_button() {
 bool RecordPlaylist::play_recorded_sound_from_file() {
   std::string error;
   if (!player_->load(current_file_path, &error)) {
-    popup().show_popup(CANNOT_PLAY);
+    shell::trace("playlist " + error);
+    popup().show_popup(cannot_play_notice(current_file_path));
     return false;
   }
   player_->play(START_SECONDS);

@@ -13,10 +13,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/recorder/storage_refusal.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 
 namespace tavrin::app {
@@ -83,7 +85,7 @@ void Recorder::start_recording_now() {
   std::string error;
   if (!take_.begin(&error)) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_CANNOT_RECORD);
+    popup().show_popup(storage_failure_notice(NOTICE_CANNOT_RECORD, error));
     if (host_.enable_bar) host_.enable_bar(true);
     btn_record_->set_disabled(false);
     return;
@@ -101,6 +103,13 @@ void Recorder::start_recording_now() {
   timer_rec_->start();
   rec_time_->set_text("00:00");
   rec_time_->show();
+}
+
+std::string Recorder::write_behind_notice(const std::string& error) {
+  const std::string cause =
+      storage_is_full(error) ? "The storage is full"
+                             : "The storage refuses the recording (" + storage_refusal(error) + ")";
+  return cause + ": the take is kept in memory until it can be written.";
 }
 
 void Recorder::_on_timer_rec_timeout() {
@@ -139,16 +148,16 @@ void Recorder::_on_rec_play_toggled(bool on) {
   if (on) {
     std::string error;
     if (Global& g = global(); g.record_effect_in_bus) g.record_effect_in_bus->flush_spill();
-    audio::StreamPtr take;
-    if (take_.finish(&error)) take = load_sound(take_.path(), &error);
-    if (!take) {
-      shell::trace("recorder " + error);
+    // The take is played from its file, however long it is: nothing of it is loaded whole.
+    const bool playable =
+        take_.frames() > 0 && take_.finish(&error) && sound_player_->set_file(take_.path(), &error);
+    if (!playable) {
+      shell::trace("recorder " + (error.empty() ? std::string("the take is empty") : error));
       popup().show_popup(NOTICE_PREVIEW_FAILED);
       rec_play_->set_pressed_no_signal(false);
       return;
     }
     player_play_from_bus = true;
-    sound_player_->set_stream(take);
     sound_player_->play(PREVIEW_FROM);
   } else {
     player_play_from_bus = false;
@@ -170,7 +179,7 @@ void Recorder::stop_preview() {
   sound_player_->stop();
   // The toggle follows: it never shows a stop mark while nothing plays.
   _on_sound_player_finished();
-  // The take's sound is not kept past its preview.
+  // The take's file is not held open past its preview.
   sound_player_->set_stream(nullptr);
 }
 
@@ -212,13 +221,15 @@ void Recorder::_on_rec_save_pressed() {
   storage::MoveResult saved;
   if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
     saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
+  else
+    error = take_.last_write_error();
   if (saved.exists) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
   }
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_SAVE_FAILED, error));
     return;
   }
   trace_file(file_name);
@@ -238,9 +249,11 @@ bool Recorder::save_loop_sound() {
   storage::MoveResult saved;
   if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
     saved = take_.save_as(data_dir() / LOOP_FILE, storage::MoveMode::Replace, &error);
+  else
+    error = take_.last_write_error();
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_LOOP_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_LOOP_SAVE_FAILED, error));
     return false;
   }
   trace_file(LOOP_FILE);
@@ -308,9 +321,16 @@ void Recorder::process_frame() {
         loop_player_->get_playback_position() >= g.current_loop_length)
       loop_player_->play(LOOP_FROM);
   }
+  // The capture stops itself at the most a WAV file holds: the take ends there, kept whole.
+  if (is_recording && g.record_effect_in_bus && g.record_effect_in_bus->reached_limit()) {
+    const uint64_t frames = g.record_effect_in_bus->get_recording_frames();
+    stop_branch();
+    popup().show_popup(take_limit_notice(frames));
+    return;
+  }
   if (is_recording && take_.write_failed() && !write_behind_noticed_) {
     write_behind_noticed_ = true;
-    popup().show_popup(NOTICE_WRITE_BEHIND);
+    popup().show_popup(write_behind_notice(take_.last_write_error()));
   }
 }
 
@@ -325,15 +345,16 @@ std::string Recorder::free_recovered_name() const {
 void Recorder::offer_left_over_take() {
   if (is_recording || recover_->visible()) return;
   std::string error;
-  const std::optional<uint64_t> frames = take_.adopt_left_over(&error);
-  if (!frames) {
+  const TakeFile::LeftOver found = take_.adopt_left_over(&error);
+  if (found.kind == TakeFile::LeftOver::Kind::SetAside) {
+    popup().show_popup(left_over_set_aside_notice(found));
+    return;
+  }
+  if (found.kind != TakeFile::LeftOver::Kind::Take) {
     if (!error.empty()) shell::trace("recorder " + error);
     return;
   }
-  recover_text_->set_text("The app closed before a take of " +
-                          Global::sec_to_min(double(*frames) / audio::SAMPLE_RATE) +
-                          " was saved. Keep it as \"" + free_recovered_name() +
-                          "\", or discard it.");
+  recover_text_->set_text(left_over_offer_text(found, free_recovered_name()));
   recover_->show();
   global().app_mode = Global::FREEZE_MODE;
 }
@@ -345,7 +366,7 @@ void Recorder::_on_recover_keep_pressed() {
       take_.save_as(data_dir() / (name + REC_FILE_EXT), storage::MoveMode::NoReplace, &error);
   if (!saved.ok) {
     shell::trace("recorder " + error);
-    popup().show_popup(NOTICE_SAVE_FAILED);
+    popup().show_popup(storage_failure_notice(NOTICE_SAVE_FAILED, error));
     return;
   }
   trace_file(name + REC_FILE_EXT);

@@ -62,14 +62,14 @@ class Recorder {
   static constexpr const char* NOTICE_LOOP_SAVED = "Loop has been saved.";
   static constexpr const char* NOTICE_NAME_EXISTS = "Name exist, please use other name";
   static constexpr const char* NOTICE_NO_LOOP = "Please record your loop first and Save As Loop.";
-  static constexpr const char* NOTICE_SAVE_FAILED =
-      "The recording could not be saved. Check the free storage and try again.";
+  // These three begin a notice that goes on with the cause (storage_refusal.h): "...: the storage
+  // is full. Free some space and try again." or "...: Read-only file system."
+  static constexpr const char* NOTICE_SAVE_FAILED = "The recording could not be saved";
   static constexpr const char* NOTICE_LOOP_SAVE_FAILED =
-      "The loop could not be saved; the old loop stays. Check the free storage and try again.";
-  static constexpr const char* NOTICE_CANNOT_RECORD =
-      "Cannot record: the storage cannot be written.";
-  static constexpr const char* NOTICE_WRITE_BEHIND =
-      "The storage refuses the recording; it is kept in memory until it can be written.";
+      "The loop could not be saved; the old loop stays";
+  static constexpr const char* NOTICE_CANNOT_RECORD = "Cannot record";
+  // The disk refused part of a take while it ran: what is said, with the cause.
+  static std::string write_behind_notice(const std::string& error);
   static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";
   static constexpr const char* NOTICE_PREVIEW_FAILED = "The recording cannot be played back.";
 
@@ -164,7 +164,7 @@ class Recorder {
   ui::Label* recover_text_ = nullptr;
   scene::Timer* timer_rec_ = nullptr;
   scene::AnimationPlayer* anim_ = nullptr;
-  StreamPlayer* sound_player_ = nullptr;
+  StreamPlayer* sound_player_ = nullptr;  // the preview, read from the take's file as it plays
   StreamPlayer* loop_player_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #include "scenes/recorder/take_player.h"
 
-#include "platform/audio/stream_loading.h"
 #include "scenes/global/global.h"
 
 namespace tavrin::app {
 
-TakePlayer::TakePlayer(std::string name) : PlayerNode(std::move(name), Global::MASTER_BUS) {}
+TakePlayer::TakePlayer(std::string name) : TakePlayer(std::move(name), Global::MASTER_BUS) {}
+
+TakePlayer::TakePlayer(std::string name, int bus)
+    : PlayerNode(std::move(name), bus, Sample::None), file_(make_file_player(bus)) {}
 
 TakePlayer::~TakePlayer() = default;
 
@@ -15,45 +17,40 @@ void TakePlayer::played_to_end() {
 }
 
 bool TakePlayer::load(const std::filesystem::path& file, std::string* error) {
-  if (stream_ && file == path_) return true;
   unload();
-  audio::StreamPtr stream = audio::load_stream(file, error);
-  if (!stream) return false;
-  stream_ = std::move(stream);
-  path_ = file;
-  if (player()) player()->set_stream(stream_);
-  return true;
+  loaded_ = file_ ? file_->open(file, error) : probe_.open(file, error);
+  return loaded_;
 }
 
 void TakePlayer::unload() {
   stop();
-  stream_.reset();
-  path_.clear();
-  if (player()) player()->set_stream(nullptr);
+  loaded_ = false;
+  if (file_) file_->close();
+  probe_.close();
 }
 
 void TakePlayer::play(double from_seconds) {
-  if (!stream_) return;
+  if (!loaded_) return;
   playing_ = true;
   paused_ = false;
-  if (player()) player()->play(from_seconds);
+  if (file_) file_->play(from_seconds);
 }
 
 void TakePlayer::stop() {
   playing_ = false;
   paused_ = false;
-  if (player()) player()->stop();
+  if (file_) file_->stop();
 }
 
 void TakePlayer::set_paused(bool paused) {
   if (!playing_) return;
   paused_ = paused;
-  if (player()) player()->set_paused(paused);
+  if (file_) file_->set_paused(paused);
 }
 
 double TakePlayer::get_playback_position() const {
   if (!playing_) return 0.0;
-  return player() ? player()->get_playback_position() : 0.0;
+  return file_ ? file_->get_playback_position() : 0.0;
 }
 
 }  // namespace tavrin::app

@@ -3,6 +3,7 @@
 #include "platform/core/number_text.h"
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/widgets/icons.h"
@@ -260,7 +261,8 @@ void GuideSetting::_on_scale_extension_item_selected(int index) {
 
 void GuideSetting::save_guide_setting() {
   Global& g = global();
-  g.edit_appdata([&](Value& doc) {
+  // The screen goes when this returns: the guitar screen shows what is stored.
+  save_choice("the scale guide", [&](Value& doc) {
     const Value scale = g.scale_formula_to_fret_name(current_scale_name,
                                                      g.all_scale_formulas[current_scale_extension]);
     Value& stored = doc["guides"]["current_scale"];

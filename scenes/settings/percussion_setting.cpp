@@ -2,6 +2,7 @@
 
 #include "platform/render/frame.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar.h"
@@ -111,11 +112,12 @@ void PercussionSetting::select_update_button_sound(int index, const std::string&
   const auto& library = percussion_name_init_library();
   if (n == 0 || index < 0 || index >= int(library.size())) return;
   const std::string sound = library[size_t(index)].first;
-  global().edit_appdata([&](Value& doc) {
+  const bool saved = save_choice("the pad's sound", [&](Value& doc) {
     doc["settings"]["percussion_button"][pad] = sound;
     static_cast<DrumPad*>(pads_[size_t(n - 1)])->sound = sound;
     player(n)->set_sample(percussion_sample(sound));
   });
+  if (!saved) _ready();  // every pad shows and plays its stored sound again
 }
 
 void PercussionSetting::_on_exit_pressed() {

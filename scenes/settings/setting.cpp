@@ -4,6 +4,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
@@ -200,6 +201,16 @@ void Setting::_ready() {
     test_player(n)->set_sample(TonePath::sample(nylon ? "nylon" : "clean", n));
   g.load_appdata();
   show_all_tuning_labels();
+  show_stored_choices();
+}
+
+void Setting::show_stored_choices() {
+  Global& g = global();
+  for (ui::ToggleButton* t : {l_hand_, r_hand_, skins_[0], skins_[1], skins_[2], types_[0],
+                              types_[1], types_[2], openstring_, note_name_}) {
+    t->set_pressed_no_signal(false);
+    show_check(t, false);
+  }
   // Marked without storing: the stored values stay as they are.
   const Value& doc = g.appdata;
   mark(stored_right_hand(doc) ? r_hand_ : l_hand_);
@@ -242,7 +253,7 @@ void Setting::play_row(int n, int row) {
 void Setting::tune(int n, int step) {
   Global& g = global();
   bool tuned = false;
-  g.edit_appdata([&](Value& doc) {
+  save_choice("the tuning", [&](Value& doc) {
     const int t = g.tuning_index(n);
     if ((step > 0 && t >= Global::MAX_TUNING_INDEX) || (step < 0 && t <= Global::MIN_TUNING_INDEX))
       return false;
@@ -263,7 +274,7 @@ void Setting::_on_timer_timeout(int n) {
 }
 
 void Setting::_on_reset_pressed(int n) {
-  global().edit_appdata([n](Value& doc) {
+  save_choice("the tuning", [n](Value& doc) {
     doc["settings"]["tunning"][senar_key(n)] = std::to_string(Global::STANDARD_TUNING_INDEX);
   });
   show_all_tuning_labels();
@@ -308,17 +319,22 @@ bool Setting::choose_in_group(ui::ToggleButton* chosen, bool on) {
 
 void Setting::choose_hand(bool on, const char* hand) {
   if (!choose_in_group(std::string_view(hand) == "right" ? r_hand_ : l_hand_, on)) return;
-  global().edit_appdata([hand](Value& doc) { doc["settings"]["hand_mode"]["current"] = hand; });
+  if (!save_choice("the fretting hand",
+                   [hand](Value& doc) { doc["settings"]["hand_mode"]["current"] = hand; }))
+    show_stored_choices();
 }
 
 void Setting::choose_skin(bool on, int skin) {
   if (!choose_in_group(skins_[size_t(skin)], on)) return;
-  global().edit_appdata([skin](Value& doc) { doc["settings"]["fretboard_skin"] = skin; });
+  if (!save_choice("the fretboard",
+                   [skin](Value& doc) { doc["settings"]["fretboard_skin"] = skin; }))
+    show_stored_choices();
 }
 
 void Setting::choose_type(bool on, int type) {
   if (!choose_in_group(types_[size_t(type)], on)) return;
-  global().edit_appdata([type](Value& doc) { doc["settings"]["app_mode"] = type; });
+  if (!save_choice("the guitar type", [type](Value& doc) { doc["settings"]["app_mode"] = type; }))
+    show_stored_choices();
 }
 
 void Setting::_on_elektrik_mode_toggled(bool on) {
@@ -333,7 +349,9 @@ void Setting::_on_fingerstyle_mode_toggled(bool on) {
 
 void Setting::store_switch(bool on, const char* key, ui::ToggleButton* toggle) {
   show_check(toggle, on);
-  global().edit_appdata([key, on](Value& doc) { doc["settings"][key] = on; });
+  const std::string what = toggle == note_name_ ? "the note names" : "the open strings";
+  if (!save_choice(what, [key, on](Value& doc) { doc["settings"][key] = on; }))
+    show_stored_choices();
 }
 
 void register_setting_screen(scene::SceneTree& tree) {

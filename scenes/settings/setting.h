@@ -58,6 +58,8 @@ class Setting : public ui::Control {
  private:
   void build_tuning();
   void build_choices();
+  // Every choice's toggle as the settings document holds it (after a save that failed too).
+  void show_stored_choices();
   ui::Control* choice_row(const char* name, const char* caption, double y);
   void tune(int n, int step);
   void play_row(int n, int row);

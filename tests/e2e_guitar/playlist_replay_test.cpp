@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,70 @@ TEST_F(PlaylistReplay, AFileThatIsNotAWavIsListedButRefusesToPlay) {
   EXPECT_FALSE(pressed(refused, LIST + "transport/btn_play"));
   // It can still be deleted or shared.
   EXPECT_EQ(disabled_buttons(refused), "btn_stop");
+}
+
+// A WAV header of any format, with `data_bytes` of samples after it: sparse where it is large.
+void write_wav_of(const fs::path& file, uint16_t channels, uint32_t rate, uint16_t bits,
+                  uint64_t data_bytes) {
+  std::string h = "RIFF";
+  const auto put = [&](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) h += char(uint8_t(v >> (8 * i)));
+  };
+  put(36 + data_bytes, 4);
+  h += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * channels * bits / 8, 4);
+  put(channels * bits / 8, 2);
+  put(bits, 2);
+  h += "data";
+  put(data_bytes, 4);
+  write_file(file, h);
+  fs::resize_file(file, h.size() + data_bytes);
+}
+
+TEST_F(PlaylistReplay, TakesOfAnyLengthPlayAndOtherFormatsAreSaidByWhatTheyAre) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // writes the one take
+    const char* time;                           // the entry's length
+    const char* refused;                        // the notice instead of playing; "" plays
+  };
+  const uint64_t three_gib = uint64_t{3} << 30;  // past the 2 GiB that a signed size holds
+  const std::vector<Case> cases = {
+      {"a take of 3 GiB", [&](const fs::path& f) { write_wav_of(f, 2, 44100, 16, three_gib); },
+       "304:20", ""},
+      {"a mono take", [](const fs::path& f) { write_wav_of(f, 1, 44100, 16, 44100 * 2 * 3); },
+       "00:03", ""},
+      {"a 24-bit 48 kHz WAV",
+       [](const fs::path& f) { write_wav_of(f, 2, 48000, 24, 48000 * 6 * 5); }, "00:05",
+       "This take cannot be played: it is a 24-bit 48 kHz WAV; takes must be 16-bit 44.1 kHz."},
+      {"a 16-bit 22.05 kHz WAV",
+       [](const fs::path& f) { write_wav_of(f, 1, 22050, 16, 22050 * 2 * 4); }, "00:04",
+       "This take cannot be played: it is a 16-bit 22.05 kHz WAV; takes must be 16-bit 44.1 "
+       "kHz."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(data()))
+      if (e.path().extension() == ".wav") fs::remove(e.path());
+    c.make(data() / "take.wav");
+    Played r = run("1.0 tap scroll/list/1\n2.5 tree after.tsv\n3.0 quit\n");
+    const auto after = tree("after.tsv");
+    EXPECT_EQ(text_of(after, ENTRIES + "1/time"), c.time);
+    if (*c.refused) {
+      EXPECT_TRUE(has_notice(r, c.refused)) << r.ran.out;
+      EXPECT_TRUE(starts_of(r, "take.wav").empty());
+      EXPECT_FALSE(pressed(after, LIST + "transport/btn_play"));
+    } else {
+      EXPECT_EQ(r.ran.out.find("cannot be played"), std::string::npos) << r.ran.out;
+      EXPECT_EQ(starts_of(r, "take.wav").size(), 1u);
+      EXPECT_TRUE(pressed(after, LIST + "transport/btn_play"));
+      EXPECT_NEAR(bar_value(after), 0.2 + 1.5, 0.1);  // it plays on, from its start point
+    }
+  }
 }
 
 TEST_F(PlaylistReplay, ALongListScrollsAndADragPlaysNothing) {

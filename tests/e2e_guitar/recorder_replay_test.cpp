@@ -76,5 +76,48 @@ TEST(RecorderReplay, ATakeKilledMidwayIsOfferedAtTheNextStartAndKept) {
   EXPECT_NEAR(cents_between(median_pitch(left, 1024), 293.665), 0.0, 15.0);
 }
 
+TEST(RecorderReplay, ARunStartedWhileAnotherRecordsLeavesTheLiveTakeAlone) {
+  TempDir dir;
+  store_settings(dir, [](Value&) {});
+  write_file(dir.path() / "run.replay",
+             "0.5 tap btn_record\n"
+             "1.0 press 1 neck/2/2/TouchButton\n"
+             "600 release 1\n");
+  const std::filesystem::path data = dir.path() / "data";
+  const std::filesystem::path take = data / "recording_in_progress.take";
+  const pid_t pid = start_tavrin(dir);
+  ASSERT_GT(pid, 0);
+  const auto size_of_take = [&] {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(take, ec);
+    return ec ? uint64_t{0} : uint64_t(n);
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < give_up && size_of_take() < 44 + 4 * 44100)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_GE(size_of_take(), 44u + 4 * 44100);
+
+  // The second run would offer the live take as left over, and keep or discard it.
+  write_file(dir.path() / "second.replay", "0.5 tap recover_take/card/btn_discard\n");
+  const Ran second =
+      run_tavrin("--headless --replay second.replay --user-data-dir data --trace", dir.path());
+  const uint64_t after_second = size_of_take();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const uint64_t later = size_of_take();
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("Tavrin is already running with this folder: " + data.string()),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out.find("recover"), std::string::npos) << second.out;
+  // The first run's take went on growing under its own name.
+  EXPECT_GT(after_second, 44u + 4 * 44100);
+  EXPECT_GT(later, after_second);
+  EXPECT_FALSE(std::filesystem::exists(data / "take recovered 1.wav"));
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -97,7 +97,8 @@ TEST(Layering, TheAudioThreadsFoldersIncludeOnlyWhatTheAudioThreadRuns) {
       {"platform/audio/engine",
        {"platform/audio/engine/", "platform/audio/dsp/", "platform/audio/audio_limits.h",
         "platform/audio/audio_command.h", "platform/audio/effect.h",
-        "platform/audio/spsc_queue.h", "platform/audio/stream.h"}},
+        "platform/audio/spsc_queue.h", "platform/audio/stream.h",
+        "platform/audio/stream_feed.h"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.folder);

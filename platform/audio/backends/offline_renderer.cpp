@@ -8,7 +8,8 @@ OfflineRenderer::OfflineRenderer(Mixer& mixer) : mixer_(mixer) {}
 
 bool OfflineRenderer::record_output_to(const std::filesystem::path& path, std::string* error) {
   write_failed_ = false;
-  return writer_.open(path, 2, SAMPLE_RATE, error);
+  // An output the user names: a FIFO, a device or a link there is refused, never replaced.
+  return writer_.open(path, 2, SAMPLE_RATE, error, storage::ExistingTarget::FileOnly);
 }
 
 std::span<const float> OfflineRenderer::render(int frames) {

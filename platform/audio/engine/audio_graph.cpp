@@ -1,10 +1,12 @@
 #include "platform/audio/engine/audio_graph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <variant>
 
 #include "platform/audio/engine/capture_effect.h"
+#include "platform/audio/engine/feed_render.h"
 #include "platform/audio/engine/sinc_tables.h"
 #include "platform/audio/engine/voice_render.h"
 #include "platform/audio/stream.h"
@@ -32,7 +34,8 @@ void AudioGraph::list_voice(int slot) {
 
 void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold) {
   // A voice still waiting for its start offset has not sounded yet: nothing to fade.
-  if (!voice.playing || voice.paused || !voice.stream || voice.start_offset > 0) return;
+  if (!voice.playing || voice.paused || !(voice.stream || voice.feed) || voice.start_offset > 0)
+    return;
   if (!voice.loop.in_joint()) {
     add_fade(voice, command, hold);
     return;
@@ -114,16 +117,17 @@ void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
   const int start_offset = std::max(c.start_offset, 0);
   // A restart lets the old sound die away under the new one, from where the new one starts.
   fade_out(v, number, start_offset);
-  v.stream = c.stream;
-  v.position = c.position;
-  v.rate = c.rate;
+  v.stream = c.feed ? nullptr : c.stream;
+  v.feed = c.feed;
+  v.position = c.feed ? std::floor(c.position) : c.position;
+  v.rate = c.feed ? 1.0 : c.rate;
   v.gain = v.gain_target = c.gain;
   v.bus = c.bus;
   v.start_offset = start_offset;
   if (start_offset > 0) offsets_pending_ = true;
   v.generation = c.generation;
   v.loop = {};
-  v.playing = v.stream != nullptr;
+  v.playing = v.stream != nullptr || v.feed != nullptr;
   v.paused = false;
   reports_[c.slot].position.store(v.position, std::memory_order_relaxed);
   reports_[c.slot].applied_generation.store(c.generation, std::memory_order_release);
@@ -140,7 +144,7 @@ void AudioGraph::apply_one(const PauseVoice& c, uint64_t) {
 }
 
 void AudioGraph::apply_one(const SetVoiceRate& c, uint64_t) {
-  voices_[c.slot].rate = c.rate;
+  if (!voices_[c.slot].feed) voices_[c.slot].rate = c.rate;  // a feed plays at its own rate
 }
 
 void AudioGraph::apply_one(const SetVoiceGain& c, uint64_t) {
@@ -187,6 +191,12 @@ void AudioGraph::update_order() {
   order_dirty_ = false;
 }
 
+int AudioGraph::render_sound(const Voice& voice, VoiceBlock& block, float* left, float* right,
+                             int frames) {
+  if (voice.feed) return render_feed(*voice.feed, block, left, right, frames, nullptr);
+  return render_voice(*voice.stream, block, left, right, frames);
+}
+
 template <bool OFFSETS>
 bool AudioGraph::render_voices(int frames) {
   bool pending = false;
@@ -214,15 +224,24 @@ bool AudioGraph::render_voices(int frames) {
       v.start_offset = 0;
     }
     VoiceBlock block{v.position, v.rate, v.gain, v.gain_target};
-    int done = loop_in_block(v.loop, v.position, v.rate, n)
-                   ? render_looping_voice(*v.stream, block, v.loop, left, right, n)
-                   : render_voice(*v.stream, block, left, right, n);
+    bool starved = false;
+    int done;
+    if (v.feed) {
+      done = render_feed(*v.feed, block, left, right, n, &starved);
+      if (starved) v.feed->count_starved(n - done);  // the gap stays a gap: nothing is skipped
+    } else {
+      done = loop_in_block(v.loop, v.position, v.rate, n)
+                 ? render_looping_voice(*v.stream, block, v.loop, left, right, n)
+                 : render_voice(*v.stream, block, left, right, n);
+    }
     v.position = block.position;
     v.gain = v.gain_target;
+    if (v.feed) v.feed->release(int64_t(v.position));
     SlotReport& report = reports_[slot];
     report.position.store(v.position, std::memory_order_relaxed);
-    if (done < n || v.position >= double(v.stream->frames())) {  // played to its end
-      v.playing = false;  // leaves the list at the next block
+    const double end = v.feed ? double(v.feed->end()) : double(v.stream->frames());
+    if ((done < n && !starved) || v.position >= end) {  // played to its end
+      v.playing = false;                                // leaves the list at the next block
       report.finished_generation.store(v.generation, std::memory_order_release);
     }
   }
@@ -247,7 +266,7 @@ void AudioGraph::render_block(float* out, int frames) {
       active_[i] = active_[--active_count_];
       continue;
     }
-    int key = v.paused ? 0 : voice_table_key(*v.stream, v.rate);
+    int key = v.paused || v.feed ? 0 : voice_table_key(*v.stream, v.rate);
     table_keys_[i] = key;
     ++bucket_start[key + 1];
     ++i;
@@ -271,7 +290,7 @@ void AudioGraph::render_block(float* out, int frames) {
     if (fade.hold > 0) {
       int held = std::min(frames, fade.hold);
       VoiceBlock block{v.position, v.rate, v.gain_target, v.gain_target};
-      ended = render_voice(*v.stream, block, bus_left(bus), bus_right(bus), held) < held;
+      ended = render_sound(v, block, bus_left(bus), bus_right(bus), held) < held;
       v.position = block.position;
       fade.hold -= held;
       at = held;
@@ -281,7 +300,7 @@ void AudioGraph::render_block(float* out, int frames) {
       float from = v.gain_target * float(fade.frames_left) / FADE_FRAMES;
       float to = v.gain_target * float(fade.frames_left - n) / FADE_FRAMES;
       VoiceBlock block{v.position, v.rate, from, to};
-      ended = render_voice(*v.stream, block, bus_left(bus) + at, bus_right(bus) + at, n) < n;
+      ended = render_sound(v, block, bus_left(bus) + at, bus_right(bus) + at, n) < n;
       v.position = block.position;
       fade.frames_left -= n;
     }

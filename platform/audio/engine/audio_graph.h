@@ -12,10 +12,12 @@
 #include "platform/audio/engine/safety_limiter.h"
 #include "platform/audio/engine/slot_report.h"
 #include "platform/audio/engine/voice_loop.h"
+#include "platform/audio/engine/voice_render.h"
 
 namespace tavrin::audio {
 
 class Stream;
+class StreamFeed;
 
 class AudioGraph {
  public:
@@ -40,6 +42,7 @@ class AudioGraph {
  private:
   struct Voice {
     const Stream* stream = nullptr;
+    StreamFeed* feed = nullptr;  // instead of a stream: read as it plays, at rate 1
     double position = 0.0;
     double rate = 1.0;
     float gain = 1.0f;
@@ -87,6 +90,10 @@ class AudioGraph {
   void fade_out(const Voice& voice, uint64_t command, int hold = 0);
   void add_fade(const Voice& voice, uint64_t command, int hold);
   void update_order();
+  // Renders `frames` of a voice's sound (its stream or its feed) from block.position; the frames
+  // rendered, fewer where its sound ends or its feed has nothing yet.
+  static int render_sound(const Voice& voice, VoiceBlock& block, float* left, float* right,
+                          int frames);
   // Renders the listed voices into their buses; with OFFSETS, minds their start offsets and
   // tells whether any still waits.
   template <bool OFFSETS>

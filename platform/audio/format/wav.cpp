@@ -108,7 +108,8 @@ std::vector<uint8_t> encode_wav(const WavData& wav) {
   return out;
 }
 
-bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error) {
+bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error,
+               storage::ExistingTarget existing) {
   if (wav.samples.size() * 2 > WAV_MAX_DATA_BYTES) {
     if (error) *error = "recording is too long for a WAV file";
     return false;
@@ -116,7 +117,7 @@ bool write_wav(const std::filesystem::path& path, const WavData& wav, std::strin
   const std::vector<uint8_t> bytes = encode_wav(wav);
   return storage::write_file_atomic(path,
                                     {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
-                                    error, storage::FileAccess::Shared);
+                                    error, storage::FileAccess::Shared, existing);
 }
 
 }  // namespace tavrin::audio

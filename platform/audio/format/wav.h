@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/atomic_file.h"
+
 namespace tavrin::audio {
 
 struct WavData {
@@ -46,7 +48,8 @@ std::array<uint8_t, WAV_HEADER_BYTES> wav_header(int channels, int sample_rate,
 // The canonical header followed by the samples.
 std::vector<uint8_t> encode_wav(const WavData& wav);
 // Replaces path whole or not at all (storage/atomic_file.h); error gives the system's reason.
-bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error);
+bool write_wav(const std::filesystem::path& path, const WavData& wav, std::string* error,
+               storage::ExistingTarget existing = storage::ExistingTarget::FileOrLink);
 
 // Largest data chunk a WAV file can describe (its sizes are 32-bit).
 constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - 36;

@@ -19,7 +19,9 @@ struct WavInfo {
 };
 
 // Any thread. The same files as read_wav takes (16-bit PCM, mono or stereo, any rate); anything
-// else, or a chunk that claims more bytes than the file has, is refused with a reason.
+// else, or a chunk that claims more bytes than the file has, is refused with a reason. Sizes are
+// read as WAV files give them, unsigned 32-bit: a take of up to 4 GiB is listed with its length.
+// (wav_file.h reads the same header; this is its summary for lists.)
 std::optional<WavInfo> read_wav_info(const std::filesystem::path& path, std::string* error);
 
 }  // namespace tavrin::audio

@@ -25,13 +25,13 @@ bool WavWriter::failed(std::string* error) const {
 }
 
 bool WavWriter::open(const std::filesystem::path& path, int channels, int sample_rate,
-                     std::string* error) {
+                     std::string* error, storage::ExistingTarget existing) {
   if (is_open()) close(nullptr);
   if (channels != 1 && channels != 2) return fail(error, "a WAV file here is mono or stereo");
   max_data_bytes_ = max_data_bytes_ ? max_data_bytes_ : WAV_MAX_DATA_BYTES;
   path_ = path;
   failure_.clear();
-  if (!file_.open(path, &failure_)) return failed(error);
+  if (!file_.open(path, &failure_, storage::FileAccess::Shared, existing)) return failed(error);
   channels_ = channels;
   data_bytes_ = 0;
   const auto header = wav_header(channels, sample_rate, 0);  // sizes patched on close
@@ -59,6 +59,10 @@ bool WavWriter::append_float(std::span<const float> samples, std::string* error)
   std::vector<int16_t> pcm(samples.size());
   for (size_t i = 0; i < samples.size(); ++i) pcm[i] = float_to_pcm16(samples[i]);
   return append_pcm16(pcm, error);
+}
+
+void WavWriter::abort() {
+  file_.abort();
 }
 
 bool WavWriter::close(std::string* error) {

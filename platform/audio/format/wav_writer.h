@@ -23,7 +23,8 @@ class WavWriter {
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
-  bool open(const std::filesystem::path& path, int channels, int sample_rate, std::string* error);
+  bool open(const std::filesystem::path& path, int channels, int sample_rate, std::string* error,
+            storage::ExistingTarget existing = storage::ExistingTarget::FileOrLink);
   bool is_open() const { return file_.is_open(); }
   // The first failure is kept: later appends and close() report it, and nothing is written.
   // Interleaved samples, a whole number of frames. False (and nothing written) when the file
@@ -32,6 +33,8 @@ class WavWriter {
   // Floats are converted with saturation: beyond full scale they clip, never wrap.
   bool append_float(std::span<const float> samples, std::string* error);
   bool close(std::string* error);
+  // Drops what was written: the target stays as it was.
+  void abort();
   uint64_t data_bytes() const { return data_bytes_; }
 
   // For tests: a lower limit than the format's own.

@@ -1,8 +1,10 @@
 // Rendering must never allocate or lock. This program replaces the allocator and
 // pthread_mutex_lock to count what the rendering thread does while a flag is up.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,9 +14,12 @@
 #include <vector>
 
 #include "platform/audio/capture.h"
+#include "platform/audio/file_player.h"
+#include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "tests/platform/audio/audio_fixture.h"
+#include "tests/support/temp_dir.h"
 #if TAVRIN_HAVE_EFFECTS
 #include "platform/audio/effects/effect_factory.h"
 #endif
@@ -23,10 +28,29 @@ namespace {
 thread_local bool counting = false;
 std::atomic<int> allocations{0};
 std::atomic<int> locks{0};
+std::atomic<int> reads{0};
 [[maybe_unused]] void note_allocation() {
   if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
+
+// Reads from files are counted too (under sanitizers as well): the audio thread never does I/O.
+extern "C" {
+ssize_t read(int fd, void* buf, size_t n) {
+  static auto real = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+  if (counting) reads.fetch_add(1, std::memory_order_relaxed);
+  return real(fd, buf, n);
+}
+ssize_t pread(int fd, void* buf, size_t n, off_t at) {
+  static auto real =
+      reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
+  if (counting) reads.fetch_add(1, std::memory_order_relaxed);
+  return real(fd, buf, n, at);
+}
+ssize_t pread64(int fd, void* buf, size_t n, off_t at) {
+  return pread(fd, buf, n, at);
+}
+}
 
 // Sanitizers bring allocators of their own; under them the counting is left out.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -229,6 +253,47 @@ TEST(RealTime, RenderingWithEveryEffectSixteenVoicesALooperAndCaptureNeitherAllo
   EXPECT_EQ(total.locks, 0);
   EXPECT_TRUE(tap->is_recording_active());
   EXPECT_EQ(tap->get_recording_frames(), uint64_t(130 * 735));
+}
+
+TEST(RealTime, TakesPlayedFromTheirFilesAreReadOnTheMainThreadOnly) {
+  test::TempDir dir;
+  WavData wav;
+  for (int i = 0; i < 44100 * 8; ++i)
+    for (int c = 0; c < 2; ++c) wav.samples.push_back(int16_t((i * (c + 3)) % 20000 - 10000));
+  ASSERT_TRUE(write_wav(dir.path() / "take.wav", wav, nullptr));
+  Mixer mixer;
+  std::vector<std::unique_ptr<FilePlayer>> takes;
+  for (int t = 0; t < 3; ++t) {
+    takes.push_back(std::make_unique<FilePlayer>(mixer));
+    ASSERT_TRUE(takes.back()->open(dir.path() / "take.wav", nullptr));
+    takes.back()->play(0.2 * t);
+  }
+  std::vector<float> buffer(2 * 735);
+  Counted total{0, 0};
+  int main_thread_reads = 0;
+  for (int frame = 0; frame < 400; ++frame) {                  // past the ring's three seconds
+    if (frame % 50 == 10) takes[0]->play(0.1 * (frame / 50));  // restarts fade under the new
+    if (frame == 120) takes[1]->set_paused(true);
+    if (frame == 150) takes[1]->set_paused(false);
+    if (frame == 300) takes[2]->stop();
+    // The main thread's pass reads the files ahead; the block that follows reads nothing.
+    reads = 0;
+    counting = true;
+    mixer.process_main_thread();
+    counting = false;
+    main_thread_reads += reads.exchange(0);
+    Counted c = count_during([&] { mixer.render(buffer.data(), 735); });
+    total.allocations += c.allocations;
+    total.locks += c.locks;
+    EXPECT_EQ(reads.load(), 0) << "frame " << frame;
+  }
+  EXPECT_GT(main_thread_reads, 10);  // the counting sees the reads where they happen
+#ifdef TAVRIN_COUNTING
+  EXPECT_EQ(total.allocations, 0);
+  EXPECT_EQ(total.locks, 0);
+#endif
+  EXPECT_TRUE(takes[0]->is_playing());
+  for (const auto& t : takes) EXPECT_EQ(t->starved_frames(), 0u);
 }
 
 }  // namespace

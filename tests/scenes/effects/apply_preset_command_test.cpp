@@ -157,7 +157,7 @@ TEST(ApplyPresetCommand, ATakeItCannotPlayIsRefusedWithItsReason) {
     const char* in;
     const char* reason;
   } cases[] = {
-      {"48k.wav", "48000 Hz"},
+      {"48k.wav", "48k.wav: is a 16-bit 48 kHz WAV; only 44.1 kHz is played"},
       {"noise.wav", "not a WAV"},
       {"missing.wav", "cannot open"},
   };

@@ -7,6 +7,7 @@
 #include "platform/shell/replay.h"
 #include "platform/shell/replay_player.h"
 #include "platform/shell/trace.h"
+#include "platform/ui/toggle_button.h"
 #include "scenes/app/bridge.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
@@ -14,12 +15,12 @@
 #include "scenes/global/document_notices.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
-#include "scenes/settings/guide_setting.h"
 #include "scenes/guitar/guitar.h"
-#include "scenes/settings/help.h"
-#include "scenes/settings/percussion_setting.h"
 #include "scenes/presets/prepare_preset.h"
 #include "scenes/recorder/record_playlist.h"
+#include "scenes/settings/guide_setting.h"
+#include "scenes/settings/help.h"
+#include "scenes/settings/percussion_setting.h"
 #include "scenes/settings/setting.h"
 
 namespace tavrin::test {
@@ -93,6 +94,14 @@ bool AppUnderTest::play(std::string_view replay, std::string* error) {
       return false;
     }
   }
+}
+
+std::string AppUnderTest::control_state(const std::string& path) const {
+  scene::Node* node = tree_->resolve(path);
+  if (!node) return "absent";
+  if (auto* toggle = dynamic_cast<ui::ToggleButton*>(node))
+    return toggle->pressed() ? "pressed" : "released";
+  return "shown";
 }
 
 std::string AppUnderTest::take_trace() {

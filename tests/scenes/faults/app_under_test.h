@@ -29,6 +29,8 @@ class AppUnderTest {
 
   // The trace lines written since the last call.
   std::string take_trace();
+  // What a user sees of a control: "absent", or "pressed" / "released" for a toggle, "shown".
+  std::string control_state(const std::string& path) const;
   std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
 
   TempDir dir;

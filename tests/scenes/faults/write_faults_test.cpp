@@ -35,6 +35,8 @@ struct WriteCase {
   const char* file;       // the file replaced or made
   const char* saved;      // the notice after a success; empty when none follows
   const char* not_saved;  // the notice instead; empty when the failure stays off the screen
+  // A control of the user's choice: after a failed write it shows what is stored, as before it.
+  const char* control = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const WriteCase& c) {
@@ -177,10 +179,11 @@ const WriteCase CASES[] = {
      "0.2 tap scroll/button_container/Mine/btn_edit\n0.6 tap mainmenu/Delay\n",
      "0.1 tap generate\n", "qolmex2.bin", "[Mine] updated.", "Could not save the preset"},
     {"preset put in use", user_preset, PRESET_LIST, "",
-     "0.2 tap scroll/button_container/Mine/btn_use\n", "qolmex2.bin", "", ""},
+     "0.2 tap scroll/button_container/Mine/btn_use\n", "qolmex2.bin", "",
+     "Could not save the presets in use: ", "scroll/button_container/Mine/btn_use"},
     {"preset deleted", user_preset, PRESET_LIST,
      "0.2 tap scroll/button_container/Mine/btn_delete\n", "0.2 tap dialog/dlg/btn_delete\n",
-     "qolmex2.bin", "", ""},
+     "qolmex2.bin", "", "Could not save the preset's deletion: ", "scroll/button_container/Mine"},
     {"user chord built",
      {},
      "scenes/chord_parts/custom_chords_builder",
@@ -196,13 +199,22 @@ const WriteCase CASES[] = {
      "0.2 tap chords/container/visual_chord1\n",
      "qolmexchrds.bin",
      "",
-     ""},
+     "Could not save the chord on the pad: "},
     {"user chord put on the pad", user_chord, USER_CHORDS, "",
-     "0.2 tap chords/container/visual_chord\n", "qolmexchrds.bin", "", ""},
+     "0.2 tap chords/container/visual_chord\n", "qolmexchrds.bin", "",
+     "Could not save the chord on the pad: "},
     {"user chord deleted", user_chord, USER_CHORDS,
      "0.2 tap btn_delete\n0.4 tap chords/container/visual_chord\n",
-     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "", ""},
-    {"string tuned up", {}, SETTING, "", "0.2 tap senar/1up\n", "qolmex2.bin", "", ""},
+     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "",
+     "Could not save the chord's deletion: ", "chords/container/visual_chord"},
+    {"string tuned up",
+     {},
+     SETTING,
+     "",
+     "0.2 tap senar/1up\n",
+     "qolmex2.bin",
+     "",
+     "Could not save the tuning: "},
     {"string tuning reset",
      {},
      SETTING,
@@ -210,8 +222,16 @@ const WriteCase CASES[] = {
      "0.2 tap senar/3reset\n",
      "qolmex2.bin",
      "",
-     ""},
-    {"hand chosen", {}, SETTING, "", "0.2 tap r_hand_mode\n", "qolmex2.bin", "", ""},
+     "Could not save the tuning: "},
+    {"hand chosen",
+     {},
+     SETTING,
+     "",
+     "0.2 tap r_hand_mode\n",
+     "qolmex2.bin",
+     "",
+     "Could not save the fretting hand: ",
+     "r_hand_mode"},
     {"guitar type chosen in the settings",
      {},
      SETTING,
@@ -219,7 +239,8 @@ const WriteCase CASES[] = {
      "0.2 tap akustik_mode\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the guitar type: ",
+     "akustik_mode"},
     {"note names shown",
      {},
      SETTING,
@@ -227,7 +248,8 @@ const WriteCase CASES[] = {
      "0.2 tap btn_note_name_visibility\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the note names: ",
+     "btn_note_name_visibility"},
     {"scale guide left",
      {},
      "scenes/guide_setting",
@@ -235,7 +257,7 @@ const WriteCase CASES[] = {
      "0.2 tap exit\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the scale guide: "},
     {"percussion pad sound chosen",
      {},
      "scenes/percussion_setting",
@@ -243,7 +265,7 @@ const WriteCase CASES[] = {
      "0.3 tap option_list/backdrop/panel/scroll/item_4\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the pad's sound: "},
     {"whammy bar switched",
      {},
      GUITAR,
@@ -251,7 +273,8 @@ const WriteCase CASES[] = {
      "0.3 tap btn_whammybar_mode\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the whammy bar: ",
+     "btn_whammybar_mode"},
     {"guitar volume dragged",
      {},
      GUITAR,
@@ -259,9 +282,10 @@ const WriteCase CASES[] = {
      "0.2 down 4 62 774\n0.3 move 4 62 804\n0.4 move 4 62 834\n0.5 up 4\n",
      "qolmex2.bin",
      "",
-     ""},
+     "Could not save the guitar's volume: "},
     {"sound delay note not shown again", latency_note_on, GUITAR, "",
-     "0.3 tap latency_note/card/btn_dont_show\n", "qolmex2.bin", "", ""},
+     "0.3 tap latency_note/card/btn_dont_show\n", "qolmex2.bin", "",
+     "Could not save that the note is not to be shown again: "},
     {"guitar type chosen on the way out",
      {},
      GUITAR,
@@ -299,7 +323,12 @@ const WriteCase CASES[] = {
     {"pad chord deleted", pad_seen, PAD,
      "0.3 tap btn_menu_edit\n0.5 tap btn_edit_chord\n0.7 tap "
      "chords/chord_block_0/btn_delete_chord\n",
-     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "", app::ChordsGuitar::NOTICE_NOT_SAVED},
+     "0.3 tap dialog/dlg/btn_delete\n", "qolmexchrds.bin", "",
+     "Could not save the chord's removal from the pad: ", "chords/chord_block_0"},
+    {"pad chords traded", pad_seen, PAD,
+     "0.3 tap btn_menu_edit\n0.5 tap btn_arrange_chord\n0.9 tap chords/chord_block_0/btn_swap\n",
+     "0.2 tap chords/chord_block_1/btn_swap\n", "qolmexchrds.bin", "",
+     "Could not save the chords' new places: "},
     // Back from the browser, the pad opens for the first time.
     {"pad guide not shown again",
      {},
@@ -396,6 +425,7 @@ TEST_P(WriteFaults, AFailingDiskAtAnyStepKeepsTheOldFileAndSaysNothingWasSaved) 
     AppUnderTest app;
     if (!reach_the_write(app)) return;
     const auto before = bytes_of(app.file(c.file));
+    const std::string shown = c.control ? app.control_state(c.control) : "";
     storage::set_atomic_write_fault([failing](AtomicWriteStep s) { return s == failing; });
     ::testing::internal::CaptureStderr();
     std::string error;
@@ -409,6 +439,9 @@ TEST_P(WriteFaults, AFailingDiskAtAnyStepKeepsTheOldFileAndSaysNothingWasSaved) 
     EXPECT_EQ(temporaries(app.dir.path()), std::set<std::string>{});
     if (*c.saved) {
       EXPECT_FALSE(has_notice(trace, c.saved)) << trace;
+    }
+    if (c.control) {
+      EXPECT_EQ(app.control_state(c.control), shown) << c.control;
     }
     if (*c.not_saved) {
       EXPECT_TRUE(has_notice(trace, c.not_saved)) << trace;

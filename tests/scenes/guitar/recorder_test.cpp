@@ -12,6 +12,7 @@
 #include "platform/ui/line_edit.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
+#include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
@@ -427,10 +428,13 @@ TEST_F(RecorderTest, AFullDiskDuringASaveIsAFailureThatKeepsThePopupTheTakeAndTh
   storage::set_atomic_write_fault([](storage::AtomicWriteStep) { return true; });
   type_name("take");
   tap_now("record_popup/popup/rec_save");
-  EXPECT_EQ(notice(), Recorder::NOTICE_SAVE_FAILED);
+  // The disk is full: said so, with what to do.
+  EXPECT_EQ(notice(), std::string(Recorder::NOTICE_SAVE_FAILED) +
+                          ": the storage is full. Free some space and try again.");
   EXPECT_FALSE(std::filesystem::exists(data("take.wav")));
   tap_now("record_popup/popup/rec_save_loop");
-  EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_SAVE_FAILED);
+  EXPECT_EQ(notice(), std::string(Recorder::NOTICE_LOOP_SAVE_FAILED) +
+                          ": the storage is full. Free some space and try again.");
   EXPECT_EQ(bytes_of(data(Recorder::LOOP_FILE)), old_loop);
   EXPECT_EQ(rec().loop_player()->stream(), old_stream);
   play_for(0.3);
@@ -449,6 +453,33 @@ TEST_F(RecorderTest, AFullDiskDuringASaveIsAFailureThatKeepsThePopupTheTakeAndTh
   EXPECT_NEAR(wav->seconds(), take_seconds, 1.0 / 60);
 }
 
+TEST_F(RecorderTest, AFailedSaveSaysWhyAndSpeaksOfFreeSpaceOnlyWhenTheStorageIsFull) {
+  struct Case {
+    storage::AtomicWriteStep failing;
+    const char* said;
+  };
+  const Case cases[] = {
+      {storage::AtomicWriteStep::Write, ": the storage is full. Free some space and try again."},
+      {storage::AtomicWriteStep::Sync, ": Input/output error."},
+      {storage::AtomicWriteStep::Rename, ": Input/output error."},
+  };
+  open();
+  record(1.0);
+  type_name("take");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    storage::set_atomic_write_fault([&](storage::AtomicWriteStep s) { return s == c.failing; });
+    tap_now("record_popup/popup/rec_save");
+    EXPECT_EQ(notice(), std::string(Recorder::NOTICE_SAVE_FAILED) + c.said);
+    tap_now("record_popup/popup/rec_save_loop");
+    EXPECT_EQ(notice(), std::string(Recorder::NOTICE_LOOP_SAVE_FAILED) + c.said);
+    EXPECT_TRUE(popup_up());
+  }
+  storage::set_atomic_write_fault(nullptr);
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+}
+
 TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAreLost) {
   open();
   tap_now("neck_setup/buttons/gui/btn_record");
@@ -458,7 +489,7 @@ TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAr
   storage::set_atomic_write_fault(
       [](storage::AtomicWriteStep s) { return s == storage::AtomicWriteStep::Write; });
   play_for(1.0);
-  EXPECT_EQ(notice(), Recorder::NOTICE_WRITE_BEHIND);
+  EXPECT_EQ(notice(), "The storage is full: the take is kept in memory until it can be written.");
   storage::set_atomic_write_fault(nullptr);
   play_for(0.5);
   up(1);
@@ -471,6 +502,33 @@ TEST_F(RecorderTest, WhenTheDiskRefusesDuringATakeTheFramesWaitInMemoryAndNoneAr
   auto wav = audio::read_wav(data("kept.wav"), &error);
   ASSERT_TRUE(wav) << error;
   EXPECT_NEAR(double(wav->frames()), double(captured), FRAME_SAMPLES * 2.0);
+}
+
+TEST_F(RecorderTest, ATakeThatReachesTheMostAWavHoldsStopsThereSaysWhyAndKeepsAllOfIt) {
+  open();
+  // Two seconds stand for the 6 h 45 min a WAV file holds.
+  const uint64_t limit = 2 * 44100;
+  g().record_effect_in_bus->set_frame_limit(limit);
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  ASSERT_TRUE(rec().is_recording);
+  down(1, cell_point(2, 2));
+  play_for(3.0);
+  // Stopped at the limit, as the stop button would: the save popup is up and the timer gone.
+  EXPECT_FALSE(rec().is_recording);
+  EXPECT_EQ(notice(), app::take_limit_notice(limit));
+  EXPECT_NE(notice().find("the most a WAV file holds"), std::string::npos);
+  EXPECT_FALSE(node<ui::Control>("record_popup/rec_timer/rec_time")->visible());
+  play_for(0.5);
+  EXPECT_TRUE(popup_up());
+  up(1);
+  type_name("long");
+  tap_now("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  std::string error;
+  auto wav = audio::read_wav(data("long.wav"), &error);
+  ASSERT_TRUE(wav) << error;
+  EXPECT_EQ(wav->frames(), limit);
 }
 
 TEST_F(RecorderTest, TheLooperWithoutALoopSaysSoAndChangesNothing) {

@@ -1,6 +1,10 @@
 // The preset text and how it is handed on.
 
 #include "scenes/presets/preset_text.h"
+
+#include <algorithm>
+
+#include "platform/core/json.h"
 #include "platform/os/system_services.h"
 #include "tests/platform/os/recording_services.h"
 #include "tests/scenes/presets/presets_fixture.h"
@@ -25,6 +29,37 @@ TEST(PresetText, CleanIsWrittenLineByLineWithItsKeysInCodePointOrder) {
             "\"Reverb\":{\"reverb_dry\":-0.125, \"reverb_wet\":0.5}\n"
             "\"Distortion\":{}\n"
             "\"Amplify\":{\"amplify_volume_db\":0}\n");
+}
+
+TEST(PresetText, NamesFromAnyDocumentGiveValidTextThatReadsBackWhole) {
+  struct Case {
+    std::string effect, key;
+    std::string effect_back, key_back;  // what each line read as JSON gives
+  };
+  const std::vector<Case> cases = {
+      {"Say \"hi\"", "a\\b", "Say \"hi\"", "a\\b"},
+      {std::string("cut\0here", 8), std::string("k\0", 2), std::string("cut\0here", 8),
+       std::string("k\0", 2)},
+      {"two\nlines\ttab", "\x1b[2J", "two\nlines\ttab", "\x1b[2J"},
+      {"bad \xff\xfe bytes", "caf\xc3\xa9", "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes", "caf\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.effect_back);
+    const Value preset = Value(Dict{{c.effect, Dict{{c.key, 0.5}, {"inf", 1e308 * 10}}}});
+    const std::string text = app::preset_data_to_string(preset);
+    // One line, no NUL or other control character in it, valid UTF-8 throughout.
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_TRUE(std::none_of(text.begin(), text.end() - 1, [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x20;
+    })) << text;
+    std::string error;
+    const auto back = parse_json("{" + text.substr(0, text.size() - 1) + "}", &error);
+    ASSERT_TRUE(back) << error << "\n" << text;
+    const Value* group = back->as_dict().find(c.effect_back);
+    ASSERT_NE(group, nullptr) << text;
+    EXPECT_EQ((*group)[c.key_back].as_number(), 0.5);
+    EXPECT_TRUE((*group)["inf"].is_null());
+  }
 }
 
 TEST(PresetText, TheSendLinkCarriesTheTextPercentEncoded) {
