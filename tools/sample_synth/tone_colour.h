@@ -1,0 +1,164 @@
+#pragma once
+
+// The tone colour of each string sample set (body, pickup, cabinet and speaker) as a short chain
+// of biquads that the player runs after the pitch change. The samples hold the bare string, so
+// the colour stays put in Hz: a note at fret 12 keeps the body and pickup of the open string
+// instead of carrying them up an octave. Header-only and allocation-free, for the player too.
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+namespace tavrin::synth {
+
+enum class ColourShape { LOW_PASS, HIGH_PASS, PEAK, HIGH_SHELF };
+
+// One RBJ cookbook section. For HIGH_SHELF, q is the shelf slope S (1 is the steepest
+// without a bump).
+struct ColourSection {
+  ColourShape shape = ColourShape::PEAK;
+  double hz = 1000.0;
+  double q = 0.707;
+  double gain_db = 0.0;  // PEAK and HIGH_SHELF only
+};
+
+inline constexpr int MAX_COLOUR_SECTIONS = 6;
+
+struct ToneColour {
+  int count = 0;
+  std::array<ColourSection, MAX_COLOUR_SECTIONS> sections{};
+  double gain_db = 0.0;  // after the sections
+};
+
+using CS = ColourShape;
+
+// The clean electric: a closed cabinet's speaker falling 24 dB an octave below 100 Hz (the low
+// E keeps little of its fundamental), the faint modes of a solid body, and the pickup coil's
+// resonance against its cable.
+inline constexpr ToneColour CLEAN_COLOUR = {5,
+                                            {{{CS::HIGH_PASS, 100.0, 0.541},
+                                              {CS::HIGH_PASS, 100.0, 1.307},
+                                              {CS::PEAK, 240.0, 2.0, 1.5},
+                                              {CS::PEAK, 2800.0, 1.2, 2.0},
+                                              {CS::LOW_PASS, 4500.0, 1.2}}},
+                                            0.0};
+
+// The driven amp's cabinet: tight low end, a scooped middle, presence, and a steep top.
+inline constexpr ToneColour CABINET_COLOUR = {5,
+                                              {{{CS::HIGH_PASS, 120.0, 0.8},
+                                                {CS::PEAK, 450.0, 0.7, -7.0},
+                                                {CS::PEAK, 2600.0, 0.7, 8.0},
+                                                {CS::LOW_PASS, 5000.0, 0.54},
+                                                {CS::LOW_PASS, 5600.0, 1.31}}},
+                                              0.0};
+
+// The classical body: the air cavity, the top plate and its first modes; a microphone a little
+// way off hears no rumble.
+inline constexpr ToneColour NYLON_COLOUR = {6,
+                                            {{{CS::HIGH_PASS, 70.0, 0.707},
+                                              {CS::PEAK, 98.0, 6.0, 7.0},
+                                              {CS::PEAK, 204.0, 5.0, 5.0},
+                                              {CS::PEAK, 400.0, 3.0, 2.5},
+                                              {CS::PEAK, 2500.0, 0.8, 4.0},
+                                              {CS::LOW_PASS, 6000.0, 0.7}}},
+                                            0.0};
+
+// The steel-string flat-top: a bigger, brighter body than the classical one.
+inline constexpr ToneColour STEEL_COLOUR = {6,
+                                            {{{CS::HIGH_PASS, 75.0, 0.707},
+                                              {CS::PEAK, 105.0, 6.0, 6.0},
+                                              {CS::PEAK, 220.0, 5.0, 5.0},
+                                              {CS::PEAK, 560.0, 3.0, 2.0},
+                                              {CS::PEAK, 3500.0, 0.9, 3.0},
+                                              {CS::LOW_PASS, 9000.0, 0.6}}},
+                                            0.0};
+
+inline constexpr ToneColour NO_COLOUR = {};
+
+// By the sample set's folder name. The natural harmonics carry their own colour, since the
+// electric and the classical guitar play the same ones.
+constexpr const ToneColour& tone_colour_for_set(std::string_view set) {
+  if (set == "clean" || set == "clean_mute") return CLEAN_COLOUR;
+  if (set == "distortion" || set == "distortion_mute" || set == "distortion_harm")
+    return CABINET_COLOUR;
+  if (set == "nylon" || set == "nylon_mute") return NYLON_COLOUR;
+  if (set == "steel") return STEEL_COLOUR;
+  return NO_COLOUR;
+}
+
+struct BiquadCoefficients {
+  float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+};
+
+inline BiquadCoefficients design_colour_section(const ColourSection& s, double sample_rate) {
+  const double w0 = 2.0 * std::numbers::pi * s.hz / sample_rate;
+  const double cw = std::cos(w0), sw = std::sin(w0);
+  const double a = std::pow(10.0, s.gain_db / 40.0);
+  double alpha = sw / (2.0 * s.q);
+  double b0, b1, b2, a0, a1, a2;
+  switch (s.shape) {
+    case CS::LOW_PASS:
+      b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+      a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+      break;
+    case CS::HIGH_PASS:
+      b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+      a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+      break;
+    case CS::HIGH_SHELF: {
+      alpha = sw / 2.0 * std::sqrt((a + 1 / a) * (1 / s.q - 1) + 2);
+      const double k = 2 * std::sqrt(a) * alpha;
+      b0 = a * ((a + 1) + (a - 1) * cw + k);
+      b1 = -2 * a * ((a - 1) + (a + 1) * cw);
+      b2 = a * ((a + 1) + (a - 1) * cw - k);
+      a0 = (a + 1) - (a - 1) * cw + k;
+      a1 = 2 * ((a - 1) - (a + 1) * cw);
+      a2 = (a + 1) - (a - 1) * cw - k;
+      break;
+    }
+    case CS::PEAK:
+    default:
+      b0 = 1 + alpha * a, b1 = -2 * cw, b2 = 1 - alpha * a;
+      a0 = 1 + alpha / a, a1 = -2 * cw, a2 = 1 - alpha / a;
+      break;
+  }
+  return {float(b0 / a0), float(b1 / a0), float(b2 / a0), float(a1 / a0), float(a2 / a0)};
+}
+
+// The running colour of one voice (or of one bus that carries a single set). set() may run on
+// any thread before the audio uses it; process() never allocates or locks.
+class ColourStage {
+ public:
+  void set(const ToneColour& colour, double sample_rate = 44100.0) {
+    count_ = colour.count;
+    for (int i = 0; i < count_; ++i)
+      c_[size_t(i)] = design_colour_section(colour.sections[size_t(i)], sample_rate);
+    gain_ = float(std::pow(10.0, colour.gain_db / 20.0));
+    reset();
+  }
+  void reset() { z_.fill(0.0f); }
+
+  float process(float x) {
+    for (int i = 0; i < count_; ++i) {
+      const BiquadCoefficients& c = c_[size_t(i)];
+      float* z = &z_[size_t(2 * i)];
+      const float y = c.b0 * x + z[0];
+      z[0] = c.b1 * x - c.a1 * y + z[1];
+      z[1] = c.b2 * x - c.a2 * y;
+      x = y;
+    }
+    return gain_ * x;
+  }
+  void process(float* x, int frames) {
+    for (int n = 0; n < frames; ++n) x[n] = process(x[n]);
+  }
+
+ private:
+  int count_ = 0;
+  float gain_ = 1.0f;
+  std::array<BiquadCoefficients, MAX_COLOUR_SECTIONS> c_{};
+  std::array<float, 2 * MAX_COLOUR_SECTIONS> z_{};
+};
+
+}  // namespace tavrin::synth
