@@ -64,12 +64,20 @@ EnergySpectrum energy_spectrum(std::span<const float> x) {
   return s;
 }
 
-// Where a track ends up: the median of its last quarter (the file's floor once the component
-// has died, else its last stretch of decay).
-double track_floor(const Track& t) {
-  std::vector<double> tail(t.db.end() - long(std::max<size_t>(1, t.db.size() / 4)), t.db.end());
+// The level under which a track has nothing left to read: 20 dB over the floor it ends on (the
+// median of its last quarter), once it has fallen well into it; nothing for a component that
+// still rings at the end.
+double unreadable_below(const Track& t) {
+  // Digital silence (a file rounded down to nothing) is no floor to read against.
+  std::vector<double> heard;
+  for (double db : t.db)
+    if (db > -300.0) heard.push_back(db);
+  if (heard.empty()) return -400.0;
+  std::vector<double> tail(heard.end() - long(std::max<size_t>(1, heard.size() / 4)), heard.end());
   std::nth_element(tail.begin(), tail.begin() + long(tail.size() / 2), tail.end());
-  return tail[tail.size() / 2];
+  const double floor = tail[tail.size() / 2];
+  const double top = *std::max_element(heard.begin(), heard.end());
+  return top - floor > 40.0 ? floor + 20.0 : -400.0;
 }
 
 struct Line {
@@ -177,9 +185,7 @@ double decay_t60(std::span<const float> x, double hz, double from_s, double to_s
   if (t.db.size() < FEWEST_FRAMES) return 0.0;
   // A component that has died into the floor (the file's own noise, or other partials'
   // leakage) is read only while it stays well above it.
-  const double top = *std::max_element(t.db.begin(), t.db.end());
-  const double floor = track_floor(t);
-  const double cut = top - floor > 30.0 ? floor + 10.0 : -400.0;
+  const double cut = unreadable_below(t);
   std::vector<double> seconds, db;
   for (size_t i = 0; i < t.db.size() && t.db[i] > cut; ++i) {
     seconds.push_back(t.seconds[i]);
@@ -192,12 +198,12 @@ double decay_t60(std::span<const float> x, double hz, double from_s, double to_s
 
 namespace {
 
-// How long a track stays readable: until it falls 60 dB under its top or within 15 dB of the
-// floor it ends on, whichever comes first.
+// How long a track stays readable: until it falls 60 dB under its top or near the floor it
+// ends on, whichever comes first.
 size_t readable_frames(const Track& t) {
   if (t.db.empty()) return 0;
   const double top = *std::max_element(t.db.begin(), t.db.end());
-  const double limit = std::max(top - 60.0, track_floor(t) + 15.0);
+  const double limit = std::max(top - 60.0, unreadable_below(t));
   size_t end = 0;
   while (end < t.db.size() && t.db[end] > limit) ++end;
   return end;

@@ -31,7 +31,7 @@ Track component_track(std::span<const float> x, double hz, double from_s, double
 
 // Seconds for the component at hz to fall 60 dB, from a straight-line fit of its level in dB in
 // frames of frame_s between from_s and to_s (once it has died into the floor it ends on, the
-// frames within 10 dB of that floor are left out). 0 when there is too little to fit (a component
+// frames within 20 dB of that floor are left out). 0 when there is too little to fit (a component
 // gone within a few frames), or when the component does not fall at all.
 double decay_t60(std::span<const float> x, double hz, double from_s, double to_s,
                  double frame_s = 0.2);
