@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "tools/sample_synth/filters.h"
 #include "tools/sample_synth/frequency_shift.h"
@@ -149,21 +147,10 @@ LoopDesign design_loop(const StringLoop& s) {
   }
   // Never above one anywhere: the loop must not grow at any frequency.
   double top = 0.0;
-  for (int i = 0; i <= 4096; ++i) top = std::max(top, kernel_response(best, PI * i / 4096));
+  for (int i = 0; i <= 4096; ++i)
+    top = std::max(top, std::abs(kernel_response(best, PI * i / 4096)));
   if (top > MAX_LOOP_GAIN)
     for (double& v : best) v *= MAX_LOOP_GAIN / top;
-  if (getenv("LOOPDBG")) {
-    fprintf(stderr, "f %.1f half %zu err %.4f top %.6f\n", s.frequency, best.size() - 1, best_error,
-            top);
-    for (double hz :
-         {82.0, 200.0, 500.0, 1000.0, 2000.0, 3000.0, 5000.0, 8000.0, 12000.0, 18000.0}) {
-      double w = 2 * PI * hz / SAMPLE_RATE;
-      double h = kernel_response(best, w);
-      double keep = std::pow(0.001, 1.0 / (s.frequency * s.decay.t60(hz, s.frequency)));
-      fprintf(stderr, "  %6.0f Hz  H %.6f target %.6f  T60 %.3f want %.3f\n", hz, h, keep,
-              -6.9078 / (s.frequency * std::log(std::abs(h))), s.decay.t60(hz, s.frequency));
-    }
-  }
   const size_t half = best.size() - 1;
   d.loss_kernel.assign(2 * half + 1, 0.0);
   for (size_t m = 0; m <= half; ++m) d.loss_kernel[half + m] = d.loss_kernel[half - m] = best[m];

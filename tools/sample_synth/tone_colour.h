@@ -12,67 +12,62 @@
 
 namespace tavrin::synth {
 
-enum class ColourShape { LOW_PASS, HIGH_PASS, PEAK, HIGH_SHELF };
+enum class ColourShape { LOW_PASS, HIGH_PASS, PEAK };
 
-// One RBJ cookbook section. For HIGH_SHELF, q is the shelf slope S (1 is the steepest
-// without a bump).
+// One RBJ cookbook section.
 struct ColourSection {
   ColourShape shape = ColourShape::PEAK;
   double hz = 1000.0;
   double q = 0.707;
-  double gain_db = 0.0;  // PEAK and HIGH_SHELF only
+  double gain_db = 0.0;  // PEAK only
 };
 
 inline constexpr int MAX_COLOUR_SECTIONS = 6;
 
+// The samples are levelled as they sound through their colour, so a colour needs no gain of
+// its own.
 struct ToneColour {
   int count = 0;
   std::array<ColourSection, MAX_COLOUR_SECTIONS> sections{};
-  double gain_db = 0.0;  // after the sections
 };
-
-using CS = ColourShape;
 
 // The clean electric: a closed cabinet's speaker falling 24 dB an octave below 100 Hz (the low
 // E keeps little of its fundamental), the faint modes of a solid body, and the pickup coil's
 // resonance against its cable.
 inline constexpr ToneColour CLEAN_COLOUR = {5,
-                                            {{{CS::HIGH_PASS, 100.0, 0.541},
-                                              {CS::HIGH_PASS, 100.0, 1.307},
-                                              {CS::PEAK, 240.0, 2.0, 1.5},
-                                              {CS::PEAK, 2800.0, 1.2, 2.0},
-                                              {CS::LOW_PASS, 4500.0, 1.2}}},
-                                            0.0};
+                                            {{{ColourShape::HIGH_PASS, 100.0, 0.541},
+                                              {ColourShape::HIGH_PASS, 100.0, 1.307},
+                                              {ColourShape::PEAK, 240.0, 2.0, 1.5},
+                                              {ColourShape::PEAK, 2800.0, 1.2, 2.0},
+                                              {ColourShape::LOW_PASS, 4500.0, 1.2}}}};
 
 // The driven amp's cabinet: tight low end, a scooped middle, presence, and a steep top.
 inline constexpr ToneColour CABINET_COLOUR = {5,
-                                              {{{CS::HIGH_PASS, 120.0, 0.8},
-                                                {CS::PEAK, 450.0, 0.7, -7.0},
-                                                {CS::PEAK, 2600.0, 0.7, 8.0},
-                                                {CS::LOW_PASS, 5000.0, 0.54},
-                                                {CS::LOW_PASS, 5600.0, 1.31}}},
-                                              0.0};
+                                              {{{ColourShape::HIGH_PASS, 120.0, 0.8},
+                                                {ColourShape::PEAK, 450.0, 0.7, -7.0},
+                                                {ColourShape::PEAK, 2600.0, 0.7, 8.0},
+                                                {ColourShape::LOW_PASS, 5000.0, 0.54},
+                                                {ColourShape::LOW_PASS, 5600.0, 1.31}}}};
 
-// The classical body: the air cavity, the top plate and its first modes; a microphone a little
-// way off hears no rumble.
+// The classical body: the air cavity, the top plate and its first modes, the bite of the nail;
+// a microphone a little way off hears no rumble.
 inline constexpr ToneColour NYLON_COLOUR = {6,
-                                            {{{CS::HIGH_PASS, 70.0, 0.707},
-                                              {CS::PEAK, 98.0, 6.0, 7.0},
-                                              {CS::PEAK, 204.0, 5.0, 5.0},
-                                              {CS::PEAK, 400.0, 3.0, 2.5},
-                                              {CS::PEAK, 2500.0, 0.8, 4.0},
-                                              {CS::LOW_PASS, 6000.0, 0.7}}},
-                                            0.0};
+                                            {{{ColourShape::HIGH_PASS, 70.0, 0.707},
+                                              {ColourShape::PEAK, 98.0, 6.0, 7.0},
+                                              {ColourShape::PEAK, 204.0, 5.0, 5.0},
+                                              {ColourShape::PEAK, 400.0, 3.0, 2.5},
+                                              {ColourShape::PEAK, 2500.0, 0.8, 4.0},
+                                              {ColourShape::LOW_PASS, 6000.0, 0.7}}}};
 
-// The steel-string flat-top: a bigger, brighter body than the classical one.
+// The steel-string flat-top: a bigger, brighter body than the classical one, heard by a
+// microphone as the classical one is.
 inline constexpr ToneColour STEEL_COLOUR = {6,
-                                            {{{CS::HIGH_PASS, 75.0, 0.707},
-                                              {CS::PEAK, 105.0, 6.0, 6.0},
-                                              {CS::PEAK, 220.0, 5.0, 5.0},
-                                              {CS::PEAK, 560.0, 3.0, 2.0},
-                                              {CS::PEAK, 3500.0, 0.9, 3.0},
-                                              {CS::LOW_PASS, 9000.0, 0.6}}},
-                                            0.0};
+                                            {{{ColourShape::HIGH_PASS, 75.0, 0.707},
+                                              {ColourShape::PEAK, 105.0, 6.0, 6.0},
+                                              {ColourShape::PEAK, 220.0, 5.0, 5.0},
+                                              {ColourShape::PEAK, 560.0, 3.0, 2.0},
+                                              {ColourShape::PEAK, 3500.0, 0.9, 3.0},
+                                              {ColourShape::LOW_PASS, 9000.0, 0.6}}}};
 
 inline constexpr ToneColour NO_COLOUR = {};
 
@@ -95,29 +90,18 @@ inline BiquadCoefficients design_colour_section(const ColourSection& s, double s
   const double w0 = 2.0 * std::numbers::pi * s.hz / sample_rate;
   const double cw = std::cos(w0), sw = std::sin(w0);
   const double a = std::pow(10.0, s.gain_db / 40.0);
-  double alpha = sw / (2.0 * s.q);
+  const double alpha = sw / (2.0 * s.q);
   double b0, b1, b2, a0, a1, a2;
   switch (s.shape) {
-    case CS::LOW_PASS:
+    case ColourShape::LOW_PASS:
       b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
       a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
       break;
-    case CS::HIGH_PASS:
+    case ColourShape::HIGH_PASS:
       b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
       a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
       break;
-    case CS::HIGH_SHELF: {
-      alpha = sw / 2.0 * std::sqrt((a + 1 / a) * (1 / s.q - 1) + 2);
-      const double k = 2 * std::sqrt(a) * alpha;
-      b0 = a * ((a + 1) + (a - 1) * cw + k);
-      b1 = -2 * a * ((a - 1) + (a + 1) * cw);
-      b2 = a * ((a + 1) + (a - 1) * cw - k);
-      a0 = (a + 1) - (a - 1) * cw + k;
-      a1 = 2 * ((a - 1) - (a + 1) * cw);
-      a2 = (a + 1) - (a - 1) * cw - k;
-      break;
-    }
-    case CS::PEAK:
+    case ColourShape::PEAK:
     default:
       b0 = 1 + alpha * a, b1 = -2 * cw, b2 = 1 - alpha * a;
       a0 = 1 + alpha / a, a1 = -2 * cw, a2 = 1 - alpha / a;
@@ -134,7 +118,6 @@ class ColourStage {
     count_ = colour.count;
     for (int i = 0; i < count_; ++i)
       c_[size_t(i)] = design_colour_section(colour.sections[size_t(i)], sample_rate);
-    gain_ = float(std::pow(10.0, colour.gain_db / 20.0));
     reset();
   }
   void reset() { z_.fill(0.0f); }
@@ -148,7 +131,7 @@ class ColourStage {
       z[1] = c.b2 * x - c.a2 * y;
       x = y;
     }
-    return gain_ * x;
+    return x;
   }
   void process(float* x, int frames) {
     for (int n = 0; n < frames; ++n) x[n] = process(x[n]);
@@ -156,7 +139,6 @@ class ColourStage {
 
  private:
   int count_ = 0;
-  float gain_ = 1.0f;
   std::array<BiquadCoefficients, MAX_COLOUR_SECTIONS> c_{};
   std::array<float, 2 * MAX_COLOUR_SECTIONS> z_{};
 };
