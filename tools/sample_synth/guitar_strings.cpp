@@ -72,6 +72,7 @@ constexpr Voicing NYLON = {
      .share_db = -10.0},
     4226};
 
+// A pick on a flat-top's bronze strings: brighter than the classical, shorter than the electric.
 constexpr Voicing STEEL = {
     {15.0, 16.0, 17.5, 19.0, 22.0, 26.0},
     0.17,
