@@ -1,8 +1,9 @@
 #pragma once
 
 // A string player: one sample player of the guitar bus that a fret cell, an open string or a
-// percussion pad plays from the start of its sample and stops. Without a mixer it keeps its pitch
-// scale and sample name.
+// percussion pad plays from the start of its sample and stops. A string sample plays through its
+// set's colour bus into that bus (colour_buses.h). Without a mixer it keeps its pitch scale and
+// sample name.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Senar : public PlayerNode {
   std::string_view type_name() const override { return "Senar"; }
 
   // A packaged sample ("sound/clean/1.wav"); an empty path leaves the player without a sound.
+  // The player goes to the colour bus of the sample's set.
   void set_sample(const std::string& asset_path);
   const std::string& sample() const { return sample_; }
   bool has_sound() const;
@@ -31,6 +33,7 @@ class Senar : public PlayerNode {
 
  private:
   std::string sample_;
+  int bus_;
   double pitch_scale_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
-#include "tools/sample_synth/tone_colour.h"
+#include "scenes/global/tone_colours.h"
 
 namespace tavrin::test {
 
@@ -52,8 +52,8 @@ Sound load_string_sample(const std::string& set, int string) {
 }
 
 std::vector<float> as_heard(const std::string& set, std::vector<float> samples) {
-  synth::ColourStage colour;
-  colour.set(synth::tone_colour_for_set(set), 44100.0);
+  audio::FilterChain colour;
+  colour.set(app::tone_colour_for_set(set), 44100.0);
   colour.process(samples.data(), int(samples.size()));
   return samples;
 }

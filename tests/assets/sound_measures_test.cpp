@@ -13,7 +13,7 @@
 #include "tests/assets/asset_files.h"
 #include "tests/assets/sound_measures.h"
 #include "tests/support/signal.h"
-#include "tools/sample_synth/tone_colour.h"
+#include "scenes/global/tone_colours.h"
 
 namespace tavrin::test {
 namespace {
@@ -145,8 +145,8 @@ TEST(ToneColourStage, EverySetsColourSettlesAndAResetStageRepeatsItself) {
   for (const std::string set : {"clean", "clean_mute", "distortion", "distortion_harm",
                                 "distortion_mute", "nylon", "nylon_harm", "nylon_mute", "steel"}) {
     SCOPED_TRACE(set);
-    synth::ColourStage stage;
-    stage.set(synth::tone_colour_for_set(set), RATE);
+    audio::FilterChain stage;
+    stage.set(app::tone_colour_for_set(set), RATE);
     std::vector<float> x = impulse(int(RATE), 0);
     stage.process(x.data(), int(x.size()));
     EXPECT_LT(peak(std::span(x).subspan(size_t(0.5 * RATE))), 1e-6);
@@ -157,8 +157,8 @@ TEST(ToneColourStage, EverySetsColourSettlesAndAResetStageRepeatsItself) {
     EXPECT_EQ(again, x);
   }
   // The harmonics carry their own colour: they pass untouched.
-  synth::ColourStage none;
-  none.set(synth::tone_colour_for_set("nylon_harm"), RATE);
+  audio::FilterChain none;
+  none.set(app::tone_colour_for_set("nylon_harm"), RATE);
   EXPECT_FLOAT_EQ(none.process(0.25f), 0.25f);
 }
 

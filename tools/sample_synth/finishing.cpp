@@ -7,8 +7,8 @@
 
 namespace tavrin::synth {
 
-std::vector<double> coloured(std::vector<double> x, const ToneColour& colour) {
-  ColourStage stage;
+std::vector<double> coloured(std::vector<double> x, const audio::FilterChainDesign& colour) {
+  audio::FilterChain stage;
   stage.set(colour, SAMPLE_RATE);
   for (double& v : x) v = stage.process(float(v));
   return x;

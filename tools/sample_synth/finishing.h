@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tools/sample_synth/tone_colour.h"
+#include "platform/audio/dsp/filter_chain.h"
 
 namespace tavrin::synth {
 
@@ -16,12 +16,12 @@ struct Finish {
   double fade_out_s = 1.0;
   double peak_dbfs = SAMPLE_PEAK_DBFS;
   // The colour the player gives the set: the peak is set on the sound as it will be heard.
-  const ToneColour* colour = nullptr;
+  const audio::FilterChainDesign* colour = nullptr;
 };
 
 std::vector<float> finish(std::vector<double> x, const Finish& finish);
 
 // x through a tone colour, as the player will run it.
-std::vector<double> coloured(std::vector<double> x, const ToneColour& colour);
+std::vector<double> coloured(std::vector<double> x, const audio::FilterChainDesign& colour);
 
 }  // namespace tavrin::synth

@@ -9,7 +9,7 @@
 #include "tools/sample_synth/finishing.h"
 #include "tools/sample_synth/pluck_noise.h"
 #include "tools/sample_synth/plucked_string.h"
-#include "tools/sample_synth/tone_colour.h"
+#include "scenes/global/tone_colours.h"
 
 namespace tavrin::synth {
 namespace {
@@ -207,7 +207,7 @@ std::string_view set_name(SampleSet set) {
 constexpr double LOUDNESS_WINDOW_S = 1.0;
 constexpr double HARMONIC_BELOW_NOTE_DB = 1.0;
 
-double start_rms(const std::vector<float>& x, const ToneColour& colour) {
+double start_rms(const std::vector<float>& x, const audio::FilterChainDesign& colour) {
   const size_t n = std::min(x.size(), size_t(LOUDNESS_WINDOW_S * SAMPLE_RATE));
   const std::vector<double> heard = coloured({x.begin(), x.begin() + long(n)}, colour);
   double sum = 0.0;
@@ -219,8 +219,8 @@ std::vector<float> level_below_notes(std::vector<float> harmonic, SampleSet harm
                                      std::initializer_list<SampleSet> notes, int string) {
   double gain = 1.0;
   for (bool heard : {false, true}) {
-    auto colour_of = [&](SampleSet set) -> const ToneColour& {
-      return heard ? tone_colour_for_set(set_name(set)) : NO_COLOUR;
+    auto colour_of = [&](SampleSet set) -> const audio::FilterChainDesign& {
+      return heard ? app::tone_colour_for_set(set_name(set)) : app::NO_COLOUR;
     };
     double quietest = 0.0;
     for (SampleSet set : notes) {
@@ -268,7 +268,7 @@ std::vector<double> plucked_note(Guitar guitar, int string, double frequency, do
 
 std::vector<float> string_sample(SampleSet set, int string) {
   const double f = open_string_frequency(string);
-  const ToneColour& colour = tone_colour_for_set(set_name(set));
+  const audio::FilterChainDesign& colour = app::tone_colour_for_set(set_name(set));
   const Finish ringing = {.fade_out_s = 1.5, .colour = &colour};
   const Finish short_note = {.fade_out_s = 0.1, .colour = &colour};
   switch (set) {

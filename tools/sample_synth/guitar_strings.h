@@ -3,7 +3,8 @@
 // The string sample sets of the guitars: the steel electric (clean, driven, palm-muted, natural
 // harmonic), the classical nylon (plucked, palm-muted, natural harmonic) and the steel-string
 // acoustic. Strings are numbered 1 (high E) to 6 (low E). Each sample is the bare string and
-// its pluck; body, pickup and cabinet are the set's tone colour (tone_colour.h).
+// its pluck; body, pickup and cabinet are the set's tone colour, which the player adds after the
+// pitch change (scenes/global/tone_colours.h).
 
 #include <array>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "tools/sample_synth/filters.h"
 #include "tools/sample_synth/finishing.h"
 #include "tools/sample_synth/guitar_strings.h"
-#include "tools/sample_synth/tone_colour.h"
+#include "scenes/global/tone_colours.h"
 
 namespace tavrin::synth {
 namespace {
@@ -42,7 +42,7 @@ std::vector<float> test_strum_sample() {
     onset += STRING_GAP_S * (0.85 + 0.3 * jitter.uniform());
   }
   // Played as it is, at its own pitch: the clean set's colour goes in with the notes.
-  return finish(coloured(std::move(mix), CLEAN_COLOUR), {.fade_out_s = 1.0});
+  return finish(coloured(std::move(mix), app::CLEAN_COLOUR), {.fade_out_s = 1.0});
 }
 
 }  // namespace tavrin::synth

@@ -296,7 +296,8 @@ TEST_F(GuitarTest, StopAllAlsoEndsTheOpenStringsAndThePercussionPads) {
   tap("neck_setup/buttons/gui/stop_all_sound");
   EXPECT_FALSE(guitar->open_string_player(6)->is_playing());
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(guitar->percussion_player(n)->is_playing()) << n;
-  listen(0.05);
+  // The strings stop at once; the body they sounded in rings a few tens of milliseconds more.
+  listen(0.1);
   EXPECT_LT(heard_rms_db(), -80.0);
 }
 
