@@ -63,8 +63,8 @@ uint32_t Voices::start(int slot, const StreamPtr& stream, const StartVoice& sett
   return start.generation;
 }
 
-void Voices::stop(int slot) {
-  mixer_.send(StopVoice{slot});
+void Voices::stop(int slot, int fade_frames) {
+  mixer_.send(StopVoice{slot, fade_frames});
 }
 
 void Voices::set_paused(int slot, bool paused) {

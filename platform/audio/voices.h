@@ -38,7 +38,8 @@ class Voices {
   // With `loop`, the play loops from its very first block (its slot and number are filled in).
   uint32_t start(int slot, const StreamPtr& stream, const StartVoice& settings,
                  const SetVoiceLoop* loop = nullptr);
-  void stop(int slot);
+  // A fade of fade_frames, or the short one (see StopVoice).
+  void stop(int slot, int fade_frames = 0);
   void set_paused(int slot, bool paused);
   void set_rate(int slot, double rate);
   void set_gain(int slot, float gain);

@@ -37,6 +37,7 @@ class ChordBoard {
   // Every frame: frees the blocks the last rebuild took out.
   void process_frame() { removed_blocks_.clear(); }
 
+  // The block that rang before `block` dies away under the hand moving to the new chord.
   void stop_all_active_sound(ui::Control* block);
   void stop_all_sound();
   void change_string_sound(bool clean);

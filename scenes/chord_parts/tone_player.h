@@ -48,6 +48,8 @@ class TonePlayer : public ui::Control {
   // `start_offset_frames` into the mixer's next block.
   void play_sound(int start_offset_frames = 0);
   void stop_sound();
+  // As stop_sound, but the string dies away under the hand that leaves the chord.
+  void damp_sound();
   bool is_sounding() const;
   bool glow_showing() const;
 
@@ -58,6 +60,7 @@ class TonePlayer : public ui::Control {
   void _ready() override;
 
  private:
+  void hide_glow();
   Senar* senar_ = nullptr;
   DrawnString* string_ = nullptr;
   ui::Label* label_ = nullptr;

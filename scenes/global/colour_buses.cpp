@@ -6,6 +6,7 @@
 #include "platform/audio/effects/filter_chain_effect.h"
 #include "platform/audio/mixer.h"
 #include "scenes/global/global.h"
+#include "scenes/global/sample_sets.h"
 #include "scenes/global/tone_colours.h"
 
 namespace tavrin::app {
@@ -21,15 +22,6 @@ constexpr PlayingBus PLAYING_BUSES[] = {{Global::GUITAR_BUS, "Guitar"},
 constexpr int COLOURS = int(TONE_COLOURS.size());
 
 constexpr const char* COLOUR_NAMES[COLOURS] = {"clean", "cabinet", "nylon", "steel"};
-
-// "sound/<set>/<n>.wav" -> "<set>".
-std::string_view sample_set(std::string_view asset_path) {
-  constexpr std::string_view SOUND = "sound/";
-  if (asset_path.substr(0, SOUND.size()) != SOUND) return {};
-  const std::string_view rest = asset_path.substr(SOUND.size());
-  const size_t slash = rest.find('/');
-  return slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash);
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ void setup_colour_buses(audio::Mixer& mixer) {
 }
 
 int coloured_bus(int bus, std::string_view asset_path) {
-  const int colour = tone_colour_index(sample_set(asset_path));
+  const int colour = tone_colour_index(sample_set_of(asset_path));
   if (colour < 0) return bus;
   for (size_t p = 0; p < std::size(PLAYING_BUSES); ++p)
     if (PLAYING_BUSES[p].bus == bus) return FIRST_COLOUR_BUS + int(p) * COLOURS + colour;

@@ -208,7 +208,7 @@ void Grip::end_press() {
 
 void Grip::_on_TouchButton_released() {
   strum_tick_on = false;
-  for (Senar* v : {senar, muted, distortion, distortion_muted}) v->stop();
+  for (Senar* v : {senar, muted, distortion, distortion_muted}) v->release();
   senar_glow_->hide();
   end_press();
 }
@@ -217,8 +217,8 @@ void Grip::_on_harmButton_released() {
   strum_tick_on = false;
   // A fingerstyle harmonic rings on to the end of its sample.
   if (is_electric_mode) {
-    distortion_harmonic->stop();
-    harmonic->stop();
+    distortion_harmonic->release();
+    harmonic->release();
   }
   senar_harm_glow_->hide();
   end_press();

@@ -12,6 +12,7 @@
 #include "scenes/global/app_context.h"
 #include "scenes/global/colour_buses.h"
 #include "scenes/global/global.h"
+#include "scenes/global/sample_sets.h"
 
 namespace tavrin::app {
 
@@ -75,6 +76,7 @@ Senar::Senar(std::string name, int bus)
 void Senar::set_sample(const std::string& asset_path) {
   if (asset_path == sample_) return;
   sample_ = asset_path;
+  release_seconds_ = release_seconds_for_set(sample_set_of(asset_path));
   if (!player()) return;
   player()->set_stream(packaged_sample(asset_path));
   player()->set_bus(coloured_bus(bus_, asset_path));
@@ -86,6 +88,10 @@ bool Senar::has_sound() const {
 
 void Senar::play() {
   if (player_has_stream()) player()->play(0.0);
+}
+
+void Senar::release() {
+  if (player_is_playing()) player()->stop(release_seconds_);
 }
 
 void Senar::set_pitch_scale(double scale) {

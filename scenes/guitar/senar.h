@@ -25,7 +25,10 @@ class Senar : public PlayerNode {
   bool has_sound() const;
 
   void play();
+  // Ends the note at once (a stop-all, a change of samples).
   void stop() { stop_playing(); }
+  // The finger lets go: the note dies away as its set's strings do under a damping finger.
+  void release();
   bool is_playing() const { return player_is_playing(); }
   void set_pitch_scale(double scale);
   double get_pitch_scale() const { return player() ? player()->get_pitch_scale() : pitch_scale_; }
@@ -34,6 +37,7 @@ class Senar : public PlayerNode {
  private:
   std::string sample_;
   int bus_;
+  double release_seconds_ = 0.0;
   double pitch_scale_;
 };
 

@@ -17,7 +17,8 @@ PlayerNode::PlayerNode(std::string name, int bus) : Node(std::move(name)) {
 PlayerNode::~PlayerNode() = default;
 
 void PlayerNode::stop_playing() {
-  if (player_ && player_->is_playing()) player_->stop();
+  // Also when it no longer plays: a release that is still dying away ends too.
+  if (player_) player_->stop();
 }
 
 }  // namespace tavrin::app

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/asset_files.h"
-#include "tests/assets/sound_measures.h"
-#include "tests/support/signal.h"
 #include "scenes/global/tone_colours.h"
+#include "tests/assets/asset_files.h"
+#include "tests/support/signal.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {

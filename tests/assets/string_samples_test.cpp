@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/assets/asset_files.h"
-#include "tests/assets/sound_measures.h"
 #include "tests/support/pitch.h"
 #include "tests/support/signal.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "scenes/global/tone_colours.h"
 #include "tools/sample_synth/amp.h"
 #include "tools/sample_synth/filters.h"
 #include "tools/sample_synth/finishing.h"
 #include "tools/sample_synth/pluck_noise.h"
 #include "tools/sample_synth/plucked_string.h"
-#include "scenes/global/tone_colours.h"
 
 namespace tavrin::synth {
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "scenes/global/tone_colours.h"
 #include "tools/sample_synth/filters.h"
 #include "tools/sample_synth/finishing.h"
 #include "tools/sample_synth/guitar_strings.h"
-#include "scenes/global/tone_colours.h"
 
 namespace tavrin::synth {
 namespace {

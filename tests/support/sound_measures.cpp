@@ -1,4 +1,4 @@
-#include "tests/assets/sound_measures.h"
+#include "tests/support/sound_measures.h"
 
 #include <algorithm>
 #include <cmath>
