@@ -131,7 +131,7 @@ void TonePlayer::muting_tone() {
 }
 
 void TonePlayer::change_string_sound(bool clean) {
-  string_type = clean ? CLEAN : NYLON;
+  string_type = clean ? STEEL : NYLON;
   prepare();
 }
 

@@ -160,15 +160,15 @@ void Grip::prepare_app_type(bool dest) {
   if (type == Global::GITAR_FINGERSTYLE) {
     senar->set_sample(TonePath::sample("nylon", n));
     harmonic->set_sample(TonePath::sample("nylon_harm", n));
-    // The nylon set has no muted or distorted samples.
-    muted->set_sample({});
+    muted->set_sample(TonePath::sample("nylon_mute", n));
+    // The nylon guitar has no distorted samples.
     distortion->set_sample({});
     distortion_harmonic->set_sample({});
     distortion_muted->set_sample({});
   } else {
     senar->set_sample(TonePath::sample("clean", n));
     harmonic->set_sample(TonePath::sample("nylon_harm", n));
-    muted->set_sample(TonePath::sample("clean", n));
+    muted->set_sample(TonePath::sample("clean_mute", n));
     distortion->set_sample(TonePath::sample("distortion", n));
     distortion_harmonic->set_sample(TonePath::sample("distortion_harm", n));
     distortion_muted->set_sample(TonePath::sample("distortion_mute", n));

@@ -19,8 +19,11 @@ namespace tavrin::app {
 struct TonePath {
   static std::string sample(std::string_view set, int nomor_senar);
 };
-inline constexpr std::array<const char*, 6> TONE_SETS{
-    "clean", "distortion", "distortion_harm", "distortion_mute", "nylon", "nylon_harm"};
+// Every set the fret cells and open strings play, under either guitar type of the neck. (The
+// chord pad's steel set is the pad's alone: it is decoded when the pad first asks for it.)
+inline constexpr std::array<const char*, 8> TONE_SETS{
+    "clean",           "clean_mute", "distortion", "distortion_harm",
+    "distortion_mute", "nylon",      "nylon_harm", "nylon_mute"};
 
 class Grip : public ui::TouchArea {
  public:

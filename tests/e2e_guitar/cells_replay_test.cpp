@@ -24,8 +24,8 @@ TEST(GuitarCellsReplay, EveryReleaseSilencesItsNoteExceptAFingerstyleHarmonic) {
   };
   const Case cases[] = {
       {"electric", Global::GITAR_LISTRIK, false, nullptr, "TouchButton", "clean/1.wav", false},
-      {"electric muted", Global::GITAR_LISTRIK, false, "muted_mode", "TouchButton", "clean/1.wav",
-       false},
+      {"electric muted", Global::GITAR_LISTRIK, false, "muted_mode", "TouchButton",
+       "clean_mute/1.wav", false},
       {"electric harmonic", Global::GITAR_LISTRIK, false, nullptr, "harmButton", "nylon_harm/1.wav",
        false},
       {"distortion muted", Global::GITAR_LISTRIK, true, "muted_mode", "TouchButton",

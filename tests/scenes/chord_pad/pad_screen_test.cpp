@@ -176,14 +176,14 @@ TEST_F(ChordPadTest, NylonHoldsUntilTheNextRebuild) {
       EXPECT_EQ(b->tone_player(s)->senar()->sample(), app::TonePlayer::tone_path("nylon", s));
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_steel_sound");
-  EXPECT_EQ(string_of(1, 3)->senar()->sample(), "sound/clean/3.wav");
+  EXPECT_EQ(string_of(1, 3)->senar()->sample(), "sound/steel/3.wav");
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_nylon_sound");
   // A delete rebuilds the blocks: steel again.
   pad()->block(2)->_on_btn_delete_chord_pressed();
   frames();
   for (app::ChordBlock* b : pad()->blocks())
-    EXPECT_EQ(b->tone_player(1)->senar()->sample(), "sound/clean/1.wav");
+    EXPECT_EQ(b->tone_player(1)->senar()->sample(), "sound/steel/1.wav");
 }
 
 TEST_F(ChordPadTest, TheGuideShowsOnTheFirstVisitOnly) {

@@ -82,8 +82,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
     bool rings_after_release;
   };
   const Case cases[] = {
-      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, false, true, false, "muted",
-       "sound/clean/3.wav", false},
+      {"muted electric plays the palm-muted sample", Global::GITAR_LISTRIK, false, true, false,
+       "muted", "sound/clean_mute/3.wav", false},
       {"harmonic with muted held is a harmonic", Global::GITAR_LISTRIK, false, true, true,
        "harmonic", "sound/nylon_harm/3.wav", false},
       {"distortion", Global::GITAR_LISTRIK, true, false, false, "distortion",
@@ -94,6 +94,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
        "distortion_harmonic", "sound/distortion_harm/3.wav", false},
       {"fingerstyle normal press", Global::GITAR_FINGERSTYLE, false, false, false, "senar",
        "sound/nylon/3.wav", false},
+      {"fingerstyle muted", Global::GITAR_FINGERSTYLE, false, true, false, "muted",
+       "sound/nylon_mute/3.wav", false},
       {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, false, true, "harmonic",
        "sound/nylon_harm/3.wav", true},
   };

@@ -1,5 +1,5 @@
-// What a guitarist hears of the strings, measured on what the mixer plays: a released note dies
-// away under the finger while stop-all still cuts at once.
+// What a guitarist hears of the strings, measured on what the mixer plays: the palm mute thuds,
+// and a released note dies away under the finger while stop-all still cuts at once.
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,53 @@ double ms_to_fall_under(const std::vector<float>& x, double from_db, double fall
   for (size_t i = 0; i < env.size(); ++i)
     if (env[i] > from_db - fall_db) last_above = i + 1;
   return double(last_above);
+}
+
+// With the palm on the strings a note is a short, dull thud: 20 dB down within about 0.15 s,
+// where the same note unmuted rings on, and darker than it.
+TEST_F(GuitarTest, ThePalmMuteThudsWhereTheSameNoteRingsOn) {
+  struct Case {
+    const char* what;
+    int type;
+    bool metal;
+  };
+  const Case cases[] = {
+      {"clean", Global::GITAR_LISTRIK, false},
+      {"distortion", Global::GITAR_LISTRIK, true},
+      {"nylon", Global::GITAR_FINGERSTYLE, false},
+  };
+  for (const Case& c : cases) {
+    store([&](Value& s) { s["app_mode"] = c.type; });
+    app::Guitar* guitar = open();
+    if (c.metal) {
+      g().current_preset_switch_pos = 0;
+      guitar->fast_presset_switch();
+    }
+    for (int senar : {1, 4, 6}) {
+      SCOPED_TRACE(std::string(c.what) + ", string " + std::to_string(senar));
+      std::vector<float> heard[2];
+      // The muted note first and the echoes of Metal's delay gone before each note.
+      for (int muted = 1; muted >= 0; --muted) {
+        g().muted_string_mode = muted == 1;
+        down(0, cell_point(senar, 2));
+        heard[muted] = listen(1.0);
+        up(0);
+        g().muted_string_mode = false;
+        listen(2.0);
+      }
+      const double open_fall = time_to_fall(heard[0], 20.0);
+      const double muted_fall = time_to_fall(heard[1], 20.0);
+      const double open_centroid = spectral_centroid_hz(std::span(heard[0]).subspan(0, 4410));
+      const double muted_centroid = spectral_centroid_hz(std::span(heard[1]).subspan(0, 4410));
+      std::printf(
+          "%-10s string %d: 20 dB down after %.2f s muted, %.2f s open; centroid %.0f Hz "
+          "muted, %.0f Hz open\n",
+          c.what, senar, muted_fall, open_fall, muted_centroid, open_centroid);
+      EXPECT_LE(muted_fall, 0.16);
+      EXPECT_GE(open_fall, 0.3);
+      EXPECT_LT(muted_centroid, 0.8 * open_centroid);
+    }
+  }
 }
 
 // The finger lets go: the note dies away over tens of milliseconds (nylon longer), without a
