@@ -44,6 +44,10 @@ class Grip : public ui::TouchArea {
   int nomor_senar = 1;
   int nomor_grip = 0;
   double pitch = 1.0;
+  // The natural harmonic over the cell's wire: its pitch scale (0 over a wire without a node,
+  // where a harmonic press is a dead touch) and its level.
+  double harmonic_pitch = 0.0;
+  double harmonic_db = 0.0;
   Senar* active_senar = nullptr;
   bool is_normal_tone = false;
   bool is_electric_mode = false;
@@ -91,6 +95,7 @@ class Grip : public ui::TouchArea {
 
  private:
   void start_voice(Senar* voice, bool is_harmonic);
+  void press_harmonic(Senar* voice);
   void after_press();
   void end_press();
   void show_scale_guide();

@@ -90,6 +90,10 @@ void Senar::play() {
   if (player_has_stream()) player()->play(0.0);
 }
 
+void Senar::set_volume_db(double db) {
+  if (player()) player()->set_volume_db(db);
+}
+
 void Senar::release() {
   if (player_is_playing()) player()->stop(release_seconds_);
 }

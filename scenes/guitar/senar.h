@@ -31,6 +31,7 @@ class Senar : public PlayerNode {
   void release();
   bool is_playing() const { return player_is_playing(); }
   void set_pitch_scale(double scale);
+  void set_volume_db(double db);
   double get_pitch_scale() const { return player() ? player()->get_pitch_scale() : pitch_scale_; }
   using PlayerNode::player;
 

@@ -258,10 +258,10 @@ TEST_F(GuitarTest, TheScreensOwnStopSparesTheDistortionVoicesWhichStopAllSilence
   // Clean: the screen's stop ends the cells' voices and the open strings, and leaves the
   // touches, their glows and their registrations as they are.
   down(0, cell_point(1, 1));
-  down(1, harmonic_point(2, 1));
+  down(1, harmonic_point(2, 4));
   guitar->_on_op_pressed(4);
   app::Grip* normal = guitar->grip(1, 1);
-  app::Grip* harmonic = guitar->grip(2, 1);
+  app::Grip* harmonic = guitar->grip(2, 4);  // over the 5th fret's node
   ASSERT_TRUE(normal->senar->is_playing() && harmonic->harmonic->is_playing());
   guitar->stop_all_sound();
   EXPECT_FALSE(normal->senar->is_playing());
@@ -277,7 +277,7 @@ TEST_F(GuitarTest, TheScreensOwnStopSparesTheDistortionVoicesWhichStopAllSilence
   // Distortion: the screen's stop lets the distortion voices ring; stop-all ends them.
   guitar->fast_presset_switch();
   down(0, cell_point(1, 1));
-  down(1, harmonic_point(2, 1));
+  down(1, harmonic_point(2, 4));
   guitar->stop_all_sound();
   EXPECT_TRUE(normal->distortion->is_playing());
   EXPECT_TRUE(harmonic->distortion_harmonic->is_playing());

@@ -1,5 +1,6 @@
-// What a guitarist hears of the strings, measured on what the mixer plays: the palm mute thuds,
-// and a released note dies away under the finger while stop-all still cuts at once.
+// What a guitarist hears of the strings, measured on what the mixer plays: natural harmonics
+// sound the partial whose node lies under the wire, the palm mute thuds, and a released note dies
+// away under the finger while stop-all still cuts at once.
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,75 @@ double ms_to_fall_under(const std::vector<float>& x, double from_db, double fall
   for (size_t i = 0; i < env.size(); ++i)
     if (env[i] > from_db - fall_db) last_above = i + 1;
   return double(last_above);
+}
+
+// Brings the wire at the far end of `cell` to the middle of the view.
+void show_wire(app::Guitar& guitar, int cell) {
+  guitar.camera()->position.y = std::max(640.0, (cell + 1) * app::Grip::CELL_HEIGHT);
+  guitar.refresh_available_grip();
+}
+
+// A finger resting over a fret wire leaves ringing the partial whose node lies there, at the
+// open string's multiple: the 12th the octave, the 7th and 19th the twelfth, the 5th and 24th two
+// octaves, the 4th, 9th and 16th the major third above them, the 3rd about the fifth above
+// that; a harmonic is quieter the higher and the farther off its node. Over a wire with no node
+// the finger only damps the string.
+TEST_F(GuitarTest, AHarmonicOverAWireSoundsThePartialWhoseNodeLiesThere) {
+  const struct {
+    int fret;     // the wire: the far end of cell fret - 1
+    int partial;  // times the open string
+    int rank;     // 0 the strongest node, then weaker
+  } nodes[] = {{12, 2, 0}, {7, 3, 1}, {19, 3, 1}, {5, 4, 2}, {24, 4, 2},
+               {4, 5, 3},  {9, 5, 3}, {16, 5, 3}, {3, 6, 4}};
+  const struct {
+    const char* what;
+    bool metal;
+    int senar;
+  } strings[] = {{"clean, string 6", false, 6},
+                 {"clean, string 3", false, 3},
+                 {"distortion, string 5", true, 5}};
+  for (const auto& s : strings) {
+    SCOPED_TRACE(s.what);
+    app::Guitar* guitar = open();
+    if (s.metal) {
+      g().current_preset_switch_pos = 0;
+      guitar->fast_presset_switch();
+    }
+    double weakest_of_rank[5], strongest_of_rank[5];
+    std::fill(std::begin(weakest_of_rank), std::end(weakest_of_rank), 0.0);
+    std::fill(std::begin(strongest_of_rank), std::end(strongest_of_rank), -200.0);
+    for (const auto& n : nodes) {
+      SCOPED_TRACE("fret " + std::to_string(n.fret));
+      show_wire(*guitar, n.fret - 1);
+      listen(2.0);  // Metal's echoes of the last harmonic gone
+      down(0, harmonic_point(s.senar, n.fret - 1));
+      const double strike_db = rms_dbfs(listen(0.15));
+      YinOptions o;
+      o.min_hz = 100;
+      o.max_hz = 2500;
+      const double hz = median_pitch(listen(0.3), 1024, o);
+      up(0);
+      const double expected = n.partial * open_string_hz(s.senar);
+      std::printf("%-22s fret %2d: %7.1f Hz (%d x %.1f Hz), %6.1f dBFS\n", s.what, n.fret, hz,
+                  n.partial, open_string_hz(s.senar), strike_db);
+      EXPECT_NEAR(cents_between(hz, expected), 0.0, 5.0);
+      weakest_of_rank[n.rank] = std::min(weakest_of_rank[n.rank], strike_db);
+      strongest_of_rank[n.rank] = std::max(strongest_of_rank[n.rank], strike_db);
+    }
+    for (int rank = 1; rank < 5; ++rank)
+      EXPECT_LT(strongest_of_rank[rank], weakest_of_rank[rank - 1] + 0.5) << "rank " << rank;
+
+    // Wires without a node: the touch registers, and nothing sounds.
+    for (int fret : {1, 2, 6, 10, 13, 15, 22}) {
+      SCOPED_TRACE("no node at fret " + std::to_string(fret));
+      show_wire(*guitar, fret - 1);
+      listen(2.0);
+      down(0, harmonic_point(s.senar, fret - 1));
+      EXPECT_NE(g().current_senar_nodes.find("0"), nullptr);
+      EXPECT_LT(heard_rms_db(0.3), -80.0);
+      up(0);
+    }
+  }
 }
 
 // With the palm on the strings a note is a short, dull thud: 20 dB down within about 0.15 s,
