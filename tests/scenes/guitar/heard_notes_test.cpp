@@ -1,4 +1,5 @@
-// What a guitarist hears of the strings, measured on what the mixer plays: natural harmonics
+// What a guitarist hears of the strings, measured on what the mixer plays: the body, pickup and
+// cabinet stay put up the neck, natural harmonics
 // sound the partial whose node lies under the wire, the palm mute thuds, and a released note dies
 // away under the finger while stop-all still cuts at once.
 
@@ -28,6 +29,59 @@ double ms_to_fall_under(const std::vector<float>& x, double from_db, double fall
 void show_wire(app::Guitar& guitar, int cell) {
   guitar.camera()->position.y = std::max(640.0, (cell + 1) * app::Grip::CELL_HEIGHT);
   guitar.refresh_available_grip();
+}
+
+// A note at the fret (0: the open string) on `senar`, its first `seconds` as heard.
+std::vector<float> heard_note(GuitarTest& t, app::Guitar& guitar, int senar, int fret,
+                              double seconds) {
+  if (fret == 0) {
+    guitar._on_op_pressed(senar);
+  } else {
+    show_wire(guitar, fret - 1);
+    t.down(0, t.cell_point(senar, fret - 1));
+  }
+  std::vector<float> x = t.listen(seconds);
+  if (fret == 0)
+    guitar._on_op_released(senar);
+  else
+    t.up(0);
+  t.listen(2.0);  // the release, and any echo, gone
+  return x;
+}
+
+// The colour is fixed in Hz, after the pitch change: twelve frets up a note has about as much
+// top as the open string, where a colour carried up with the pitch would give it far more; the
+// driven sound is about as bright from the low A to the high E.
+TEST_F(GuitarTest, TheToneColourStaysPutUpTheNeck) {
+  for (int type : {Global::GITAR_LISTRIK, Global::GITAR_FINGERSTYLE}) {
+    store([&](Value& s) { s["app_mode"] = type; });
+    app::Guitar* guitar = open();
+    for (int senar : {6, 3, 1}) {
+      const double open = band_share_db(heard_note(*this, *guitar, senar, 0, 1.0), 10000, 16000);
+      const double up = band_share_db(heard_note(*this, *guitar, senar, 12, 1.0), 10000, 16000);
+      std::printf("%-6s string %d: 10-16 kHz open %6.1f dB, fret 12 %6.1f dB\n",
+                  type == Global::GITAR_LISTRIK ? "clean" : "nylon", senar, open, up);
+      EXPECT_LE(up - open, 6.0) << "string " << senar;
+    }
+  }
+  store([&](Value& s) { s["app_mode"] = Global::GITAR_LISTRIK; });
+  app::Guitar* guitar = open();
+  g().current_preset_switch_pos = 0;
+  guitar->fast_presset_switch();
+  std::vector<double> centroids;
+  for (int senar : {5, 3, 1}) {
+    for (int fret : {0, 3, 7, 12}) {
+      // Before the first echo of Metal's delay.
+      const double centroid =
+          spectral_centroid_hz(heard_note(*this, *guitar, senar, fret, 0.7), Weighting::AMPLITUDE);
+      std::printf("distortion string %d fret %2d: centroid %.0f Hz\n", senar, fret, centroid);
+      EXPECT_GE(centroid, 2000.0) << "string " << senar << " fret " << fret;
+      EXPECT_LE(centroid, 2800.0) << "string " << senar << " fret " << fret;
+      centroids.push_back(centroid);
+    }
+  }
+  const auto [low, high] = std::minmax_element(centroids.begin(), centroids.end());
+  EXPECT_LT(*high / *low, 1.3);
 }
 
 // A finger resting over a fret wire leaves ringing the partial whose node lies there, at the
