@@ -2,9 +2,13 @@
 
 // A fixed tone colour on a bus: one chain of filter sections, the same on both channels. It has
 // no parameters: the chain is given when the effect is made, and a bus that carries only sounds
-// of one colour gives them that colour with one chain however many voices play into it.
+// of one colour gives them that colour with one chain however many voices play into it. Each
+// frame goes through the sections as FilterChain runs them, both channels in one vector.
+
+#include <array>
 
 #include "platform/audio/dsp/filter_chain.h"
+#include "platform/audio/dsp/simd.h"
 #include "platform/audio/effect.h"
 
 namespace tavrin::audio {
@@ -22,7 +26,10 @@ class FilterChainEffect final : public Effect {
 
  private:
   FilterChainDesign design_;
-  FilterChain left_, right_;
+  int count_ = 0;
+  std::array<SectionCoefficients, MAX_FILTER_SECTIONS> c_{};
+  // Per section its two states, left and right in the first two lanes.
+  std::array<simd::F4, 2 * MAX_FILTER_SECTIONS> z_{};
   bool at_rest_ = true;
 };
 
