@@ -22,6 +22,7 @@
 #include "tests/support/signal.h"
 #if TAVRIN_HAVE_EFFECTS
 #include "platform/audio/effects/effect_factory.h"
+#include "platform/audio/effects/filter_chain_effect.h"
 #endif
 
 namespace tavrin::audio {
@@ -37,21 +38,41 @@ struct VoiceKinds {
 };
 constexpr double THREE_SEMITONES = 0.25;
 
+// As the app lays them out: the guitar bus 3 fed by four colour buses (5 to 8), each a tone
+// colour of six sections, and the voices spread over them.
+constexpr int COLOUR_BUSES = 4;
+
 struct AppMix {
   Mixer mixer;
   std::vector<std::unique_ptr<SamplePlayer>> players;
   std::vector<float> buffer = std::vector<float>(2 * 735);
 
   explicit AppMix(int voices, bool effects = true, VoiceKinds kinds = {}) {
-    mixer.set_bus_count(5);
+    mixer.set_bus_count(5 + COLOUR_BUSES);
     mixer.set_bus_name(2, "Recording");
+    mixer.set_bus_name(3, "Guitar");
     Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
+    for (int c = 0; c < COLOUR_BUSES; ++c) mixer.set_bus_send(5 + c, "Guitar");
 #if TAVRIN_HAVE_EFFECTS
-    if (effects)
+    if (effects) {
       for (auto kind : EFFECT_KINDS) {
         int pos = mixer.add_bus_effect(3, make_effect(kind), std::string(kind));
         mixer.set_bus_effect_enabled(3, pos, true);
       }
+      using S = FilterShape;
+      const FilterChainDesign colour = {6,
+                                        {{{S::HIGH_PASS, 70.0, 0.707},
+                                          {S::PEAK, 98.0, 6.0, 7.0},
+                                          {S::PEAK, 204.0, 5.0, 5.0},
+                                          {S::PEAK, 400.0, 3.0, 2.5},
+                                          {S::PEAK, 2500.0, 0.8, 4.0},
+                                          {S::LOW_PASS, 6000.0, 0.7}}}};
+      for (int c = 0; c < COLOUR_BUSES; ++c) {
+        int pos =
+            mixer.add_bus_effect(5 + c, std::make_unique<FilterChainEffect>(colour), "Colour");
+        mixer.set_bus_effect_enabled(5 + c, pos, true);
+      }
+    }
 #else
     (void)effects;
 #endif
@@ -64,7 +85,7 @@ struct AppMix {
     for (int v = 0; v < voices; ++v) {
       auto player = std::make_unique<SamplePlayer>(mixer);
       player->set_stream(sounds[kinds.channels == 0 ? v % 2 : kinds.channels - 1]);
-      player->set_bus(3);
+      player->set_bus(5 + v % COLOUR_BUSES);
       player->set_volume_db(-40.0);
       player->set_pitch_scale(std::exp2(octaves(random)));
       SamplePlayer* p = player.get();
@@ -92,7 +113,8 @@ void report_rate(benchmark::State& state, int frames_per_iteration) {
       double(state.iterations()) * frames_per_iteration / SAMPLE_RATE, benchmark::Counter::kIsRate);
 }
 
-// The guitar bus with every effect on, the looper playing and the capture running.
+// The guitar bus with every effect on and its colour buses, the looper playing and the capture
+// running.
 void BM_GuitarBusVoices(benchmark::State& state) {
   AppMix mix(int(state.range(0)));
   for (auto _ : state) {
@@ -138,7 +160,7 @@ BENCHMARK(BM_MostVoicesInRealTime)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// The same without the chain: what the voices themselves cost.
+// The same without the chain and the colours: what the voices themselves cost.
 void BM_VoicesOnly(benchmark::State& state) {
   AppMix mix(int(state.range(0)), false);
   for (auto _ : state) {

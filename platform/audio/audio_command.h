@@ -63,8 +63,11 @@ struct StartVoice {
   // lands exactly there.
   int start_offset = 0;
 };
+// A fade of up to the short fade's length falls in a straight line; a longer one dies away as a
+// damped sound does, and a later short stop of the slot cuts such a fade short.
 struct StopVoice {
   int slot = 0;
+  int fade_frames = 0;  // 0: the short fade
 };
 struct PauseVoice {
   int slot = 0;

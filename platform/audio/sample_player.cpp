@@ -111,11 +111,22 @@ void SamplePlayer::clear_loop() {
   if (slot_ >= 0 && playing_) voices_.set_loop(slot_, generation_, loop_command());
 }
 
-void SamplePlayer::stop() {
-  if (slot_ < 0 || !playing_) return;
+void SamplePlayer::stop(double fade_seconds) {
+  if (slot_ < 0) return;
+  const bool short_fade = !(fade_seconds > 0.0);
+  if (!playing_) {
+    // A short stop also ends what may still be dying away of an earlier, longer one.
+    if (short_fade && dying_away_) voices_.stop(slot_);
+    dying_away_ = dying_away_ && !short_fade;
+    return;
+  }
   playing_ = false;
   paused_ = false;
-  voices_.stop(slot_);
+  const int frames =
+      short_fade ? 0
+                 : int(std::lround(std::min(fade_seconds, MAX_STOP_FADE_SECONDS) * SAMPLE_RATE));
+  voices_.stop(slot_, frames);
+  dying_away_ = frames > 0;
   trace_stop();
 }
 

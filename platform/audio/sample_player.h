@@ -20,6 +20,9 @@ inline constexpr int MAX_START_OFFSET_FRAMES = 4410;
 // that the joint does not click, short enough that the two are not heard as one.
 inline constexpr double LOOP_CROSSFADE_SECONDS = 0.004;
 
+// The longest fade a stop may ask for.
+inline constexpr double MAX_STOP_FADE_SECONDS = 1.0;
+
 // Every call is for the main thread. Changes reach the audio thread in its next block, so a
 // player started between two blocks sounds in the very next one. Beyond MAX_PLAYERS players at
 // once, further players stay silent.
@@ -48,8 +51,11 @@ class SamplePlayer final : public VoiceOwner {
   // beyond that block carries over into the following ones), so timed notes land on the exact
   // sample.
   void play(double from_seconds = 0.0, int start_offset_frames = 0);
-  // Ends the sound with a fade of about 3 ms, so stopping never clicks.
-  void stop();
+  // Ends the sound with a fade of about 3 ms, so stopping never clicks. Given a longer
+  // `fade_seconds` (up to MAX_STOP_FADE_SECONDS), the sound dies away over that time as a damped
+  // sound does: evenly in decibels, 60 dB over the fade, ending in silence. A later stop with
+  // the short fade (of this play or of a later one) cuts such a fade short too.
+  void stop(double fade_seconds = 0.0);
   // Loops the playing, this play and every later one until clear_loop(): when the position
   // reaches `end_seconds` it goes on from `start_seconds` at that very frame, inside the audio
   // block, the sound past the end dying away under the start's over LOOP_CROSSFADE_SECONDS
@@ -90,6 +96,7 @@ class SamplePlayer final : public VoiceOwner {
   float gain_ = 1.0f;  // volume_db_ as the voice's linear gain, worked out once per change
   bool playing_ = false;
   bool paused_ = false;
+  bool dying_away_ = false;  // a long fade was sent, and no short stop since
   double from_seconds_ = 0.0;
   uint32_t generation_ = 0;
   double loop_start_frames_ = 0.0;

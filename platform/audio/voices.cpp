@@ -101,8 +101,8 @@ void Voices::feed_players() {
   }
 }
 
-void Voices::stop(int slot) {
-  mixer_.send(StopVoice{slot});
+void Voices::stop(int slot, int fade_frames) {
+  mixer_.send(StopVoice{slot, fade_frames});
 }
 
 void Voices::set_paused(int slot, bool paused) {

@@ -59,7 +59,8 @@ class Voices {
   // thread may read it, and its owner is asked to feed it on every pass until it says no more.
   uint32_t start_feed(int slot, const std::shared_ptr<StreamFeed>& feed,
                       const StartVoice& settings);
-  void stop(int slot);
+  // A fade of fade_frames, or the short one (see StopVoice).
+  void stop(int slot, int fade_frames = 0);
   void set_paused(int slot, bool paused);
   void set_rate(int slot, double rate);
   void set_gain(int slot, float gain);

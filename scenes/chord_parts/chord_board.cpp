@@ -76,7 +76,7 @@ void ChordBoard::prepare_current_chord_block() {
 void ChordBoard::stop_all_active_sound(ui::Control* block) {
   if (!active_chord_block || active_chord_block == block) return;
   for (const auto& c : active_chord_block->children())
-    if (auto* tp = dynamic_cast<TonePlayer*>(c.get())) tp->stop_sound();
+    if (auto* tp = dynamic_cast<TonePlayer*>(c.get())) tp->damp_sound();
 }
 
 void ChordBoard::stop_all_sound() {

@@ -39,6 +39,7 @@ class ChordBoard {
   // Every frame: frees the blocks the last rebuild took out.
   void process_frame() { removed_blocks_.clear(); }
 
+  // The block that rang before `block` dies away under the hand moving to the new chord.
   void stop_all_active_sound(ui::Control* block);
   void stop_all_sound();
   // Every string to steel (clean) or nylon; the choice is stored and holds for every block built

@@ -131,7 +131,7 @@ void TonePlayer::muting_tone() {
 }
 
 void TonePlayer::change_string_sound(bool clean) {
-  string_type = clean ? CLEAN : NYLON;
+  string_type = clean ? STEEL : NYLON;
   prepare();
 }
 
@@ -151,6 +151,15 @@ void TonePlayer::play_sound(int start_offset_frames) {
 
 void TonePlayer::stop_sound() {
   senar_->stop();
+  hide_glow();
+}
+
+void TonePlayer::damp_sound() {
+  senar_->release();
+  hide_glow();
+}
+
+void TonePlayer::hide_glow() {
   if (active && glow_showing()) {
     anim_->clear_queue();
     anim_->play("hide_glowing");

@@ -23,7 +23,8 @@ class Senar;
 
 class TonePlayer : public ui::Control {
  public:
-  static constexpr const char* CLEAN = "clean";
+  // The pad's two sounds: a steel-string acoustic and a classical guitar.
+  static constexpr const char* STEEL = "steel";
   static constexpr const char* NYLON = "nylon";
 
   TonePlayer(int nomor_senar, render::Rect rect);
@@ -33,13 +34,14 @@ class TonePlayer : public ui::Control {
   bool active = true;
   double pitch = 1.0;
   std::string note_name = "C";
-  std::string string_type = CLEAN;
+  std::string string_type = STEEL;
 
-  // "sound/clean/1.wav" ... "sound/nylon/6.wav".
+  // "sound/steel/1.wav" ... "sound/nylon/6.wav".
   static std::string tone_path(std::string_view string_type, int nomor_senar);
 
   void setup_tone();
   void muting_tone();
+  // Steel when `clean`, else nylon.
   void change_string_sound(bool clean);
   // The sample of its set and string at its pitch: loaded when it starts and at every change of
   // sound, so a touch only starts playback.
@@ -48,6 +50,8 @@ class TonePlayer : public ui::Control {
   // `start_offset_frames` into the mixer's next block.
   void play_sound(int start_offset_frames = 0);
   void stop_sound();
+  // As stop_sound, but the string dies away under the hand that leaves the chord.
+  void damp_sound();
   bool is_sounding() const;
   bool glow_showing() const;
 
@@ -58,6 +62,7 @@ class TonePlayer : public ui::Control {
   void _ready() override;
 
  private:
+  void hide_glow();
   Senar* senar_ = nullptr;
   DrawnString* string_ = nullptr;
   ui::Label* label_ = nullptr;

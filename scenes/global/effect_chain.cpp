@@ -5,6 +5,7 @@
 
 #include "platform/audio/effects/effect_factory.h"
 #include "platform/audio/mixer.h"
+#include "scenes/global/colour_buses.h"
 #include "scenes/global/global.h"
 #include "scenes/presets/preset_keys.h"
 
@@ -25,7 +26,7 @@ bool is_chain_effect(std::string_view name) {
 
 void setup_audio_buses(audio::Mixer& mixer) {
   audio::Mixer::Batch batch(mixer);
-  mixer.set_bus_count(5);
+  mixer.set_bus_count(app_bus_count());
   mixer.set_bus_name(Global::MASTER_BUS, "Master");
   mixer.set_bus_name(Global::PRESET_BUS, "Preset");
   mixer.set_bus_name(Global::RECORDING_BUS, "Recording");
@@ -37,6 +38,7 @@ void setup_audio_buses(audio::Mixer& mixer) {
        {Global::PRESET_BUS, Global::RECORDING_BUS, Global::GUITAR_BUS, Global::LOOPER_BUS}) {
     mixer.set_bus_send(bus, "Master");
   }
+  setup_colour_buses(mixer);
   reset_bus_effects(mixer, Global::PRESET_BUS);
   reset_bus_effects(mixer, Global::GUITAR_BUS);
 }

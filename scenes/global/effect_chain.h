@@ -17,7 +17,8 @@ class Mixer;
 namespace tavrin::app {
 
 // The five buses: 0 "Master", 1 "Preset", 2 "Recording" (capture first), 3 "Guitar",
-// 4 "Looper"; 1 to 4 send to "Master". The preset and guitar buses get the reset chain.
+// 4 "Looper"; 1 to 4 send to "Master". The preset and guitar buses get the reset chain. After
+// them come the colour buses that feed the guitar and preset buses (colour_buses.h).
 void setup_audio_buses(audio::Mixer& mixer);
 
 // Removes every effect of the bus and installs eleven new effects, named by their kind, in chain

@@ -9,6 +9,7 @@
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
+#include "scenes/guitar/natural_harmonics.h"
 #include "scenes/guitar/scale_colours.h"
 
 namespace tavrin::app {
@@ -121,6 +122,12 @@ void Grip::_ready() {
   const std::string s = "s" + std::to_string(nomor_senar);
   pitch = g.open_senar_pitch +
           0.01 * g.current_pitch_library.get({s, std::to_string(nomor_grip)}).as_number();
+  // The harmonic zone lies over the wire at the cell's far end: that of fret nomor_grip + 1.
+  const double open_string =
+      g.open_senar_pitch + 0.01 * g.current_pitch_library.get({s, "os_st"}).as_number();
+  const NaturalHarmonic h = natural_harmonic_over_fret(nomor_grip + 1);
+  harmonic_pitch = h.partial * open_string;
+  harmonic_db = h.level_db;
   const int row = nomor_grip + g.tuning_index(nomor_senar) + 1;
   note_name_text =
       Global::note_name_alone(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
@@ -160,15 +167,15 @@ void Grip::prepare_app_type(bool dest) {
   if (type == Global::GITAR_FINGERSTYLE) {
     senar->set_sample(TonePath::sample("nylon", n));
     harmonic->set_sample(TonePath::sample("nylon_harm", n));
-    // The nylon set has no muted or distorted samples.
-    muted->set_sample({});
+    muted->set_sample(TonePath::sample("nylon_mute", n));
+    // The nylon guitar has no distorted samples.
     distortion->set_sample({});
     distortion_harmonic->set_sample({});
     distortion_muted->set_sample({});
   } else {
     senar->set_sample(TonePath::sample("clean", n));
     harmonic->set_sample(TonePath::sample("nylon_harm", n));
-    muted->set_sample(TonePath::sample("clean", n));
+    muted->set_sample(TonePath::sample("clean_mute", n));
     distortion->set_sample(TonePath::sample("distortion", n));
     distortion_harmonic->set_sample(TonePath::sample("distortion_harm", n));
     distortion_muted->set_sample(TonePath::sample("distortion_mute", n));
@@ -182,7 +189,8 @@ void Grip::stop_all_sound() {
 }
 
 void Grip::start_voice(Senar* voice, bool is_harmonic) {
-  voice->set_pitch_scale(pitch);
+  voice->set_pitch_scale(is_harmonic ? harmonic_pitch : pitch);
+  voice->set_volume_db(is_harmonic ? harmonic_db : 0.0);
   voice->play();
   (is_harmonic ? senar_harm_glow_ : senar_glow_)->show();
   active_senar = voice;
@@ -191,6 +199,18 @@ void Grip::start_voice(Senar* voice, bool is_harmonic) {
     strum_player_node = voice;
     strum_tick_on = true;
   }
+}
+
+void Grip::press_harmonic(Senar* voice) {
+  if (harmonic_pitch > 0) {
+    start_voice(voice, true);
+    return;
+  }
+  // No node under the finger: it damps the string and nothing rings. The touch still shows and
+  // is registered, naming the silent voice.
+  senar_harm_glow_->show();
+  active_senar = voice;
+  is_normal_tone = false;
 }
 
 void Grip::after_press() {
@@ -208,7 +228,7 @@ void Grip::end_press() {
 
 void Grip::_on_TouchButton_released() {
   strum_tick_on = false;
-  for (Senar* v : {senar, muted, distortion, distortion_muted}) v->stop();
+  for (Senar* v : {senar, muted, distortion, distortion_muted}) v->release();
   senar_glow_->hide();
   end_press();
 }
@@ -217,8 +237,8 @@ void Grip::_on_harmButton_released() {
   strum_tick_on = false;
   // A fingerstyle harmonic rings on to the end of its sample.
   if (is_electric_mode) {
-    distortion_harmonic->stop();
-    harmonic->stop();
+    distortion_harmonic->release();
+    harmonic->release();
   }
   senar_harm_glow_->hide();
   end_press();
@@ -228,7 +248,7 @@ void Grip::_on_grips_input_event(const input::TouchEvent& e, Press press) {
   Global& g = global();
   if (g.app_mode == Global::SOLO_MODE) {
     if (press == Press::Harmonic)
-      start_voice(g.is_distortion_mode ? distortion_harmonic : harmonic, true);
+      press_harmonic(g.is_distortion_mode ? distortion_harmonic : harmonic);
     else if (g.is_distortion_mode)
       start_voice(g.muted_string_mode ? distortion_muted : distortion, false);
     else
@@ -242,7 +262,7 @@ void Grip::_on_grips_input_event(const input::TouchEvent& e, Press press) {
   record.harmonic = !is_normal_tone;
   record.nomor_fret = nomor_grip;
   record.nomor_senar = nomor_senar;
-  record.pitch = pitch;
+  record.pitch = active_senar && !is_normal_tone && harmonic_pitch > 0 ? harmonic_pitch : pitch;
   record.finger_pos = neck_point(*this, e.position);
   g.current_senar_nodes.set(std::to_string(touch_index), record);
 }

@@ -19,8 +19,11 @@ namespace tavrin::app {
 struct TonePath {
   static std::string sample(std::string_view set, int nomor_senar);
 };
-inline constexpr std::array<const char*, 6> TONE_SETS{
-    "clean", "distortion", "distortion_harm", "distortion_mute", "nylon", "nylon_harm"};
+// Every set the fret cells and open strings play, under either guitar type of the neck. (The
+// chord pad's steel set is the pad's alone: it is decoded when the pad first asks for it.)
+inline constexpr std::array<const char*, 8> TONE_SETS{
+    "clean",           "clean_mute", "distortion", "distortion_harm",
+    "distortion_mute", "nylon",      "nylon_harm", "nylon_mute"};
 
 class Grip : public ui::TouchArea {
  public:
@@ -41,6 +44,10 @@ class Grip : public ui::TouchArea {
   int nomor_senar = 1;
   int nomor_grip = 0;
   double pitch = 1.0;
+  // The natural harmonic over the cell's wire: its pitch scale (0 over a wire without a node,
+  // where a harmonic press is a dead touch) and its level.
+  double harmonic_pitch = 0.0;
+  double harmonic_db = 0.0;
   Senar* active_senar = nullptr;
   bool is_normal_tone = false;
   bool is_electric_mode = false;
@@ -88,6 +95,7 @@ class Grip : public ui::TouchArea {
 
  private:
   void start_voice(Senar* voice, bool is_harmonic);
+  void press_harmonic(Senar* voice);
   void after_press();
   void end_press();
   void show_scale_guide();

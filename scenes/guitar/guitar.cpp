@@ -268,7 +268,7 @@ void Guitar::_on_op_pressed(int n) {
 
 void Guitar::_on_op_released(int n) {
   // Sustain lets a released open string ring on.
-  if (!stored_switch(global().appdata, "plektrum_sustain")) open_string_player(n)->stop();
+  if (!stored_switch(global().appdata, "plektrum_sustain")) open_string_player(n)->release();
 }
 
 void Guitar::_on_perc_pressed(int n) {

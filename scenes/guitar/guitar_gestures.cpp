@@ -49,6 +49,8 @@ void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, doubl
     const double base =
         g.open_senar_pitch + 0.01 * table[std::to_string(entry->nomor_fret)].as_number();
     next = base + pos_x / 1500 - relative_y / (14 * d);
+    // A harmonic, a partial of the string, moves by the interval the fretted note would.
+    if (entry->harmonic && base > 0) next *= entry->pitch / base;
   } else {
     next = g.open_senar_pitch + 0.01 * table[std::to_string(k)].as_number() + pos_x / 1500;
   }

@@ -10,7 +10,9 @@
 #include "platform/audio/stream_loading.h"
 #include "platform/os/asset_dir.h"
 #include "scenes/global/app_context.h"
+#include "scenes/global/colour_buses.h"
 #include "scenes/global/global.h"
+#include "scenes/global/sample_sets.h"
 
 namespace tavrin::app {
 
@@ -49,8 +51,7 @@ void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
       loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], nullptr);
     }
   };
-  const unsigned threads =
-      std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
   std::vector<std::thread> helpers;
   try {
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(load);
@@ -68,14 +69,17 @@ void forget_unused_packaged_samples() {
 }
 
 Senar::Senar(std::string name, int bus)
-    : PlayerNode(std::move(name), bus), pitch_scale_(global().open_senar_pitch) {
+    : PlayerNode(std::move(name), bus), bus_(bus), pitch_scale_(global().open_senar_pitch) {
   if (player()) player()->set_pitch_scale(pitch_scale_);
 }
 
 void Senar::set_sample(const std::string& asset_path) {
   if (asset_path == sample_) return;
   sample_ = asset_path;
-  if (player()) player()->set_stream(packaged_sample(asset_path));
+  release_seconds_ = release_seconds_for_set(sample_set_of(asset_path));
+  if (!player()) return;
+  player()->set_stream(packaged_sample(asset_path));
+  player()->set_bus(coloured_bus(bus_, asset_path));
 }
 
 bool Senar::has_sound() const {
@@ -84,6 +88,14 @@ bool Senar::has_sound() const {
 
 void Senar::play() {
   if (player_has_stream()) player()->play(0.0);
+}
+
+void Senar::set_volume_db(double db) {
+  if (player()) player()->set_volume_db(db);
+}
+
+void Senar::release() {
+  if (player_is_playing()) player()->stop(release_seconds_);
 }
 
 void Senar::set_pitch_scale(double scale) {

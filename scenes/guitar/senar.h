@@ -1,8 +1,9 @@
 #pragma once
 
 // A string player: one sample player of the guitar bus that a fret cell, an open string or a
-// percussion pad plays from the start of its sample and stops. Without a mixer it keeps its pitch
-// scale and sample name.
+// percussion pad plays from the start of its sample and stops. A string sample plays through its
+// set's colour bus into that bus (colour_buses.h). Without a mixer it keeps its pitch scale and
+// sample name.
 
 #include <string>
 #include <vector>
@@ -18,19 +19,26 @@ class Senar : public PlayerNode {
   std::string_view type_name() const override { return "Senar"; }
 
   // A packaged sample ("sound/clean/1.wav"); an empty path leaves the player without a sound.
+  // The player goes to the colour bus of the sample's set.
   void set_sample(const std::string& asset_path);
   const std::string& sample() const { return sample_; }
   bool has_sound() const;
 
   void play();
+  // Ends the note at once (a stop-all, a change of samples).
   void stop() { stop_playing(); }
+  // The finger lets go: the note dies away as its set's strings do under a damping finger.
+  void release();
   bool is_playing() const { return player_is_playing(); }
   void set_pitch_scale(double scale);
+  void set_volume_db(double db);
   double get_pitch_scale() const { return player() ? player()->get_pitch_scale() : pitch_scale_; }
   using PlayerNode::player;
 
  private:
   std::string sample_;
+  int bus_;
+  double release_seconds_ = 0.0;
   double pitch_scale_;
 };
 

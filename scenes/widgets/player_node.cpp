@@ -14,7 +14,8 @@ PlayerNode::PlayerNode(std::string name, int bus, Sample sample) : Node(std::mov
 PlayerNode::~PlayerNode() = default;
 
 void PlayerNode::stop_playing() {
-  if (player_ && player_->is_playing()) player_->stop();
+  // Also when it no longer plays: a release that is still dying away ends too.
+  if (player_) player_->stop();
 }
 
 std::unique_ptr<audio::FilePlayer> PlayerNode::make_file_player(int bus) {

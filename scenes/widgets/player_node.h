@@ -32,7 +32,8 @@ class PlayerNode : public scene::Node {
   audio::SamplePlayer* player() const { return player_.get(); }
   bool player_has_stream() const { return player_ && player_->get_stream(); }
   bool player_is_playing() const { return player_ && player_->is_playing(); }
-  // Ends the sound that plays; a silent player is left as it is.
+  // Ends the sound that plays, or what still dies away of a release, with the short fade; a
+  // silent player is left as it is.
   void stop_playing();
   // A file player on `bus` whose end is told as the sample player's is; null without a mixer.
   std::unique_ptr<audio::FilePlayer> make_file_player(int bus);

@@ -6,6 +6,7 @@
 
 #include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
+#include "scenes/global/tone_colours.h"
 
 namespace tavrin::test {
 
@@ -40,6 +41,21 @@ std::vector<float> excerpt(const Sound& s, double from_s, double to_s) {
 double open_note_hz(int string) {
   static constexpr int MIDI[] = {64, 59, 55, 50, 45, 40};
   return 440.0 * std::pow(2.0, (MIDI[std::clamp(string, 1, 6) - 1] - 69) / 12.0);
+}
+
+std::string string_sample_path(const std::string& set, int string) {
+  return "sound/" + set + "/" + std::to_string(string) + ".wav";
+}
+
+Sound load_string_sample(const std::string& set, int string) {
+  return load_sound(string_sample_path(set, string));
+}
+
+std::vector<float> as_heard(const std::string& set, std::vector<float> samples) {
+  audio::FilterChain colour;
+  colour.set(app::tone_colour_for_set(set), 44100.0);
+  colour.process(samples.data(), int(samples.size()));
+  return samples;
 }
 
 }  // namespace tavrin::test

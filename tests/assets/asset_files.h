@@ -26,4 +26,12 @@ std::vector<float> excerpt(const Sound& s, double from_s, double to_s);
 // Open notes of standard tuning, string 1 (E4) to 6 (E2).
 double open_note_hz(int string);
 
+// "sound/<set>/<string>.wav", as the catalogue names a string sample.
+std::string string_sample_path(const std::string& set, int string);
+Sound load_string_sample(const std::string& set, int string);
+
+// A string sample as the player will sound it: through its set's tone colour, after any pitch
+// change.
+std::vector<float> as_heard(const std::string& set, std::vector<float> samples);
+
 }  // namespace tavrin::test

@@ -1,5 +1,5 @@
 // The demo a person listens to: one WAV with every sound the app plays, one after another, at
-// the times the listing gives.
+// the times the listing gives, each as the player colours it.
 
 #include <gtest/gtest.h>
 
@@ -78,14 +78,17 @@ TEST(DemoSamples, OneFileHoldsEverySoundAtTheListedTimes) {
   long previous_end = 0;
   for (const auto& l : listed) {
     SCOPED_TRACE(l.path);
-    const Sound sound = load_sound(l.path);
+    Sound sound = load_sound(l.path);
+    // "sound/<set>/<n>.wav": heard through the set's colour.
+    const size_t a = l.path.find('/'), b = l.path.rfind('/');
+    sound.samples = as_heard(l.path.substr(a + 1, b - a - 1), std::move(sound.samples));
     ASSERT_FALSE(sound.samples.empty());
     const long at = find_start(demo, sound, l.start_s);
     ASSERT_GE(at, 0) << "not at " << l.start_s << " s";
     EXPECT_GE(at, previous_end);
     previous_end = at + long(sound.samples.size());
     ASSERT_LE(size_t(previous_end), demo.samples.size());
-    EXPECT_FLOAT_EQ(demo.samples[size_t(previous_end) - 1], sound.samples.back());
+    EXPECT_NEAR(demo.samples[size_t(previous_end) - 1], sound.samples.back(), 1e-4f);
   }
 }
 

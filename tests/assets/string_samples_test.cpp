@@ -13,15 +13,21 @@
 #include "tests/assets/asset_files.h"
 #include "tests/support/pitch.h"
 #include "tests/support/signal.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {
 
-const std::vector<std::string> ALL_SETS = {"clean",           "distortion", "distortion_harm",
-                                           "distortion_mute", "nylon",      "nylon_harm"};
+const std::vector<std::string> ALL_SETS = {"clean",           "clean_mute",      "distortion",
+                                           "distortion_harm", "distortion_mute", "nylon",
+                                           "nylon_harm",      "nylon_mute",      "steel"};
 
 std::string sample_path(const std::string& set, int string) {
-  return "sound/" + set + "/" + std::to_string(string) + ".wav";
+  return string_sample_path(set, string);
+}
+
+bool is_muted(const std::string& set) {
+  return set.ends_with("_mute");
 }
 
 // RMS in dB over consecutive 10 ms frames.
@@ -46,7 +52,7 @@ double ring_time_40db(const Sound& s) {
 
 // The first second after the attack (a muted note is over well before that).
 std::vector<float> sustain_window(const Sound& s, const std::string& set) {
-  return set == "distortion_mute" ? excerpt(s, 0.02, 0.4) : excerpt(s, 0.05, 1.05);
+  return is_muted(set) ? excerpt(s, 0.02, 0.4) : excerpt(s, 0.05, 1.05);
 }
 
 double partial_db(std::span<const float> x, double hz) {
@@ -61,10 +67,11 @@ TEST(StringSamples, EverySampleIsInTuneStartsAndEndsSilentAndLeavesHeadroom) {
       ASSERT_EQ(s.sample_rate, 44100);
       ASSERT_GT(s.seconds(), 0.4);
 
+      // Each string is tuned its own few cents off, as on a real guitar.
       const auto window = sustain_window(s, set);
       const double hz = median_pitch(window, 1024);
       const double error = cents_between(hz, open_note_hz(string));
-      EXPECT_NEAR(error, 0.0, 3.0) << hz << " Hz";
+      EXPECT_NEAR(error, 0.0, 5.0) << hz << " Hz";
 
       const double top = peak(s.samples);
       EXPECT_LT(std::abs(s.samples.front()), 1e-3);
@@ -76,9 +83,13 @@ TEST(StringSamples, EverySampleIsInTuneStartsAndEndsSilentAndLeavesHeadroom) {
       const double mean =
           std::accumulate(s.samples.begin(), s.samples.end(), 0.0) / double(s.samples.size());
       EXPECT_LT(std::abs(mean), 1e-3);
-      // Harmonics are levelled by loudness (below), so their peaks sit lower.
-      EXPECT_GE(peak_dbfs(s.samples), set.ends_with("_harm") ? -20.0 : -6.0);
-      EXPECT_LE(peak_dbfs(s.samples), -3.0);
+      // The level is set as the note will be heard, through its set's colour; the file itself
+      // never comes near clipping. Harmonics are levelled by loudness (below), so their peaks
+      // sit lower.
+      const double heard_peak = peak_dbfs(as_heard(set, s.samples));
+      EXPECT_GE(heard_peak, set.ends_with("_harm") ? -20.0 : -6.0);
+      EXPECT_LE(heard_peak, -3.0);
+      EXPECT_LE(peak_dbfs(s.samples), -1.0);
 
       std::printf("%-28s %+6.2f cents  ring to -40 dB %5.2f s  length %4.2f s\n",
                   sample_path(set, string).c_str(), error, ring_time_40db(s), s.seconds());
@@ -87,7 +98,7 @@ TEST(StringSamples, EverySampleIsInTuneStartsAndEndsSilentAndLeavesHeadroom) {
 }
 
 TEST(StringSamples, PlainStringsRingAtLeastTwoSecondsAndLowStringsLonger) {
-  for (const std::string set : {"clean", "nylon"}) {
+  for (const std::string set : {"clean", "nylon", "steel"}) {
     SCOPED_TRACE(set);
     double previous = 0.0;
     for (int string = 1; string <= 6; ++string) {
@@ -104,17 +115,19 @@ TEST(StringSamples, PlainStringsRingAtLeastTwoSecondsAndLowStringsLonger) {
 }
 
 TEST(StringSamples, PalmMutedNotesAreGoneWithinHalfASecond) {
-  for (int string = 1; string <= 6; ++string) {
-    SCOPED_TRACE(string);
-    const Sound s = load_sound(sample_path("distortion_mute", string));
-    EXPECT_LT(s.seconds(), 1.0);
-    const double top_db = to_db(peak(s.samples));
-    EXPECT_LT(to_db(peak(excerpt(s, 0.5, s.seconds()))), top_db - 40.0);
+  for (const std::string set : {"clean_mute", "distortion_mute", "nylon_mute"}) {
+    for (int string = 1; string <= 6; ++string) {
+      SCOPED_TRACE(sample_path(set, string));
+      const Sound s = load_sound(sample_path(set, string));
+      EXPECT_LT(s.seconds(), 1.0);
+      const double top_db = to_db(peak(s.samples));
+      EXPECT_LT(to_db(peak(excerpt(s, 0.5, s.seconds()))), top_db - 40.0);
+    }
   }
 }
 
 TEST(StringSamples, UpperPartialsFadeFasterThanTheFundamental) {
-  for (const std::string set : {"clean", "nylon"}) {
+  for (const std::string set : {"clean", "nylon", "steel"}) {
     for (int string = 1; string <= 6; ++string) {
       SCOPED_TRACE(sample_path(set, string));
       const Sound s = load_sound(sample_path(set, string));
@@ -135,6 +148,13 @@ TEST(StringSamples, UpperPartialsFadeFasterThanTheFundamental) {
       EXPECT_GT(mean_drop, fundamental_drop + 3.0);
     }
   }
+}
+
+// Partial k relative to the strongest of the first eight, in dB.
+double partial_below_strongest_db(std::span<const float> x, double f0, int k) {
+  double strongest = -400;
+  for (int j = 1; j <= 8; ++j) strongest = std::max(strongest, partial_level_db(x, j * f0, f0 / 6));
+  return partial_level_db(x, k * f0, f0 / 6) - strongest;
 }
 
 // The strongest partial from the third up, relative to the fundamental, in dB.
@@ -161,17 +181,27 @@ double energy_below_fundamental_db(std::span<const float> x, double f0) {
   return 10.0 * std::log10((below + 1e-30) / (at + 1e-30));
 }
 
-TEST(StringSamples, NaturalHarmonicsArePureBellsUnlikeThePluckedString) {
+// A finger on a node leaves a bell: the octave, the twelfth and the double octave well under
+// the note but there (not a sine and an octave), the rest fading out, nothing below the note.
+// Measured as the lowest harmonic sounds, the one at the 12th fret: twice the open string.
+TEST(StringSamples, NaturalHarmonicsRingAsBells) {
   for (const std::string set : {"distortion_harm", "nylon_harm"}) {
     for (int string = 1; string <= 6; ++string) {
       SCOPED_TRACE(sample_path(set, string));
-      const double f0 = open_note_hz(string);
-      const auto harmonic = excerpt(load_sound(sample_path(set, string)), 0.05, 1.05);
-      EXPECT_LT(strongest_upper_partial_db(harmonic, f0), -20.0);
-      EXPECT_LT(energy_below_fundamental_db(harmonic, f0), -40.0);
+      const double f0 = 2.0 * open_note_hz(string);
+      const auto harmonic = as_heard(
+          set, play_at_pitch(excerpt(load_sound(sample_path(set, string)), 0.0, 2.2), 2.0));
+      const auto ringing = std::span(harmonic).subspan(2205, 44100);
+      for (int k = 2; k <= 4; ++k) {
+        const double db = partial_below_strongest_db(ringing, f0, k);
+        EXPECT_GE(db, -25.0) << "partial " << k;
+        EXPECT_LE(db, -10.0) << "partial " << k;
+      }
+      EXPECT_LT(partial_below_strongest_db(ringing, f0, 8), -30.0);
+      EXPECT_LT(energy_below_fundamental_db(ringing, f0), -40.0);
       // The ordinary plucked steel string is rich in upper partials.
       const auto plucked = excerpt(load_sound(sample_path("clean", string)), 0.05, 1.05);
-      EXPECT_GT(strongest_upper_partial_db(plucked, f0), -20.0);
+      EXPECT_GT(strongest_upper_partial_db(plucked, open_note_hz(string)), -20.0);
     }
   }
 }
@@ -195,14 +225,16 @@ TEST(StringSamples, HarmonicsAreNoLouderThanTheNotesBesideThem) {
     const char* harmonic;
     std::vector<std::string> notes;
   } pairs[] = {{"nylon_harm", {"clean", "nylon"}}, {"distortion_harm", {"distortion"}}};
+  auto heard_rms_db = [](const std::string& set, int string) {
+    return rms_dbfs(as_heard(set, excerpt(load_sound(sample_path(set, string)), 0.0, 1.0)));
+  };
   for (const auto& p : pairs) {
     for (int string = 1; string <= 6; ++string) {
       SCOPED_TRACE(sample_path(p.harmonic, string));
-      const double h = rms_dbfs(excerpt(load_sound(sample_path(p.harmonic, string)), 0.0, 1.0));
+      const double h = heard_rms_db(p.harmonic, string);
       double quietest = 0.0;
       for (const std::string& note : p.notes)
-        quietest =
-            std::min(quietest, rms_dbfs(excerpt(load_sound(sample_path(note, string)), 0.0, 1.0)));
+        quietest = std::min(quietest, heard_rms_db(note, string));
       EXPECT_LE(h, quietest + 0.1);
       EXPECT_GE(h, quietest - 8.0);
     }
@@ -212,10 +244,10 @@ TEST(StringSamples, HarmonicsAreNoLouderThanTheNotesBesideThem) {
 TEST(StringSamples, DistortionAddsHighHarmonicsToTheCleanString) {
   for (int string = 1; string <= 6; ++string) {
     SCOPED_TRACE(string);
-    const double clean =
-        share_above_2khz(excerpt(load_sound(sample_path("clean", string)), 0.05, 1.0));
-    const double driven =
-        share_above_2khz(excerpt(load_sound(sample_path("distortion", string)), 0.05, 1.0));
+    const double clean = share_above_2khz(
+        as_heard("clean", excerpt(load_sound(sample_path("clean", string)), 0.05, 1.0)));
+    const double driven = share_above_2khz(
+        as_heard("distortion", excerpt(load_sound(sample_path("distortion", string)), 0.05, 1.0)));
     EXPECT_GT(driven, 1.5 * clean) << "clean " << clean << ", distortion " << driven;
   }
 }

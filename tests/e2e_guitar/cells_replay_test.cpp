@@ -24,8 +24,8 @@ TEST(GuitarCellsReplay, EveryReleaseSilencesItsNoteExceptAFingerstyleHarmonic) {
   };
   const Case cases[] = {
       {"electric", Global::GITAR_LISTRIK, false, nullptr, "TouchButton", "clean/1.wav", false},
-      {"electric muted", Global::GITAR_LISTRIK, false, "muted_mode", "TouchButton", "clean/1.wav",
-       false},
+      {"electric muted", Global::GITAR_LISTRIK, false, "muted_mode", "TouchButton",
+       "clean_mute/1.wav", false},
       {"electric harmonic", Global::GITAR_LISTRIK, false, nullptr, "harmButton", "nylon_harm/1.wav",
        false},
       {"distortion muted", Global::GITAR_LISTRIK, true, "muted_mode", "TouchButton",
@@ -62,31 +62,39 @@ TEST(GuitarCellsReplay, EveryReleaseSilencesItsNoteExceptAFingerstyleHarmonic) {
 TEST(GuitarCellsReplay, DraggingAlongTheStringJumpsByFretsOrGlidesFretlessAndHarmonic) {
   const double d = 192;  // fret distance of the stored neck (fret range 0)
   const double cell2 = std::pow(2.0, 3.0 / 12.0);
+  const double cell4 = std::pow(2.0, 5.0 / 12.0);
   struct Case {
     const char* what;
     const char* hold;
     const char* press;
-    double y;      // frame y of the pressed button's centre
-    double after;  // pitch scale after a drag of three fret distances toward the body
+    double y;       // frame y of the pressed button's centre
+    double toward;  // 1: the drag goes toward the body, -1: toward the nut
+    double before;  // pitch scale of the press
+    double after;   // pitch scale after a drag of three fret distances
   };
   const Case cases[] = {
-      {"fretted slide to cell 5", nullptr, "TouchButton", 2 * d + 96, std::pow(2.0, 6.0 / 12.0)},
-      {"fretless glide", "fretless_mode", "TouchButton", 2 * d + 96, cell2 + 3.0 / 14.0},
-      {"harmonic glide", nullptr, "harmButton", 3 * d, cell2 + 3.0 / 14.0},
+      {"fretted slide to cell 5", nullptr, "2/TouchButton", 2 * d + 96, 1, cell2,
+       std::pow(2.0, 6.0 / 12.0)},
+      {"fretless glide", "fretless_mode", "2/TouchButton", 2 * d + 96, 1, cell2,
+       cell2 + 3.0 / 14.0},
+      // Over the 5th fret the harmonic is two octaves over the open string; it glides by the
+      // interval the fretted note would.
+      {"harmonic glide", nullptr, "4/harmButton", 5 * d, -1, 4.0,
+       4.0 * (cell4 - 3.0 / 14.0) / cell4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::string replay;
     if (c.hold) replay += std::string("0.5 press 1 ") + c.hold + "\n";
-    replay += std::string("1.0 press 0 neck/1/2/") + c.press + "\n";
+    replay += std::string("1.0 press 0 neck/1/") + c.press + "\n";
     for (int step = 1; step <= 6; ++step)
       replay += std::to_string(1.3 + 0.02 * step) + " move 0 660 " +
-                std::to_string(c.y + step * d / 2) + "\n";
+                std::to_string(c.y + c.toward * step * d / 2) + "\n";
     replay += "2.3 release 0\n";
     Played r = play(dir, replay);
     ASSERT_EQ(r.ran.status, 0) << r.ran.err;
-    EXPECT_NEAR(cents_between(pitch_between(r, 1.05, 1.3), 329.628 * cell2), 0.0, 3.0);
+    EXPECT_NEAR(cents_between(pitch_between(r, 1.05, 1.3), 329.628 * c.before), 0.0, 3.0);
     EXPECT_NEAR(cents_between(pitch_between(r, 1.5, 2.25), 329.628 * c.after), 0.0, 3.0);
     // One voice all along: the cells passed over do not sound.
     EXPECT_EQ(starts_of(r, ".wav").size(), 1u) << r.ran.out;
@@ -94,9 +102,10 @@ TEST(GuitarCellsReplay, DraggingAlongTheStringJumpsByFretsOrGlidesFretlessAndHar
 }
 
 // A guitarist touches a harmonic over the fret wire and frets a note just behind it: the two
-// touches get the two sounds, and the harmonic is not louder than the note.
+// touches get the two sounds, and the harmonic is not louder than the note. Over the 5th fret it
+// sounds two octaves over the open string, softer than the fretted note as it strikes.
 TEST(GuitarCellsReplay, OverTheWireAHarmonicTenUnitsBehindItTheFrettedNoteAndNoLouder) {
-  const double wire = 4 * 192;  // the wire of fret 4, the lower edge of cell 3, at the stored neck
+  const double wire = 5 * 192;  // the wire of fret 5, the lower edge of cell 4, at the stored neck
   struct Case {
     const char* what;
     int type;
@@ -121,11 +130,11 @@ TEST(GuitarCellsReplay, OverTheWireAHarmonicTenUnitsBehindItTheFrettedNoteAndNoL
       ASSERT_EQ(r.ran.status, 0) << r.ran.err;
       EXPECT_EQ(starts_of(r, ".wav").size(), 1u) << r.ran.out;
       EXPECT_EQ(starts_of(r, harmonic ? c.harmonic : c.note).size(), 1u) << r.ran.out;
-      level[harmonic] = level_between(r, 1.05, 1.95);
+      level[harmonic] = level_between(r, 1.02, 1.3);  // the strike
     }
     std::printf("%s: fretted %.1f dBFS, harmonic %.1f dBFS\n", c.what, level[0], level[1]);
     EXPECT_LE(level[1], level[0] + 3.0);
-    EXPECT_GE(level[1], level[0] - 9.0);  // still plainly heard
+    EXPECT_GE(level[1], level[0] - 13.0);  // still plainly heard
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "scenes/global/colour_buses.h"
 #include "tests/e2e_guitar/guitar_replay.h"
 
 namespace tavrin::test {
@@ -16,7 +17,11 @@ TEST(GuitarReplay, OneTouchOnCellFourOfStringTwoSoundsE4UntilTheFingerLifts) {
                   "2.0 release 0\n");
   ASSERT_EQ(r.ran.status, 0) << r.ran.err;
   EXPECT_NE(r.ran.out.find("sample start"), std::string::npos);
-  EXPECT_NE(r.ran.out.find("clean/2.wav pitch 1.33484 bus 3"), std::string::npos) << r.ran.out;
+  // On the guitar bus, through the clean set's colour.
+  const int bus = app::coloured_bus(app::Global::GUITAR_BUS, "sound/clean/2.wav");
+  EXPECT_NE(r.ran.out.find("clean/2.wav pitch 1.33484 bus " + std::to_string(bus)),
+            std::string::npos)
+      << r.ran.out;
   EXPECT_LT(rms_dbfs(between(r, 0.5, 0.98)), -80.0);
   EXPECT_NEAR(cents_between(pitch_between(r, 1.15, 1.6), 329.628), 0.0, 3.0);
   EXPECT_GT(rms_dbfs(between(r, 1.0, 1.2)), -40.0);

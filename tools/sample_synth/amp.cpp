@@ -17,7 +17,7 @@ std::vector<double> run_amp(const std::vector<double>& input, const AmpSettings&
 
   // Tighten the low end before the drive, so low notes do not turn to mud.
   Biquad tight, bright;
-  tight.set(Biquad::Kind::HIGH_PASS, 100.0, 0.707);
+  tight.set(Biquad::Kind::HIGH_PASS, amp.tight_hz, 0.707);
   // A bright cap: the upper partials reach the clipper hotter and come out as a dense top.
   bright.set(Biquad::Kind::PEAK, 1800.0, 0.6, amp.bright_db);
   std::vector<double> driven(input.size());
@@ -36,14 +36,11 @@ std::vector<double> run_amp(const std::vector<double>& input, const AmpSettings&
   }
   std::vector<double> out = downsample(fast, input.size());
 
-  Biquad cab_low, cab_top1, cab_top2, scoop, presence;
-  presence.set(Biquad::Kind::PEAK, 3000.0, 1.0, amp.presence_db);
-  cab_low.set(Biquad::Kind::HIGH_PASS, 80.0, 0.707);
-  cab_top1.set(Biquad::Kind::LOW_PASS, amp.cabinet_hz, 0.54);
-  cab_top2.set(Biquad::Kind::LOW_PASS, amp.cabinet_hz * 1.1, 1.31);
-  scoop.set(Biquad::Kind::PEAK, 500.0, 0.8, amp.mid_scoop_db);
-  for (double& v : out)
-    v = presence.process(scoop.process(cab_top2.process(cab_top1.process(cab_low.process(v)))));
+  if (amp.hiss_db > -150.0) {
+    Noise hiss(amp.seed);
+    const double level = std::pow(10.0, amp.hiss_db / 20.0) * std::sqrt(3.0);  // RMS of uniform
+    for (double& v : out) v += level * hiss.bipolar();
+  }
   return out;
 }
 

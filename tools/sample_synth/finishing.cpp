@@ -7,6 +7,13 @@
 
 namespace tavrin::synth {
 
+std::vector<double> coloured(std::vector<double> x, const audio::FilterChainDesign& colour) {
+  audio::FilterChain stage;
+  stage.set(colour, SAMPLE_RATE);
+  for (double& v : x) v = stage.process(float(v));
+  return x;
+}
+
 std::vector<float> finish(std::vector<double> x, const Finish& f) {
   DcBlocker dc(8.0);
   for (double& v : x) v = dc.process(v);
@@ -21,7 +28,7 @@ std::vector<float> finish(std::vector<double> x, const Finish& f) {
   }
 
   double peak = 0.0;
-  for (double v : x) peak = std::max(peak, std::abs(v));
+  for (double v : f.colour ? coloured(x, *f.colour) : x) peak = std::max(peak, std::abs(v));
   const double scale = peak > 0 ? std::pow(10.0, f.peak_dbfs / 20.0) / peak : 0.0;
   std::vector<float> out(x.size());
   for (size_t n = 0; n < x.size(); ++n) out[n] = float(x[n] * scale);

@@ -1,5 +1,5 @@
 // sample_synth: synthesizes every sound of the app into an asset folder, or into one demo WAV
-// that plays them all one after another.
+// that plays them all one after another, as the player colours them.
 
 #include <chrono>
 #include <cstdio>
@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/dsp/filter_chain.h"
 #include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
+#include "scenes/global/tone_colours.h"
 #include "tools/sample_synth/parallel_jobs.h"
 #include "tools/sample_synth/sound_catalogue.h"
 
@@ -74,11 +76,22 @@ int write_all(const fs::path& out, bool timing) {
   return failed == 0 ? 0 : 1;
 }
 
+// "sound/<set>/<n>.wav" -> "<set>".
+std::string_view set_of(std::string_view path) {
+  const size_t a = path.find('/'), b = path.rfind('/');
+  return a == std::string_view::npos || b <= a ? std::string_view{} : path.substr(a + 1, b - a - 1);
+}
+
 int write_demo(const fs::path& file) {
   const auto catalogue = tavrin::synth::sound_catalogue();
   std::vector<std::vector<float>> sounds(catalogue.size());
-  tavrin::synth::run_parallel(catalogue.size(),
-                              [&](size_t i) { sounds[i] = catalogue[i].render(); });
+  tavrin::synth::run_parallel(catalogue.size(), [&](size_t i) {
+    sounds[i] = catalogue[i].render();
+    // The string samples are bare: heard here through their set's colour, as the player has it.
+    tavrin::audio::FilterChain colour;
+    colour.set(tavrin::app::tone_colour_for_set(set_of(catalogue[i].path)), RATE);
+    colour.process(sounds[i].data(), int(sounds[i].size()));
+  });
   std::vector<float> all;
   double at = 0.0;
   for (size_t i = 0; i < sounds.size(); ++i) {

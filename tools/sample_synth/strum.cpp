@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "scenes/global/tone_colours.h"
 #include "tools/sample_synth/filters.h"
 #include "tools/sample_synth/finishing.h"
 #include "tools/sample_synth/guitar_strings.h"
@@ -33,14 +34,15 @@ std::vector<float> test_strum_sample() {
   for (const StrummedString& s : E_MAJOR) {
     const size_t start = size_t(onset * SAMPLE_RATE);
     std::vector<double> note =
-        electric_string(s.string, fretted_frequency(s.string, s.fret), SECONDS, 7000 + s.string);
+        plucked_note(Guitar::ELECTRIC, s.string, fretted_frequency(s.string, s.fret), SECONDS);
     double peak = 0.0;
     for (double v : note) peak = std::max(peak, std::abs(v));
     for (size_t n = 0; n + start < mix.size(); ++n) mix[n + start] += s.level * note[n] / peak;
     // A hand never moves at a perfectly even speed.
     onset += STRING_GAP_S * (0.85 + 0.3 * jitter.uniform());
   }
-  return finish(std::move(mix), {.fade_out_s = 1.0});
+  // Played as it is, at its own pitch: the clean set's colour goes in with the notes.
+  return finish(coloured(std::move(mix), app::CLEAN_COLOUR), {.fade_out_s = 1.0});
 }
 
 }  // namespace tavrin::synth

@@ -45,4 +45,18 @@ BiquadCoefficients rbj_lowpass(double sample_rate, double frequency, double q) {
   return c;
 }
 
+BiquadCoefficients rbj_highpass(double sample_rate, double frequency, double q) {
+  const double w0 = 2.0 * std::numbers::pi * clamp_frequency(sample_rate, frequency) / sample_rate;
+  const double alpha = std::sin(w0) / (2.0 * q);
+  const double cosw = std::cos(w0);
+  const double a0 = 1.0 + alpha;
+  BiquadCoefficients c;
+  c.b0 = (1.0 + cosw) * 0.5 / a0;
+  c.b1 = -(1.0 + cosw) / a0;
+  c.b2 = c.b0;
+  c.a1 = (-2.0 * cosw) / a0;
+  c.a2 = (1.0 - alpha) / a0;
+  return c;
+}
+
 }  // namespace tavrin::audio

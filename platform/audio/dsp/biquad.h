@@ -16,6 +16,7 @@ struct BiquadCoefficients {
 
 BiquadCoefficients rbj_peaking(double sample_rate, double frequency, double q, double gain_db);
 BiquadCoefficients rbj_lowpass(double sample_rate, double frequency, double q);
+BiquadCoefficients rbj_highpass(double sample_rate, double frequency, double q);
 
 struct BiquadState {
   double s1 = 0.0, s2 = 0.0;

@@ -32,12 +32,20 @@ void AudioGraph::list_voice(int slot) {
   active_[active_count_++] = slot;
 }
 
-void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold) {
+namespace {
+
+// 60 dB over a damped fade: exp(-DAMPING) is a thousandth.
+const float DAMPING = std::log(1000.0f);
+const float DAMPED_FLOOR = std::exp(-DAMPING);
+
+}  // namespace
+
+void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold, int slot, int length) {
   // A voice still waiting for its start offset has not sounded yet: nothing to fade.
   if (!voice.playing || voice.paused || !(voice.stream || voice.feed) || voice.start_offset > 0)
     return;
   if (!voice.loop.in_joint()) {
-    add_fade(voice, command, hold);
+    add_fade(voice, command, hold, slot, length);
     return;
   }
   // In a loop's joint both sounds fade from where the crossfade has brought them.
@@ -45,19 +53,38 @@ void AudioGraph::fade_out(const Voice& voice, uint64_t command, int hold) {
   joint_gains(voice.loop, start_gain, tail_gain);
   Voice part = voice;
   part.gain_target = voice.gain_target * start_gain;
-  add_fade(part, command, hold);
+  add_fade(part, command, hold, slot, length);
   part.position = voice.loop.tail_position;
   part.gain_target = voice.gain_target * tail_gain;
-  add_fade(part, command, hold);
+  add_fade(part, command, hold, slot, length);
 }
 
-void AudioGraph::add_fade(const Voice& voice, uint64_t command, int hold) {
+void AudioGraph::add_fade(const Voice& voice, uint64_t command, int hold, int slot, int length) {
   if (fade_count_ == MAX_FADES) return;
   Fade& fade = fades_[fade_count_++];
   fade.voice = voice;
   fade.hold = hold;
-  fade.frames_left = FADE_FRAMES;
+  fade.length = fade.frames_left = std::max(length, FADE_FRAMES);
+  fade.damped = length > FADE_FRAMES;
+  fade.from = 1.0f;
+  fade.slot = slot;
   fade.command = command;
+}
+
+float AudioGraph::fade_part(const Fade& fade, int left) {
+  if (!fade.damped) return fade.from * float(left) / float(fade.length);
+  const float done = 1.0f - float(left) / float(fade.length);
+  return fade.from * (std::exp(-DAMPING * done) - DAMPED_FLOOR) / (1.0f - DAMPED_FLOOR);
+}
+
+void AudioGraph::cut_damped_fades(int slot) {
+  for (int i = 0; i < fade_count_; ++i) {
+    Fade& fade = fades_[i];
+    if (fade.slot != slot || !fade.damped || fade.frames_left <= FADE_FRAMES) continue;
+    fade.from = fade_part(fade, fade.frames_left);
+    fade.length = fade.frames_left = FADE_FRAMES;
+    fade.damped = false;
+  }
 }
 
 uint64_t AudioGraph::oldest_fading_command() const {
@@ -135,7 +162,8 @@ void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
 }
 
 void AudioGraph::apply_one(const StopVoice& c, uint64_t number) {
-  fade_out(voices_[c.slot], number);
+  if (c.fade_frames <= FADE_FRAMES) cut_damped_fades(c.slot);
+  fade_out(voices_[c.slot], number, 0, c.slot, c.fade_frames);
   voices_[c.slot].playing = false;
 }
 
@@ -295,14 +323,17 @@ void AudioGraph::render_block(float* out, int frames) {
       fade.hold -= held;
       at = held;
     }
-    int n = std::min(frames - at, fade.frames_left);
-    if (!ended && n > 0) {
-      float from = v.gain_target * float(fade.frames_left) / FADE_FRAMES;
-      float to = v.gain_target * float(fade.frames_left - n) / FADE_FRAMES;
+    // A straight fade in one piece, a damped one along its curve.
+    const int piece = fade.damped ? DAMPED_PIECE_FRAMES : frames;
+    while (!ended && at < frames && fade.frames_left > 0) {
+      const int n = std::min({frames - at, fade.frames_left, piece});
+      const float from = v.gain_target * fade_part(fade, fade.frames_left);
+      const float to = v.gain_target * fade_part(fade, fade.frames_left - n);
       VoiceBlock block{v.position, v.rate, from, to};
       ended = render_sound(v, block, bus_left(bus) + at, bus_right(bus) + at, n) < n;
       v.position = block.position;
       fade.frames_left -= n;
+      at += n;
     }
     if (fade.frames_left <= 0 || ended) {
       fades_[i] = fades_[--fade_count_];

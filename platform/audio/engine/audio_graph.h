@@ -28,6 +28,8 @@ class AudioGraph {
   // A stopped or restarted voice fades out over this many frames instead of clicking.
   static constexpr int FADE_FRAMES = 128;
   static constexpr int MAX_FADES = 1024;
+  // A longer fade follows its curve in straight pieces of at most this many frames.
+  static constexpr int DAMPED_PIECE_FRAMES = 64;
 
   // Audio thread. `number` counts commands from 1; a fade keeps what its command replaced
   // readable, so the engine must not report that command as released while the fade sounds.
@@ -68,8 +70,16 @@ class AudioGraph {
     Voice voice;
     int hold = 0;  // frames it plays on first, until the sound replacing it starts
     int frames_left = 0;
+    int length = FADE_FRAMES;
+    // A fade longer than the short one falls evenly in decibels (60 dB over its length) and
+    // then to silence, as a damped sound does; the short one falls in a straight line.
+    bool damped = false;
+    float from = 1.0f;  // the gain, times the voice's, where the fade began
+    int slot = -1;
     uint64_t command = 0;
   };
+  // What the fade leaves of the voice's gain with `left` frames of it to go.
+  static float fade_part(const Fade& fade, int left);
 
   void apply_one(const SetBusCount& command, uint64_t number);
   void apply_one(const SetBusSend& command, uint64_t number);
@@ -87,8 +97,11 @@ class AudioGraph {
   void apply_one(const SetVoiceLoop& command, uint64_t number);
   void apply_one(const SwitchCapture& command, uint64_t number);
   void list_voice(int slot);
-  void fade_out(const Voice& voice, uint64_t command, int hold = 0);
-  void add_fade(const Voice& voice, uint64_t command, int hold);
+  void fade_out(const Voice& voice, uint64_t command, int hold = 0, int slot = -1,
+                int length = FADE_FRAMES);
+  void add_fade(const Voice& voice, uint64_t command, int hold, int slot, int length);
+  // A short stop of the slot: its fades still dying away end within the short fade too.
+  void cut_damped_fades(int slot);
   void update_order();
   // Renders `frames` of a voice's sound (its stream or its feed) from block.position; the frames
   // rendered, fewer where its sound ends or its feed has nothing yet.

@@ -146,6 +146,61 @@ TEST(SamplePlayer, StoppingFadesOutWithinAFewMillisecondsInsteadOfClicking) {
   }
 }
 
+// A stop given a longer fade lets the sound die away as a damped one does: evenly in decibels,
+// 60 dB over the fade, then silence, with no step anywhere; a short stop, of this play or of one
+// started since, cuts what is still dying away short; and a player that played to its end has
+// nothing left to fade.
+TEST(SamplePlayer, ALongFadeDiesAwayEvenlyInDecibelsAndAShortStopCutsItShort) {
+  auto from = [](const std::vector<float>& x, size_t at) {
+    return std::vector<float>(x.begin() + long(at), x.end());
+  };
+  constexpr double FADE_S = 0.06;
+  const int fade = int(std::lround(FADE_S * SAMPLE_RATE));
+  for (double scale : {1.0, 1.37}) {
+    SCOPED_TRACE(scale);
+    Mixer mixer;
+    SamplePlayer player(mixer);
+    player.set_stream(dc_stream(0.5, 44100));
+    player.set_pitch_scale(scale);
+    player.play();
+    render(mixer, 700);
+    const float held = render(mixer, 1).left[0];
+    player.stop(FADE_S);
+    EXPECT_FALSE(player.is_playing());
+    auto out = render(mixer, fade + 512, 100);  // blocks that do not divide the fade
+    EXPECT_LT(test::max_step(out.left), 0.5f * 8.0f / float(fade));
+    for (double part : {0.2, 0.4, 0.6}) {
+      SCOPED_TRACE(part);
+      const float level = out.left[size_t(part * fade)] / held;
+      EXPECT_NEAR(20 * std::log10(level), -60.0 * part, 1.5);
+    }
+    EXPECT_NE(out.left[size_t(fade) - 20], 0.0f);
+    EXPECT_EQ(first_sound(from(out.left, size_t(fade) + 1)), -1);
+
+    // A short stop while a long fade still sounds ends it within the short fade.
+    player.play();
+    render(mixer, 700);
+    player.stop(0.5);
+    render(mixer, 1000);
+    EXPECT_GT(std::abs(render(mixer, 1).left[0]), 0.1f);
+    player.stop();
+    out = render(mixer, 512);
+    EXPECT_LT(test::max_step(out.left), 0.5f / 64);
+    EXPECT_EQ(first_sound(from(out.left, 140)), -1);
+
+    // So does a short stop of a play started since, the old sound dying under it.
+    player.play();
+    render(mixer, 700);
+    player.stop(0.5);
+    render(mixer, 300);
+    player.play();
+    render(mixer, 300);
+    EXPECT_GT(render(mixer, 1).left[0], held * 1.2f);  // both are heard
+    player.stop();
+    EXPECT_EQ(first_sound(from(render(mixer, 512).left, 140)), -1);
+  }
+}
+
 TEST(SamplePlayer, ARestartLetsTheOldSoundDieAwayUnderTheNewOneFromWhereTheNewOneStarts) {
   // A rising ramp: restarting jumps from a high value back to zero.
   std::vector<int16_t> ramp(2 * 20000);

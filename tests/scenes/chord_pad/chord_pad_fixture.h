@@ -85,6 +85,8 @@ class ChordPadTest : public GuitarTest {
         auto step = std::make_shared<const audio::Stream>(
             samples, 1, app::TonePlayer::tone_path(tp->string_type, s));
         tp->senar()->player()->set_stream(step);
+        // Heard as it is: a set's colour would round the steps off.
+        tp->senar()->player()->set_bus(app::Global::GUITAR_BUS);
       }
   }
 

@@ -219,7 +219,7 @@ TEST_F(ChordPadTest, TheStringsChosenAreKeptAcrossRebuildsAndVisitsAndMarkedInTh
   EXPECT_TRUE(all_nylon());
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_steel_sound");
-  EXPECT_EQ(string_of(1, 3)->senar()->sample(), "sound/clean/3.wav");
+  EXPECT_EQ(string_of(1, 3)->senar()->sample(), "sound/steel/3.wav");
   tap("buttons/btn_change_sound");
   tap("main_menu_change_sound/btn_nylon_sound");
   // A delete rebuilds the blocks, a visit builds the pad anew: nylon each time.

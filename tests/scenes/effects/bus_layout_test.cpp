@@ -1,6 +1,7 @@
 // The app's five buses as they sound: where each bus goes, that the preset and guitar buses
-// keep their own effects, that a reset drops a ringing tail, that a recording starts whole, and
-// that a loud strum through the guitar's chain stays under the ceiling in the written file.
+// keep their own effects, that a string sample is coloured on its way into them, that a reset
+// drops a ringing tail, that a recording starts whole, and that a loud strum through the
+// guitar's chain stays under the ceiling in the written file.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,17 @@
 
 #include "platform/audio/backends/offline_renderer.h"
 #include "platform/audio/capture.h"
+#include "platform/audio/dsp/filter_chain.h"
 #include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "platform/audio/stream.h"
+#include "scenes/global/colour_buses.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/effect_hooks.h"
 #include "scenes/global/global.h"
+#include "scenes/global/tone_colours.h"
 #include "tests/support/signal.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,7 +76,9 @@ audio::StreamPtr level_stream(float level, int frames) {
 }
 
 TEST_F(BusLayout, EveryBusIsHeardOnceOnMasterAndOnlyTheTwoPlayingBusesHoldTheChain) {
-  EXPECT_EQ(mixer.get_bus_count(), 5);
+  // The five, then the colour buses.
+  EXPECT_EQ(mixer.get_bus_count(), app_bus_count());
+  EXPECT_GT(app_bus_count(), Global::LOOPER_BUS + 1);
   EXPECT_EQ(mixer.get_bus_name(Global::MASTER_BUS), "Master");
   EXPECT_EQ(mixer.get_bus_name(Global::RECORDING_BUS), "Recording");
   EXPECT_EQ(mixer.get_bus_effect_kind(Global::RECORDING_BUS, 0), "Capture");
@@ -99,6 +105,64 @@ TEST_F(BusLayout, EveryBusIsHeardOnceOnMasterAndOnlyTheTwoPlayingBusesHoldTheCha
     player.play();
     const std::vector<float> out = render(1024);
     EXPECT_NEAR(out[512], 0.25, 1e-4);  // once: not lost, not doubled
+  }
+}
+
+// A string sample is coloured once on its way into the bus it was meant for, then takes that
+// bus's chain like anything played there (here the preset's echo); a sound heard as it is, or a
+// bus that carries no strings, goes straight in.
+TEST_F(BusLayout, AStringSampleGetsItsSetsColourAndThenThePlayingBusesChain) {
+  const struct {
+    int bus;
+    const char* sample;
+    const char* set;
+  } cases[] = {
+      {Global::GUITAR_BUS, "sound/clean/1.wav", "clean"},
+      {Global::GUITAR_BUS, "sound/clean_mute/6.wav", "clean_mute"},
+      {Global::GUITAR_BUS, "sound/distortion/6.wav", "distortion"},
+      {Global::GUITAR_BUS, "sound/nylon/2.wav", "nylon"},
+      {Global::GUITAR_BUS, "sound/steel/3.wav", "steel"},
+      {Global::PRESET_BUS, "sound/nylon/4.wav", "nylon"},
+      {Global::PRESET_BUS, "sound/distortion_harm/5.wav", "distortion_harm"},
+      {Global::GUITAR_BUS, "sound/nylon_harm/1.wav", "nylon_harm"},
+      {Global::GUITAR_BUS, "sound/strum/test_strum.wav", "strum"},
+      {Global::GUITAR_BUS, "sound/percussion/gong.wav", "percussion"},
+      {Global::LOOPER_BUS, "sound/clean/1.wav", "clean"},
+      {Global::MASTER_BUS, "sound/nylon/1.wav", "nylon"},
+  };
+  const std::vector<float> click = test::impulse(8192, 0, 0.25f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    const int into = coloured_bus(c.bus, c.sample);
+    const bool coloured = tone_colour_index(c.set) >= 0 &&
+                          (c.bus == Global::GUITAR_BUS || c.bus == Global::PRESET_BUS);
+    if (coloured) {
+      EXPECT_GT(into, Global::LOOPER_BUS);
+      EXPECT_EQ(mixer.get_bus_send(into), mixer.get_bus_name(c.bus));
+    } else {
+      EXPECT_EQ(into, c.bus);
+    }
+    audio::FilterChain colour;
+    colour.set(coloured ? tone_colour_for_set(c.set) : NO_COLOUR, 44100.0);
+    std::vector<float> expected = click;
+    colour.process(expected.data(), int(expected.size()));
+
+    if (c.bus == Global::GUITAR_BUS || c.bus == Global::PRESET_BUS)
+      reset_and_apply_preset(global, c.bus, "Metal");
+    render(4096);
+    audio::SamplePlayer player(mixer);
+    player.set_stream(stream_of(click));
+    player.set_bus(into);
+    player.play();
+    const std::vector<float> out = render(44100);
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(out[i], expected[i], 2e-5) << i;
+    // Metal's first echo, 750 ms on (-11.4 dB, panned a little right), is the coloured click
+    // again.
+    if (c.bus == Global::GUITAR_BUS || c.bus == Global::PRESET_BUS) {
+      EXPECT_GT(test::peak(std::span(out).subspan(44100 * 7 / 10)), 0.1 * test::peak(expected));
+    }
+    global.reset_audio_bus_effect(Global::GUITAR_BUS);
+    global.reset_audio_bus_effect(Global::PRESET_BUS);
   }
 }
 

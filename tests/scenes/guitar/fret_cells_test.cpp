@@ -82,8 +82,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
     bool rings_after_release;
   };
   const Case cases[] = {
-      {"muted electric plays the clean sample", Global::GITAR_LISTRIK, false, true, false, "muted",
-       "sound/clean/3.wav", false},
+      {"muted electric plays the palm-muted sample", Global::GITAR_LISTRIK, false, true, false,
+       "muted", "sound/clean_mute/3.wav", false},
       {"harmonic with muted held is a harmonic", Global::GITAR_LISTRIK, false, true, true,
        "harmonic", "sound/nylon_harm/3.wav", false},
       {"distortion", Global::GITAR_LISTRIK, true, false, false, "distortion",
@@ -94,6 +94,8 @@ TEST_F(GuitarTest, VoiceChoiceAndReleaseFollowTheTypeTheModeAndThePress) {
        "distortion_harmonic", "sound/distortion_harm/3.wav", false},
       {"fingerstyle normal press", Global::GITAR_FINGERSTYLE, false, false, false, "senar",
        "sound/nylon/3.wav", false},
+      {"fingerstyle muted", Global::GITAR_FINGERSTYLE, false, true, false, "muted",
+       "sound/nylon_mute/3.wav", false},
       {"fingerstyle harmonic rings on", Global::GITAR_FINGERSTYLE, false, false, true, "harmonic",
        "sound/nylon_harm/3.wav", true},
   };
@@ -256,10 +258,10 @@ TEST_F(GuitarTest, TheScreensOwnStopSparesTheDistortionVoicesWhichStopAllSilence
   // Clean: the screen's stop ends the cells' voices and the open strings, and leaves the
   // touches, their glows and their registrations as they are.
   down(0, cell_point(1, 1));
-  down(1, harmonic_point(2, 1));
+  down(1, harmonic_point(2, 4));
   guitar->_on_op_pressed(4);
   app::Grip* normal = guitar->grip(1, 1);
-  app::Grip* harmonic = guitar->grip(2, 1);
+  app::Grip* harmonic = guitar->grip(2, 4);  // over the 5th fret's node
   ASSERT_TRUE(normal->senar->is_playing() && harmonic->harmonic->is_playing());
   guitar->stop_all_sound();
   EXPECT_FALSE(normal->senar->is_playing());
@@ -275,7 +277,7 @@ TEST_F(GuitarTest, TheScreensOwnStopSparesTheDistortionVoicesWhichStopAllSilence
   // Distortion: the screen's stop lets the distortion voices ring; stop-all ends them.
   guitar->fast_presset_switch();
   down(0, cell_point(1, 1));
-  down(1, harmonic_point(2, 1));
+  down(1, harmonic_point(2, 4));
   guitar->stop_all_sound();
   EXPECT_TRUE(normal->distortion->is_playing());
   EXPECT_TRUE(harmonic->distortion_harmonic->is_playing());
@@ -296,7 +298,8 @@ TEST_F(GuitarTest, StopAllAlsoEndsTheOpenStringsAndThePercussionPads) {
   tap("neck_setup/buttons/gui/stop_all_sound");
   EXPECT_FALSE(guitar->open_string_player(6)->is_playing());
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(guitar->percussion_player(n)->is_playing()) << n;
-  listen(0.05);
+  // The strings stop at once; the body they sounded in rings a few tens of milliseconds more.
+  listen(0.1);
   EXPECT_LT(heard_rms_db(), -80.0);
 }
 

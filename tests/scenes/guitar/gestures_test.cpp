@@ -46,8 +46,12 @@ TEST_F(GuitarTest, SlidingAlongTheStringJumpsToTheCellUnderTheFingerOrGlidesWhen
     down(0, p);
     app::Grip* from = guitar->grip(1, 2);
     move(0, {p.x, p.y + 3 * d});
-    if (c.fretless || c.harmonic) {
+    if (c.fretless) {
       EXPECT_NEAR(scale_of(from), from->pitch + 3.0 / 14.0, 1e-9);
+    } else if (c.harmonic) {
+      // The harmonic, a partial of the string, glides by the interval the note would.
+      EXPECT_NEAR(scale_of(from), from->harmonic_pitch * (from->pitch + 3.0 / 14.0) / from->pitch,
+                  1e-9);
     } else {
       EXPECT_NEAR(scale_of(from), guitar->grip(1, 5)->pitch, 1e-9);
       // The cell under the finger does not sound a voice of its own.

@@ -8,6 +8,7 @@
 #include "platform/core/number_text.h"
 #include "scenes/presets/preset_keys.h"
 #include "tests/scenes/presets/presets_fixture.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {
@@ -406,6 +407,28 @@ TEST_F(EditorTest, OneTestStringLoopsAtATimeAndANewSetIsHeardFromTheNextRepeat) 
   EXPECT_FALSE(e->player()->has_sound());
   frames(int(PresetEditor::LOOP_SECONDS * 60) + 2);
   EXPECT_FALSE(e->player()->is_playing());
+}
+
+// The test strings sound as the guitar's do, through their set's colour: the clean low E keeps
+// little of its fundamental, as the speaker leaves it, where the bare sample has plenty.
+TEST_F(EditorTest, TheTestStringsAreHeardThroughTheirSetsColour) {
+  PresetEditor* e = open_new();
+  tap("senarContainer/senar6");
+  const std::vector<float> heard = listen(1.0);
+  const audio::StreamPtr stream = e->player()->player()->get_stream();
+  tap("senarContainer/senar6");
+  listen(0.5);
+  audio::SamplePlayer bare(*mixer);
+  bare.set_stream(stream);
+  bare.set_bus(Global::MASTER_BUS);
+  bare.play();
+  const std::vector<float> sample = listen(1.0);
+  ASSERT_GT(rms_dbfs(sample), -40.0);
+  ASSERT_GT(rms_dbfs(heard), -40.0);
+  auto fundamental_db = [](const std::vector<float>& x) {
+    return partial_level_db(x, 82.407, 8.0) - partial_level_db(x, 2 * 82.407, 8.0);
+  };
+  EXPECT_LE(fundamental_db(heard), fundamental_db(sample) - 6.0);
 }
 
 TEST_F(EditorTest, FingerstyleOffersFiveEffectsAndNylonStrings) {

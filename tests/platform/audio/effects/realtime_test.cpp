@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/audio/effects/filter_chain_effect.h"
 #include "tests/platform/audio/effects/effect_rendering.h"
 #include "tests/support/signal.h"
 
@@ -33,6 +34,12 @@ namespace {
 TEST(EveryEffect, AudioThreadCallsNeverAllocate) {
   std::vector<std::unique_ptr<audio::Effect>> chain;
   for (std::string_view kind : audio::EFFECT_KINDS) chain.push_back(make_prepared(kind));
+  // The tone colour a colour bus runs.
+  chain.push_back(std::make_unique<audio::FilterChainEffect>(
+      audio::FilterChainDesign{2,
+                               {{{audio::FilterShape::HIGH_PASS, 100.0, 0.7},
+                                 {audio::FilterShape::PEAK, 200.0, 5.0, 6.0}}}}));
+  chain.back()->prepare(44100.0f, BLOCK);
   Stereo block{white_noise(BLOCK, 0.5f, 1), white_noise(BLOCK, 0.5f, 2)};
   // The counter itself sees allocations.
   counting = true;
