@@ -276,7 +276,7 @@ double Guitar::bar_height() const {
 }
 
 void Guitar::refresh_available_grip() {
-  neck_->refresh_available_grip(bar_height());
+  neck_->refresh_available_grip(bar_height() + (fretpos_ ? fretpos_->covered_height() : 0.0));
 }
 
 void Guitar::init_gui(bool expand) {
@@ -287,11 +287,15 @@ void Guitar::init_gui(bool expand) {
   controls_->place_open_strings(right_hand_mode());
   const bool finger = int(stored_guitar_type(global().appdata)) == Global::GITAR_FINGERSTYLE;
   controls_->show_guitar_type(finger);
-  // The bottom row, then what floats above the bar: the recorder's and the thumb's column on the
-  // sixth string's side, the fret positions on the first string's.
+  // The bottom row, then the round row: the thumb's and the recorder's buttons with the take's
+  // timer from the sixth string's side, the neck's scroll at the first string's; the fret
+  // positions on top of the bar when they show.
+  const bool right = right_hand_mode();
+  const double bar_top = render::FRAME_HEIGHT - bar_height();
   controls_->layout_bar_buttons(finger);
-  controls_->place_column(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
-  fretpos_->place_buttons(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
+  controls_->place_round_row(right, bar_top);
+  recorder_->place_timer(round_row_timer(right, bar_top));
+  fretpos_->place_buttons(right, bar_top);
   refresh_available_grip();
   panels_->place_links(finger);
 }

@@ -37,8 +37,12 @@ class FretPositions {
   // The letter ("A" .. "D") that messages call a fret-position key ("button_0" ..) by.
   static std::string fretpos_letter(std::string_view key);
 
-  // On the side of the first string (`right_hand` puts it on the left), above the bar.
+  // The scroll button at the first string's edge of the bar's round row (`right_hand` puts it
+  // on the left), the group and its editor in a row on top of the bar.
   void place_buttons(bool right_hand, double bar_top);
+  // The height of that row while the group or its editor shows, else 0: the cells under it are
+  // hidden as those under the bar are.
+  double covered_height() const;
   bool is_fretpos_button_setting() const { return is_fretpos_button_setting_; }
 
   void _on_btn_change_camera_posy_pressed();
@@ -59,6 +63,8 @@ class FretPositions {
   // Moves the view to a scroll value over the fret-position glide.
   void glide_camera_posy(double to);
   void show_fret_numbers(bool show);
+  // Shows or hides the group's row (or the editor's), and the cells under it follow.
+  void show_row(const char* path, bool show);
   ui::Control* node(const std::string& path) const;
 
   FretPositionsHost host_;

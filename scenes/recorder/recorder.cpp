@@ -13,9 +13,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/recorder/take_name.h"
 
@@ -61,9 +61,9 @@ bool Recorder::in_count_in() const {
 }
 
 void Recorder::_on_btn_record_pressed() {
-  if (host_.record_button_stops && is_recording) {
+  if (is_recording) {
     if (save_popup_visible()) return;
-    if (host_.stop_all_sound) host_.stop_all_sound();
+    if (host_.stop_sounds_at_stop && host_.stop_all_sound) host_.stop_all_sound();
     stop_branch();
     return;
   }
@@ -89,7 +89,7 @@ void Recorder::start_recording_now() {
     return;
   }
   set_stop_look(true);
-  if (host_.record_button_stops) btn_record_->set_disabled(false);
+  btn_record_->set_disabled(false);
   anim_->queue("rec_button");
   write_behind_noticed_ = false;
   if (g.record_effect_in_bus)

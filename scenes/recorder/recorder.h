@@ -39,12 +39,16 @@ struct RecorderHost {
   ui::ToggleButton* stop_toggle = nullptr;  // the settings toggle: the stop button in a take
   std::function<void()> stop_all_sound;     // the record button's stop (not the looper)
   std::function<void()> close_panels;       // mode SOLO_MODE, drag target none, panels closed
-  // The chord pad's variant: its record button also stops a take, it has no looper (a save as
-  // loop only writes the loop file), and its bar's buttons are disabled from the record press
-  // until the save popup closes (only the record button comes back during the take).
-  bool record_button_stops = false;
+  // The record button starts a take and stops it (the settings toggle, where there is one, is a
+  // stop button during the take as well). The chord pad's variant: its record press stops its
+  // sounds when it ends a take too, it has no looper (a save as loop only writes the loop file),
+  // and its bar's buttons are disabled from the record press until the save popup closes (only
+  // the record button comes back during the take).
+  bool stop_sounds_at_stop = false;
   bool has_looper = true;
   std::function<void(bool enabled)> enable_bar;
+  // A control of the bar hidden while the take's timer shows in its place; none by default.
+  ui::Control* timer_replaces = nullptr;
 };
 
 class Recorder {
@@ -106,6 +110,9 @@ class Recorder {
   // very frame; this keeps that loop in step with `current_loop_length` and, should the
   // player be past it or stopped, plays it again from LOOP_FROM itself.
   void process_frame();
+
+  // The take's timer (its badge with the beating dot and the time) in the bar, at `r`.
+  void place_timer(const render::Rect& r);
 
   bool save_popup_visible() const;
   bool save_popup_closing() const;

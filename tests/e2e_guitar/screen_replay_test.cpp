@@ -151,40 +151,39 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
       std::filesystem::copy_file(png, shots / (std::string(c.name) + "_" + shot + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    const double bar_top = 1280 - (c.expand ? 240 : 114);
+    const double bar_top = 1280 - (c.expand ? 350 : 224);
     const std::string ui = "/root/guitar/neck_setup/";
 
-    // The bar: four buttons, then three hold buttons or four pads, and the six open strings when
-    // expanded.
+    // Every control of the bar lies in it: four buttons, then three hold buttons or four pads,
+    // the six open strings when expanded, and the round row on top.
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
-    const std::vector<std::string> floating{"gui/btn_record", "gui/looper", "gui/btn_volume",
-                                            "gui/btn_current_preset", "btn_change_camera_posy"};
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
-                                     floating),
-              4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84),
+              9u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
     const std::vector<std::string> in_bar{"btn_neck_setup", "btn_preset", "switch_presset",
                                           "stop_all_sound"};
     auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
       a.insert(a.end(), b.begin(), b.end());
       return a;
     };
-    // Record and looper float just above the bar, at the sixth string's edge, apart; the pedal
-    // and the volume on top of them; the neck's scroll button at the first string's edge.
+    // The round row, the top 110 units of the bar: the volume, the pedal, the looper and the
+    // record button from the sixth string's edge; the neck's scroll button at the first string's.
     const bool right = std::string(c.hand) == "right";
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/btn_change_camera_posy",
-                                     {right ? 0.0 : 600.0, bar_top - 120, 120, 120}, 96),
+                                     {right ? 0.0 : 600.0, bar_top, 120, 110}, 96),
               1u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
-                                     {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
-                                     with(in_bar, {"btn_volume", "btn_current_preset"})),
-              2u);
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
-                                     {right ? 600.0 : 0.0, bar_top - 450, 120, 216}, 96,
-                                     with(in_bar, {"btn_record", "looper"})),
-              2u);
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, 0, 720, 1280}, 84),
-              9u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+                                     {right ? 270.0 : 0.0, bar_top, 450, 110}, 96, in_bar),
+              4u);
+    const auto x_of = [&](const char* name) { return neck.at(ui + "buttons/gui/" + name).x; };
+    const std::vector<double> from_edge{x_of("btn_volume"), x_of("btn_current_preset"),
+                                        x_of("looper"), x_of("btn_record")};
+    EXPECT_TRUE(right ? std::is_sorted(from_edge.rbegin(), from_edge.rend())
+                      : std::is_sorted(from_edge.begin(), from_edge.end()));
+    EXPECT_EQ(expect_whole_and_apart(
+                  neck, ui + "buttons/gui/", {0, bar_top + 110, 720, 1280}, 84,
+                  with({}, {"btn_volume", "btn_current_preset", "btn_record", "looper"})),
+              4u);
 
     // Each panel above the bar, its controls inside it.
     const auto settings = read_tree(dir.path() / "settings.tsv");

@@ -96,7 +96,7 @@ TEST_F(GuitarTest, ExpandedBarShowsTheOpenStringsAndCompactHidesThem) {
     EXPECT_EQ(node<scene::Node>("neck_setup/buttons/open_string")->visible(), expand);
     EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg")->visible(), expand);
     EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg2")->visible(), !expand);
-    EXPECT_EQ(guitar->bar_height(), expand ? 240 : 114);
+    EXPECT_EQ(guitar->bar_height(), expand ? app::EXPANDED_BAR_HEIGHT : app::COMPACT_BAR_HEIGHT);
     // The panels sit above the bar either way.
     auto* panel = node<ui::Control>("neck_setup/setup");
     EXPECT_LE(panel->position.y + panel->size.y, 1280 - guitar->bar_height());
