@@ -25,6 +25,7 @@ void reset_context() {
   c.detached_share.reset();
   c.document_notices.clear();
   c.fast_switch_list.reset();
+  c.latency_note_shown = false;
   c.sample_cache.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/image.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/msg_dialog.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_geometry.h"
@@ -134,8 +135,10 @@ void Guitar::_ready() {
   init_open_string_pitch();
   init_gui(stored_switch(g.appdata, "expand"));
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
-  // The latency note holds the neck until it is answered.
-  const bool latency_note = stored_flag(g.appdata, "show_latency_note");
+  // The latency note holds the neck until it is answered; it comes once in a run, and never
+  // again once told not to.
+  const bool latency_note =
+      stored_flag(g.appdata, "show_latency_note") && !context().latency_note_shown;
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
   neck_->background()->image = render::load_image(neck_background_image());
   // The neck as the player set it up: strings on the stored hand's side, then the stored neck

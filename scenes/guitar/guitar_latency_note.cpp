@@ -3,6 +3,7 @@
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
 #include "scenes/guitar/guitar_geometry.h"
@@ -68,6 +69,7 @@ void LatencyNote::build() {
 void LatencyNote::show() {
   auto* note = host_.screen->find<ui::Control>("latency_note");
   if (!note || note->visible()) return;
+  context().latency_note_shown = true;
   note->show();
   if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
 }

@@ -53,6 +53,38 @@ TEST(GuitarScreenReplay, FirstStartShowsTheMultiTouchMessageThenTheLatencyNoteTh
   EXPECT_GT(level_between(again, 0.6, 0.9), -40.0);
 }
 
+// Answered with OK, the sound-delay note stays away for the rest of the run, however often the
+// guitar screen starts again (settings, help, the type switch and back), and the next run asks
+// again.
+TEST(GuitarScreenReplay, TheSoundDelayNoteComesOnceInARun) {
+  TempDir dir;
+  const std::string answer_once =
+      "0.1 tap msg_dialog/dialog/btn_ok\n"
+      "0.3 tap latency_note/card/btn_ok\n"
+      "0.6 tap btn_neck_setup\n"
+      "0.9 tap btn_help\n"
+      "1.5 back\n"
+      "2.0 tree settings_and_back.tsv\n"
+      "2.1 back\n"
+      "2.4 tap fingerstyle_mode\n"
+      "3.4 tree type_switched.tsv\n"
+      "3.5 press 0 neck/2/4/TouchButton\n"
+      "3.9 release 0\n";
+  Played first = play_replay(dir, answer_once);
+  ASSERT_EQ(first.ran.status, 0) << first.ran.err;
+  for (const char* look : {"settings_and_back.tsv", "type_switched.tsv"}) {
+    SCOPED_TRACE(look);
+    const auto t = read_tree(dir.path() / look);
+    EXPECT_TRUE(shown(t, "/root/guitar"));
+    EXPECT_FALSE(shown(t, "/root/guitar/latency_note"));
+  }
+  EXPECT_GT(level_between(first, 3.5, 3.8), -40.0) << "the neck plays at once";
+
+  Played next_run = play_replay(dir, "0.5 tree next_run.tsv\n");
+  ASSERT_EQ(next_run.ran.status, 0) << next_run.ran.err;
+  EXPECT_TRUE(shown(read_tree(dir.path() / "next_run.tsv"), "/root/guitar/latency_note"));
+}
+
 struct Box {
   double x, y, w, h;
 };

@@ -95,8 +95,6 @@ Tour first_start_tour() {
   t.act("tap scroll/list/1", S);
   t.look("recordings", PLAYLIST);
   t.back("recordings", PLAYLIST, Landing::Screen, GUITAR);
-  // The sound-delay note comes with every start of the guitar screen until it is told not to.
-  t.act("tap latency_note/card/btn_dont_show");
 
   // The preset panel, the preset list and a new preset's editor, which ignores the back request.
   t.act("tap neck_setup/buttons/gui/btn_preset");

@@ -126,13 +126,14 @@ TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
   g().load_appdata();
   EXPECT_TRUE(g().appdata["flags"]["show_latency_note"].as_bool());
 
-  open();
-  tap("latency_note/card/btn_dont_show");
-  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
-  g().load_appdata();
-  EXPECT_FALSE(g().appdata["flags"]["show_latency_note"].as_bool());
-  open();
+  // Back on the screen in the same run (from settings, help, a type switch...): the neck plays at
+  // once; the next run asks again (tests/e2e_guitar).
+  guitar = open();
   EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  down(0, cell_point(1, 1));
+  EXPECT_TRUE(guitar->grip(1, 1)->senar->is_playing());
+  up(0);
 }
 
 TEST_F(GuitarTest, FingerstylePadsSoundThroughTheLatencyNote) {
