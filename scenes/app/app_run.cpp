@@ -25,24 +25,24 @@
 #include "platform/storage/key_prewarm.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/app/bridge.h"
+#include "scenes/app/commands.h"
+#include "scenes/app/start_screen.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
-#include "scenes/app/commands.h"
+#include "scenes/dialogs/popup.h"
 #include "scenes/global/document_notices.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
-#include "scenes/settings/guide_setting.h"
 #include "scenes/guitar/guitar.h"
-#include "scenes/settings/help.h"
-#include "scenes/settings/percussion_setting.h"
-#include "scenes/dialogs/popup.h"
+#include "scenes/guitar/senar.h"
+#include "scenes/guitar/volume_control.h"
 #include "scenes/presets/prepare_preset.h"
 #include "scenes/recorder/record_playlist.h"
-#include "scenes/guitar/senar.h"
+#include "scenes/settings/guide_setting.h"
+#include "scenes/settings/help.h"
+#include "scenes/settings/percussion_setting.h"
 #include "scenes/settings/setting.h"
-#include "scenes/app/start_screen.h"
-#include "scenes/guitar/volume_control.h"
 
 namespace tavrin::app {
 
@@ -216,8 +216,9 @@ void AppRun::build_tree() {
   shell::set_trace_clock([&tree] { return tree.time(); });
   tree.on_screen_changed = [](const std::string& path) { shell::trace("screen " + path); };
   auto on_quit = [&tree] { tree.quit(); };
-  os::install_services(headless_ ? os::make_headless_services(on_quit)
-                                 : os::make_desktop_services(on_quit));
+  const bool touch_screen = cl_.has("--touch-screen");
+  os::install_services(headless_ ? os::make_headless_services(on_quit, touch_screen)
+                                 : os::make_desktop_services(on_quit, touch_screen));
 
   document_keys_->wait();
 

@@ -4,6 +4,7 @@
 #include "scenes/guitar/guitar.h"
 
 #include "platform/os/asset_dir.h"
+#include "platform/os/system_services.h"
 #include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "scenes/dialogs/exit_dialog.h"
@@ -20,11 +21,18 @@ using render::Rect;
 
 namespace {
 
+// The first start's note: on a touch screen, the gesture some phones take three fingers for; on a
+// computer, how a mouse and keys play.
 constexpr const char* MULTITOUCH_TITLE = "!! MultiTouch issue (Chord)";
 constexpr const char* MULTITOUCH_TEXT =
     "In some new device (model) use 3-Finger gesture to take a screenshot. If your device have "
     "it, Please turn off 3-Finger Screenshot option. Find it on your device Settings -> Gesture "
     "or Motion.";
+constexpr const char* MOUSE_TITLE = "Playing with a mouse and keys";
+constexpr const char* MOUSE_TEXT =
+    "The mouse is one finger: click a cell to play it, drag along a string to slide, across it to "
+    "bend. Keys 1 to 6 strike the open strings; hold M, F or A for Mute, Fretless or Auto; hold S "
+    "to scroll the neck, and A to D then jump to its stored places. Escape goes back.";
 
 }  // namespace
 
@@ -154,12 +162,14 @@ void Guitar::_ready() {
   show_first_start_cards(latency_note);
 }
 
-// One card at a time: the multitouch message (shown once in the app's life, its flag saved as it
-// goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
+// One card at a time: the first start's message (shown once in the app's life, its flag saved as
+// it goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
 void Guitar::show_first_start_cards(bool latency_note) {
   Global& g = global();
   if (stored_flag(g.appdata, "show_multitouch_note") && tree()) {
-    auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
+    const bool fingers = os::has_touch_screen();
+    auto dialog = std::make_unique<MsgDialog>(fingers ? MULTITOUCH_TITLE : MOUSE_TITLE,
+                                              fingers ? MULTITOUCH_TEXT : MOUSE_TEXT);
     dialog->on_tree_exited = [this, latency_note] {
       if (leaving_) return;
       if (latency_note)

@@ -53,6 +53,24 @@ TEST(GuitarScreenReplay, FirstStartShowsTheMultiTouchMessageThenTheLatencyNoteTh
   EXPECT_GT(level_between(again, 0.6, 0.9), -40.0);
 }
 
+// A run that stands for a phone (--touch-screen) warns of the three-finger screenshot; one on a
+// computer says how a mouse and keys play.
+TEST(GuitarScreenReplay, TheFirstStartNoteFollowsTheDevice) {
+  for (bool touch : {true, false}) {
+    SCOPED_TRACE(touch ? "touch screen" : "mouse and keys");
+    TempDir dir;
+    write_file(dir.path() / "run.replay", "0.5 tree message.tsv\n0.6 shot message.png\n");
+    Ran r = run_tavrin(std::string("--headless --replay run.replay --user-data-dir data") +
+                           (touch ? " --touch-screen" : ""),
+                       dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto t = read_tree(dir.path() / "message.tsv");
+    ASSERT_TRUE(t.count("/root/guitar/msg_dialog/dialog/title"));
+    EXPECT_EQ(t.at("/root/guitar/msg_dialog/dialog/title").text,
+              touch ? "!! MultiTouch issue (Chord)" : "Playing with a mouse and keys");
+  }
+}
+
 // Answered with OK, the sound-delay note stays away for the rest of the run, however often the
 // guitar screen starts again (settings, help, the type switch and back), and the next run asks
 // again.
