@@ -92,8 +92,17 @@ void Guitar::build_bar_parts() {
       .open_string_pressed = [this](int n) { _on_op_pressed(n); },
       .open_string_released = [this](int n) { _on_op_released(n); },
       .pad_pressed = [this](int n) { _on_perc_pressed(n); },
-      .settings_toggled = [this](bool on) { panels_->_on_btn_neck_setup_toggled(on); },
-      .presets_toggled = [this](bool on) { panels_->_on_btn_preset_toggled(on); },
+      // A panel that opens lets a click's scroll go first.
+      .settings_toggled =
+          [this](bool on) {
+            if (on) fretpos_->end_latch();
+            panels_->_on_btn_neck_setup_toggled(on);
+          },
+      .presets_toggled =
+          [this](bool on) {
+            if (on) fretpos_->end_latch();
+            panels_->_on_btn_preset_toggled(on);
+          },
       .stop_all_sound_pressed = [this] { _on_stop_all_sound_pressed(); },
       .looper_playing = [this] { return recorder_ && recorder_->looper_is_playing; },
       .set_distortion = [this](bool distortion) { prepare_app_type(distortion); }});
@@ -122,6 +131,7 @@ void Guitar::build_recorder() {
   host.stop_toggle = controls_->settings_toggle();
   host.stop_all_sound = [this] { stop_all_sound(); };
   host.close_panels = [this] {
+    fretpos_->end_latch();
     global().app_mode = Global::SOLO_MODE;
     neck_setup_->close_panel();
   };
@@ -201,7 +211,7 @@ void Guitar::_on_guitar_tree_exited() {
 }
 
 void Guitar::_on_back_request() {
-  if (panels_->close_open_panel()) return;
+  if (panels_->close_open_panel() || fretpos_->end_latch()) return;
   if (exit_dialog_is_added || !tree()) return;
   exit_dialog_is_added = true;  // also for a second request within this frame
   tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
@@ -319,7 +329,8 @@ void Guitar::_input(const input::InputEvent& e) {
   } else if (std::holds_alternative<input::BackRequest>(e)) {
     _on_back_request();
   } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
-    controls_->key(*k);
+    // S and the letters of the fret positions first: A is Auto's only while they are away.
+    if (!fretpos_->key(*k)) controls_->key(*k);
   }
 }
 

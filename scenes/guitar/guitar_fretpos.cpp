@@ -1,5 +1,8 @@
 #include "scenes/guitar/guitar_fretpos.h"
 
+#include <cmath>
+
+#include "platform/os/system_services.h"
 #include "platform/render/frame.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
@@ -27,8 +30,26 @@ constexpr double SIDE = ROUND_SIDE;
 constexpr double EDITOR_BUTTON = 150, EDITOR_MARGIN = 14;
 // The glide of the view to a stored or the layout's scroll position.
 constexpr double GLIDE = 0.15;
+// A press of the scroll button let go within this, the neck not moved, is a click.
+constexpr double CLICK_SECONDS = 0.35;
 constexpr const char* GROUP = "neck_setup/buttons/fretpos_shortcut";
 constexpr const char* EDITOR = "neck_setup/buttons/edtor";
+
+// The letter key (A .. D) as its button's number, else -1.
+int letter_of(input::Key key) {
+  switch (key) {
+    case input::Key::LetterA:
+      return 0;
+    case input::Key::LetterB:
+      return 1;
+    case input::Key::LetterC:
+      return 2;
+    case input::Key::LetterD:
+      return 3;
+    default:
+      return -1;
+  }
+}
 
 ui::Button* group_button(ui::Control* parent, std::string name, std::string text) {
   auto* b = parent->add<ui::Button>(std::move(name), std::move(text), Rect{0, 0, SIDE, SIDE});
@@ -56,7 +77,8 @@ void FretPositions::build() {
   auto* buttons = node("neck_setup/buttons");
   auto* scroll = buttons->add<ScrollButton>("btn_change_camera_posy", Rect{0, 0, SIDE, SIDE});
   scroll->on_pressed = [this](const input::TouchEvent&) { _on_btn_change_camera_posy_pressed(); };
-  scroll->on_released = [this] { _on_btn_change_camera_posy_released(); };
+  scroll->on_released = [this] { _on_btn_change_camera_posy_released(true); };
+  scroll_button_ = scroll;
 
   auto* group = buttons->add<ui::Control>("fretpos_shortcut", render::FRAME);
   group->hide();
@@ -124,6 +146,10 @@ void FretPositions::place_buttons(bool right, double bar_top) {
   }
 }
 
+bool FretPositions::letters_active() const {
+  return node(GROUP)->is_visible_in_tree() || holders_ > 0 || latched_;
+}
+
 double FretPositions::covered_height() const {
   return node(GROUP)->visible() || node(EDITOR)->visible() ? FRETPOS_ROW_HEIGHT : 0.0;
 }
@@ -159,7 +185,10 @@ void FretPositions::show_fret_numbers(bool show) {
 }
 
 void FretPositions::_on_btn_change_camera_posy_pressed() {
+  if (holders_++ > 0) return;  // held by the finger and the key at once: one hold
   Global& g = global();
+  press_value_ = host_.neck_setup->scroll()->value();
+  press_time_ = host_.screen->tree() ? host_.screen->tree()->time() : 0.0;
   show_fret_numbers(true);
   host_.close_panels();
   if (!is_fretpos_button_setting_) {
@@ -172,7 +201,22 @@ void FretPositions::_on_btn_change_camera_posy_pressed() {
   host_.neck_setup->set_setting_mode(NeckSetup::SET_CAMERA_POS_Y);
 }
 
-void FretPositions::_on_btn_change_camera_posy_released() {
+void FretPositions::_on_btn_change_camera_posy_released(bool may_latch) {
+  if (holders_ == 0 || --holders_ > 0) return;
+  // A press while the scroll was kept on lets it go.
+  if (end_latch()) return;
+  const double held_for = (host_.screen->tree() ? host_.screen->tree()->time() : 0.0) - press_time_;
+  const bool click = may_latch && !os::has_touch_screen() && !is_fretpos_button_setting_ &&
+                     held_for < CLICK_SECONDS &&
+                     std::abs(host_.neck_setup->scroll()->value() - press_value_) < 0.5;
+  if (click) {
+    set_latched(true);
+    return;
+  }
+  release_hold();
+}
+
+void FretPositions::release_hold() {
   Global& g = global();
   if (!is_fretpos_button_setting_) {
     g.app_mode = Global::SOLO_MODE;
@@ -187,6 +231,43 @@ void FretPositions::_on_btn_change_camera_posy_released() {
         Vec2(stored.x, host_.neck_setup->scroll()->value());
   });
   reset_fretpos_button_gui();
+}
+
+void FretPositions::set_latched(bool on) {
+  latched_ = on;
+  light_scroll_button();
+}
+
+void FretPositions::light_scroll_button() {
+  const bool lit = latched_ || key_held_;
+  if (scroll_button_->held_on == lit) return;
+  scroll_button_->held_on = lit;
+  scroll_button_->queue_redraw();
+}
+
+bool FretPositions::end_latch() {
+  if (!latched_) return false;
+  set_latched(false);
+  release_hold();
+  return true;
+}
+
+bool FretPositions::key(const input::KeyEvent& k) {
+  if (k.repeat) return k.key == input::Key::LetterS || (letters_active() && letter_of(k.key) >= 0);
+  if (k.key == input::Key::LetterS) {
+    if (k.pressed == key_held_) return true;
+    key_held_ = k.pressed;
+    light_scroll_button();
+    if (k.pressed)
+      _on_btn_change_camera_posy_pressed();
+    else
+      _on_btn_change_camera_posy_released();
+    return true;
+  }
+  const int letter = letter_of(k.key);
+  if (letter < 0 || !letters_active()) return false;
+  if (k.pressed) fretpos_button_pressed(letter);
+  return true;
 }
 
 void FretPositions::reset_fretpos_button_gui() {
@@ -229,6 +310,8 @@ void FretPositions::glide_camera_posy(double to) {
 }
 
 void FretPositions::_on_tween_fretpos_tween_all_completed() {
+  // A letter clicked while the scroll was kept on ends it once the neck is there.
+  end_latch();
   global().get_current_fret_distance();
   reset_fretpos_button_gui();
   host_.refresh_available_grip();
@@ -242,7 +325,14 @@ void FretPositions::_on_button_fretpos_setting_pressed() {
   node(group + "/button_fretpos_setting/icon2")->set_visible(on);
   show_edit_marks(on);
   node(group + "/button_fretpos_reset")->set_visible(!on);
-  if (on) return;
+  // Editing keeps the scroll on by itself.
+  if (on) {
+    if (latched_) {
+      set_latched(false);
+      release_hold();
+    }
+    return;
+  }
   reset_fretpos_button_gui();
   global().app_mode = Global::SOLO_MODE;
   host_.neck_setup->set_setting_mode(NeckSetup::SET_NETRAL);

@@ -54,6 +54,12 @@ const std::vector<HelpTopic>& help_topics() {
        false},
       {"btn_guide", "Guide Settings", "Scale Guide, Auto Strumming speed setting.", false},
       {"btn_playlist", "Recorded Playlist", "Play, Share, Delete your recorded sound.", false},
+      // The fret positions as one mouse and a keyboard reach them.
+      {"fretpos_shortcut", "Fret Positions",
+       "Hold the scroll button and drag sideways to scroll the neck; A to D show and glide to "
+       "their stored places. With a mouse, a click on the scroll button keeps them up until the "
+       "next click or a letter. On a keyboard, hold S to scroll and press A, B, C or D.",
+       false},
   };
   return topics;
 }

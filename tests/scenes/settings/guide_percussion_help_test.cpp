@@ -218,6 +218,7 @@ TEST_F(HelpTest, EveryTopicOpensWithItsTitleAndText) {
       {"btn_prepare_preset", "Presets Prepare", "Create, edit, delete guitar effect presets."},
       {"btn_guide", "Guide Settings", "Scale Guide, Auto Strumming speed setting."},
       {"btn_playlist", "Recorded Playlist", "Play, Share, Delete your recorded sound."},
+      {"fretpos_shortcut", "Fret Positions", nullptr},
   };
   ASSERT_EQ(app::help_topics().size(), std::size(expected));
   auto* help = open_help();
