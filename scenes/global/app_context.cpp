@@ -26,6 +26,7 @@ void reset_context() {
   c.document_notices.clear();
   c.fast_switch_list.reset();
   c.latency_note_shown = false;
+  c.take_left_with_its_screen = false;
   c.sample_cache.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/recorder/recorder.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/capture.h"
 #include "platform/audio/format/wav.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/stream_player.h"
@@ -324,10 +326,20 @@ std::string Recorder::free_recovered_name() const {
 
 void Recorder::offer_left_over_take() {
   if (is_recording || recover_->visible()) return;
+  const bool left_with_screen = std::exchange(context().take_left_with_its_screen, false);
   std::string error;
   const std::optional<uint64_t> frames = take_.adopt_left_over(&error);
   if (!frames) {
     if (!error.empty()) shell::trace("recorder " + error);
+    return;
+  }
+  if (left_with_screen) {
+    // The take ended as its screen was left: it waits in the save popup as a stopped take does.
+    take_length_->set_text(Global::sec_to_min(double(*frames) / audio::SAMPLE_RATE));
+    anim_->play("show_rec_save_pop");
+    global().app_mode = Global::FREEZE_MODE;
+    if (host_.enable_bar) host_.enable_bar(false);
+    popup().show_popup(NOTICE_TAKE_STOPPED_BY_LEAVING);
     return;
   }
   recover_text_->set_text("The app closed before a take of " +
@@ -367,10 +379,14 @@ void Recorder::leave() {
   loop_player_->stop();
   looper_is_playing = false;
   if (is_recording) {
-    // The take stays on the disk, to be offered at the next start.
+    // The take ends here and stays on the disk; the next playing screen asks for its name.
     g.stop_recording();
     end_take_spill();
     is_recording = false;
+    context().take_left_with_its_screen = true;
+  } else if ((save_popup_visible() && !save_popup_closing()) && take_.exists()) {
+    // A stopped take not yet saved or discarded waits for the next screen's popup as well.
+    context().take_left_with_its_screen = true;
   }
   if (g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);
 }

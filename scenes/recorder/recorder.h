@@ -76,6 +76,8 @@ class Recorder {
       "The storage refuses the recording; it is kept in memory until it can be written.";
   static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";
   static constexpr const char* NOTICE_PREVIEW_FAILED = "The recording cannot be played back.";
+  static constexpr const char* NOTICE_TAKE_STOPPED_BY_LEAVING =
+      "The take stopped when its screen was left. Save it or discard it.";
 
   explicit Recorder(RecorderHost host);
   ~Recorder();
@@ -118,16 +120,17 @@ class Recorder {
   bool save_popup_closing() const;
   bool in_count_in() const;
 
-  // At the start of the screen, once its first-start notes are answered: a take an earlier run
-  // left is offered to keep or discard.
+  // At the start of the screen, once its first-start notes are answered: a take that ended when
+  // the last playing screen was left comes up in the save popup; one an earlier run left (a crash
+  // or kill) is offered on its card to keep or discard.
   void offer_left_over_take();
   void _on_recover_keep_pressed();
   void _on_recover_discard_pressed();
   // "take recovered 1", "take recovered 2", ...: the first whose file does not exist.
   std::string free_recovered_name() const;
 
-  // The screen goes: every player stops; a take that runs is stopped and left on the disk to
-  // be offered at the next start.
+  // The screen goes: every player stops; a take that runs is stopped and left on the disk (as is
+  // one waiting in the save popup), for the next playing screen's save popup.
   void leave();
 
   const TakeFile& take() const { return take_; }
