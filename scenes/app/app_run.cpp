@@ -196,6 +196,15 @@ std::optional<int> AppRun::open_sound() {
     os::QuietStderr quiet(!verbose_);
     opened = device_->open(*mixer_, &error);
   }
+  if (opened && !device_->keeps_real_time()) {
+    // It plays nowhere anyway; the silent clock keeps the time that takes and loops rely on.
+    error = "SDL's " + device_->driver_name() + " audio driver plays nowhere";
+    {
+      os::QuietStderr quiet(!verbose_);
+      device_->close();
+    }
+    opened = false;
+  }
   if (!opened) {
     device_.reset();
     no_device_.emplace();

@@ -1,5 +1,6 @@
 #include "scenes/recorder/recorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/audio/sound_convert.h"
 #include "platform/audio/stream.h"
 #include "platform/scene/animation_player.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/scene/timer.h"
 #include "platform/shell/trace.h"
 #include "platform/ui/button.h"
@@ -100,15 +102,21 @@ void Recorder::start_recording_now() {
   g.start_recording();
   is_recording = true;
   curent_recording_time = 0;
-  timer_rec_->start();
+  timer_due_at_ = 1.0;
+  timer_rec_->start(timer_due_at_);
   rec_time_->set_text("00:00");
   rec_time_->show();
+  shell::trace("recorder take started");
 }
 
 void Recorder::_on_timer_rec_timeout() {
   if (!is_recording) return;
-  timer_rec_->start();
-  curent_recording_time += 1;
+  // The whole seconds since the take started, on the tree's clock: a frame that comes late after
+  // a stall counts every second that passed, not one.
+  const double elapsed = timer_due_at_ + timer_rec_->overdue();
+  curent_recording_time = int(std::floor(elapsed + 1e-6));
+  timer_due_at_ = double(curent_recording_time + 1);
+  timer_rec_->start(timer_due_at_ - elapsed);
   rec_time_->set_text(Global::sec_to_min(curent_recording_time));
 }
 
@@ -125,6 +133,7 @@ void Recorder::stop_branch() {
   set_stop_look(false);
   anim_->play("show_rec_save_pop");
   g.stop_recording();
+  shell::trace("recorder take stopped");
   end_take_spill();
   take_length_->set_text(Global::sec_to_min(
       g.record_effect_in_bus ? g.record_effect_in_bus->get_recording_seconds() : 0.0));
@@ -381,6 +390,7 @@ void Recorder::leave() {
   if (is_recording) {
     // The take ends here and stays on the disk; the next playing screen asks for its name.
     g.stop_recording();
+    shell::trace("recorder take stopped");
     end_take_spill();
     is_recording = false;
     context().take_left_with_its_screen = true;

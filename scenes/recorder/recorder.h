@@ -155,6 +155,7 @@ class Recorder {
 
   RecorderHost host_;
   TakeFile take_;
+  double timer_due_at_ = 0;  // the take's time at which its timer fires next
   bool write_behind_noticed_ = false;
   Vec2 toggle_home_;
   bool grown_ = false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/audio/format/wav.h"
 #include "tests/e2e/run_tavrin.h"
 #include "tests/support/temp_dir.h"
 
@@ -109,6 +110,38 @@ TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {
   EXPECT_NE(r.out.find(" notice Sound is off ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" file window.png"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
+}
+
+// SDL's dummy driver waits whole milliseconds per buffer, so its clock runs about a sixth fast:
+// the window keeps time on its own silent clock instead, and a take lasts as long as it ran.
+TEST(RealWindow, WithSdlsDummyDriverTheSilentClockKeepsATakesTime) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  TempDir d;
+  answer_first_start_notes(d);
+  write_file(d.path() / "run.replay",
+             "0.3 tap latency_note/card/btn_ok\n"
+             "0.5 tap btn_record\n"
+             "5.0 tap btn_record\n"
+             "5.8 tap rec_name\n"
+             "5.9 type three\n"
+             "6.1 tap rec_save\n"
+             "6.8 quit\n");
+  Ran r = in_window(d, "--replay run.replay --user-data-dir data --trace", "dummy");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("audio device none (SDL's dummy audio driver plays nowhere), silent clock"),
+            std::string::npos)
+      << r.out;
+  auto at = [&](const std::string& what) {
+    const size_t end = r.out.find(" " + what + "\n");
+    EXPECT_NE(end, std::string::npos) << what << "\n" << r.out;
+    const size_t start = r.out.rfind('\n', end);
+    return std::stod(r.out.substr(start == std::string::npos ? 0 : start + 1));
+  };
+  const double ran = at("recorder take stopped") - at("recorder take started");
+  std::string error;
+  auto wav = audio::read_wav(d.path() / "data" / "three.wav", &error);
+  ASSERT_TRUE(wav) << error << r.out;
+  EXPECT_NEAR(double(wav->frames()) / wav->sample_rate, ran, 0.03);
 }
 
 TEST(RealWindow, WithoutADisplayTheAppSaysSoAndStopsAtOnce) {
