@@ -17,6 +17,7 @@
 #include "scenes/recorder/stream_player.h"
 #include "scenes/widgets/card_animation.h"
 #include "scenes/widgets/icons.h"
+#include "scenes/widgets/indicator_steps.h"
 
 namespace tavrin::app {
 
@@ -190,8 +191,11 @@ void Recorder::build_bar_buttons() {
     looper_->on_pressed = [this] { _on_looper_pressed(); };
     auto* anim = looper_->add<scene::AnimationPlayer>("anim");
     // Looping: the arrows turn, once every two seconds; reset turns them back upright.
+    ui::Control* looper = looper_;
     anim->add_animation("looping", 2.0, true)
-        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}});
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}})
+        .steps(INDICATOR_STEPS_PER_SECOND)
+        .redraws([looper] { return indicator_area(*looper); });
     anim->add_animation("reset", 0.2)
         .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {0.2, 0.0}});
   }
@@ -315,8 +319,11 @@ void Recorder::build_animations() {
   // Recording: the dot beats once a second and its ring widens from it.
   auto* dot = static_cast<DrawnIcon*>(icon_anim_);
   auto* wave = static_cast<DrawnIcon*>(icon_anim2_);
+  auto* badge = rec_timer_->find<ui::Control>("badge");
   anim_->add_animation("rec_button", 1.0, true)
-      .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}});
+      .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}})
+      .steps(INDICATOR_STEPS_PER_SECOND)
+      .redraws([badge] { return indicator_area(*badge); });
   constexpr double POP = 0.2;
   ui::Control* popup = popup_;
   const CardMotion motion{popup, popup, popup->position};
