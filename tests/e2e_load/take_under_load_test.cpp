@@ -69,10 +69,9 @@ TEST(TakeUnderLoad, ATenSecondTakeInTheWindowLastsTheTimeItRanWithEveryCoreBusy)
   };
   // One run, so that the load lasts no longer than it must: the sound server where there is one
   // (SDL's dummy driver is tested without load in tests/e2e).
-  const Sound sound = have("pulseaudio")
-                          ? Sound{"a PulseAudio null sink", "-u SDL_AUDIODRIVER",
-                                  "sh " NULL_SINK_SCRIPT}
-                          : Sound{"the silent clock", "SDL_AUDIODRIVER=dummy", ""};
+  const Sound sound = have("pulseaudio") ? Sound{"a PulseAudio null sink", "-u SDL_AUDIODRIVER",
+                                                 "sh " NULL_SINK_SCRIPT}
+                                         : Sound{"the silent clock", "SDL_AUDIODRIVER=dummy", ""};
   {
     SCOPED_TRACE(sound.name);
     TempDir d;
