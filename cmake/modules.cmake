@@ -22,9 +22,10 @@ function(tavrin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per folder: every .cpp in it, with GoogleTest's main.
+# One test program per folder: every .cpp in it, with GoogleTest's main. SERIAL: its tests run
+# alone (they load the machine on purpose, or must not be disturbed).
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrin_test_support GTest::gtest_main Threads::Threads)
@@ -33,5 +34,10 @@ function(tavrin_test name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
     TAVRIN_ASSET_DIR=${TAVRIN_ASSET_DIR} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   include(GoogleTest)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  if(ARG_SERIAL)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+      PROPERTIES RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

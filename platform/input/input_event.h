@@ -37,8 +37,12 @@ enum class Key {
   Digit5,
   Digit6,
   LetterA,
+  LetterB,
+  LetterC,
+  LetterD,
   LetterF,
   LetterM,
+  LetterS,
   Other
 };
 

@@ -105,10 +105,18 @@ Key key_from_sdl(SDL_Keycode code) {
       return Key::Digit6;
     case SDLK_a:
       return Key::LetterA;
+    case SDLK_b:
+      return Key::LetterB;
+    case SDLK_c:
+      return Key::LetterC;
+    case SDLK_d:
+      return Key::LetterD;
     case SDLK_f:
       return Key::LetterF;
     case SDLK_m:
       return Key::LetterM;
+    case SDLK_s:
+      return Key::LetterS;
     default:
       return Key::Other;
   }

@@ -12,7 +12,8 @@ constexpr double OPENER_GRACE_SECONDS = 1.5;
 
 class DesktopServices final : public SystemServices {
  public:
-  explicit DesktopServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
+  DesktopServices(std::function<void()> on_quit, bool touch_screen)
+      : on_quit_(std::move(on_quit)), touch_screen_(touch_screen) {}
 
   void quit() override {
     if (on_quit_) {
@@ -47,15 +48,25 @@ class DesktopServices final : public SystemServices {
     SDL_free(t);
     return out;
   }
+  bool has_touch_screen() const override {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    // SDL lists the touch devices once its video is up.
+    return touch_screen_ || (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
+#endif
+  }
 
  private:
   std::function<void()> on_quit_;
+  bool touch_screen_;
   std::string memory_;
 };
 
 class HeadlessServices final : public SystemServices {
  public:
-  explicit HeadlessServices(std::function<void()> on_quit) : on_quit_(std::move(on_quit)) {}
+  HeadlessServices(std::function<void()> on_quit, bool touch_screen)
+      : on_quit_(std::move(on_quit)), touch_screen_(touch_screen) {}
   void quit() override {
     if (on_quit_) on_quit_();
   }
@@ -65,9 +76,11 @@ class HeadlessServices final : public SystemServices {
     return true;
   }
   std::string clipboard_text() override { return clipboard_; }
+  bool has_touch_screen() const override { return touch_screen_; }
 
  private:
   std::function<void()> on_quit_;
+  bool touch_screen_;
   std::string clipboard_;
 };
 
@@ -78,12 +91,14 @@ std::unique_ptr<SystemServices>& installed() {
 
 }  // namespace
 
-std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit) {
-  return std::make_unique<DesktopServices>(std::move(on_quit));
+std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit,
+                                                      bool touch_screen) {
+  return std::make_unique<DesktopServices>(std::move(on_quit), touch_screen);
 }
 
-std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit) {
-  return std::make_unique<HeadlessServices>(std::move(on_quit));
+std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit,
+                                                       bool touch_screen) {
+  return std::make_unique<HeadlessServices>(std::move(on_quit), touch_screen);
 }
 
 void install_services(std::unique_ptr<SystemServices> s) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the app asks of the system: quitting, opening an address with the system's handler, and
-// the clipboard. The desktop uses SDL; headless runs install a quiet stand-in so a replay never
-// opens a browser or touches the user's clipboard.
+// What the app asks of the system: quitting, opening an address with the system's handler, the
+// clipboard, and whether the device has a touch screen. The desktop uses SDL; headless runs
+// install a quiet stand-in so a replay never opens a browser or touches the user's clipboard.
 
 #include <functional>
 #include <memory>
@@ -28,14 +28,21 @@ class SystemServices {
   }
   virtual bool set_clipboard_text(std::string_view text) = 0;
   virtual std::string clipboard_text() = 0;
+  // Fingers play the app (a phone, a browser on one, a touchscreen); otherwise a mouse and keys.
+  virtual bool has_touch_screen() const = 0;
 };
 
 // The desktop's: SDL_OpenURL and SDL's clipboard, once the window is up (before that, addresses
 // are not opened and the clipboard lives in memory); a followed opening runs xdg-open and waits
-// for its answer. `on_quit` ends the main loop.
-std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit);
-// Headless: addresses are not opened (false), the clipboard lives in memory.
-std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit);
+// for its answer. `on_quit` ends the main loop. A touch
+// screen is one SDL finds (once its video is up), or always with `touch_screen` and in the
+// browser build.
+std::unique_ptr<SystemServices> make_desktop_services(std::function<void()> on_quit,
+                                                      bool touch_screen = false);
+// Headless: addresses are not opened (false), the clipboard lives in memory; a machine without a
+// touch screen unless `touch_screen`.
+std::unique_ptr<SystemServices> make_headless_services(std::function<void()> on_quit,
+                                                       bool touch_screen = false);
 
 // Main thread. The services the app uses; before any are installed, the desktop's with a quit that
 // posts SDL's quit event.
@@ -56,6 +63,9 @@ inline bool set_clipboard_text(std::string_view text) {
 }
 inline std::string clipboard_text() {
   return services().clipboard_text();
+}
+inline bool has_touch_screen() {
+  return services().has_touch_screen();
 }
 
 }  // namespace tavrin::os

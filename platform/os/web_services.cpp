@@ -82,6 +82,8 @@ class WebServices final : public SystemServices {
     return copy_text(memory_.c_str()) != 0;
   }
   std::string clipboard_text() override { return memory_; }
+  // A page is on a phone or a tablet, or speaks as if it were.
+  bool has_touch_screen() const override { return true; }
 
  private:
   std::function<void()> on_quit_;

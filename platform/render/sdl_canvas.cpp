@@ -52,11 +52,22 @@ SdlCanvas::~SdlCanvas() {
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
 }
 
-void SdlCanvas::begin_frame(Vec2 offset, double scale, Vec2 frame_size) {
+void SdlCanvas::begin_frame(Vec2 offset, double scale, Vec2 frame_size, std::optional<Rect> only) {
   mesh_.clear();
   transforms_.assign(1, Transform{offset, scale});
-  clips_.assign(1,
-                pixel_rect(Rect{offset.x, offset.y, frame_size.x * scale, frame_size.y * scale}));
+  SDL_Rect frame = pixel_rect(Rect{offset.x, offset.y, frame_size.x * scale, frame_size.y * scale});
+  if (only) {
+    // Whole pixels around the area, so that its edges are drawn anew too.
+    const int x0 = int(std::floor(offset.x + only->x * scale)) - 1;
+    const int y0 = int(std::floor(offset.y + only->y * scale)) - 1;
+    const int x1 = int(std::ceil(offset.x + (only->x + only->w) * scale)) + 1;
+    const int y1 = int(std::ceil(offset.y + (only->y + only->h) * scale)) + 1;
+    const SDL_Rect area{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&frame, &area, &both)) both = {frame.x, frame.y, 0, 0};
+    frame = both;
+  }
+  clips_.assign(1, frame);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   apply_clip();
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +31,10 @@ class SdlCanvas final : public Canvas {
   SdlCanvas& operator=(const SdlCanvas&) = delete;
 
   // Starts a frame whose `frame_size` area lands at `offset` with `scale` device pixels per unit;
-  // nothing is drawn outside that area. Resets the transform and clip stacks.
-  void begin_frame(Vec2 offset, double scale, Vec2 frame_size = FRAME_SIZE);
+  // nothing is drawn outside that area, nor outside `only` (frame units, widened to whole
+  // pixels) when given. Resets the transform and clip stacks.
+  void begin_frame(Vec2 offset, double scale, Vec2 frame_size = FRAME_SIZE,
+                   std::optional<Rect> only = std::nullopt);
   // Draws what is still batched.
   void end_frame();
   SDL_Renderer* renderer() const { return renderer_; }

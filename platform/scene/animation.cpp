@@ -1,6 +1,7 @@
 #include "platform/scene/animation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tavrin::scene {
@@ -68,6 +69,32 @@ Animation& Animation::call(double time, std::function<void()> fn) {
                              [](double t, const Call& k) { return t < k.time; });
   calls_.insert(at, std::move(c));
   return *this;
+}
+
+Animation& Animation::steps(double per_second) {
+  steps_ = per_second > 0 ? per_second : 0;
+  return *this;
+}
+
+Animation& Animation::redraws(std::function<render::Rect()> area) {
+  area_ = std::move(area);
+  return *this;
+}
+
+std::optional<render::Rect> Animation::redraw_area() const {
+  if (!area_) return std::nullopt;
+  return area_();
+}
+
+double Animation::shown_time(double time) const {
+  if (steps_ <= 0 || time >= length_) return time;
+  return std::floor(time * steps_ + 1e-9) / steps_;
+}
+
+std::optional<double> Animation::next_call_after(double time) const {
+  for (const Call& c : calls_)
+    if (c.time > time + 1e-9) return c.time;
+  return std::nullopt;
 }
 
 void Animation::apply(double time) const {

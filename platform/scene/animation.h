@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "platform/core/vec2.h"
+#include "platform/render/canvas.h"
 
 namespace tavrin::scene {
 
@@ -39,6 +42,22 @@ class Animation {
   // A call when playback passes `time` (0 and the length included).
   Animation& call(double time, std::function<void()> fn);
 
+  // What is enough for the eye of a slow indicator (a beat, a spin, a glow that settles): the
+  // tracks take their values at steps of 1 / `per_second` only (call-backs still fire at their
+  // times, the last value at the end), and between steps nothing is drawn.
+  Animation& steps(double per_second);
+  double steps_per_second() const { return steps_; }
+  // What the tracks change lies inside this part of the frame (frame units, asked at each step):
+  // only that part is drawn again.
+  Animation& redraws(std::function<render::Rect()> area);
+  // The part to draw again at a step; none for the whole frame.
+  std::optional<render::Rect> redraw_area() const;
+
+  // The time the tracks show at `time`: `time` itself, or the step it falls in.
+  double shown_time(double time) const;
+  // The first time after `time` at which a call fires, if any.
+  std::optional<double> next_call_after(double time) const;
+
   // Sets every track to its value at `time`.
   void apply(double time) const;
   // Calls the call-backs with from < time <= to (from <= time when include_from), in time order.
@@ -54,6 +73,8 @@ class Animation {
   };
   double length_;
   bool loop_;
+  double steps_ = 0;
+  std::function<render::Rect()> area_;
   std::vector<Track> tracks_;
   std::vector<Call> calls_;
 };

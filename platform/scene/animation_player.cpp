@@ -1,5 +1,6 @@
 #include "platform/scene/animation_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,8 +41,20 @@ void AnimationPlayer::begin(const std::string& name, double speed) {
   position_ = speed_ > 0 ? 0.0 : a->length();
   playing_ = true;
   fresh_ = true;
-  a->apply(position_);
-  queue_redraw();
+  show_position(*a);
+}
+
+void AnimationPlayer::show_position(const Animation& a) {
+  a.apply(a.shown_time(position_));
+  if (tree()) request_redraw_for_step(*tree());
+}
+
+void AnimationPlayer::request_redraw_for_step(SceneTree& tree) {
+  const Animation* a = animations_.count(current_) ? &animations_.at(current_) : nullptr;
+  if (const std::optional<render::Rect> area = a ? a->redraw_area() : std::nullopt)
+    tree.request_redraw(*area);
+  else
+    tree.request_redraw();
 }
 
 void AnimationPlayer::play(std::string_view name, double speed) {
@@ -68,12 +81,22 @@ void AnimationPlayer::seek(double time) {
   Animation* a = animation(current_);
   if (!a) return;
   position_ = std::clamp(time, 0.0, a->length());
-  a->apply(position_);
-  queue_redraw();
+  show_position(*a);
 }
 
 double AnimationPlayer::next_due() const {
-  return playing_ ? 0.0 : std::numeric_limits<double>::infinity();
+  if (!playing_) return std::numeric_limits<double>::infinity();
+  auto it = animations_.find(current_);
+  if (it == animations_.end() || fresh_) return 0.0;
+  const Animation& a = it->second;
+  const double rate = a.steps_per_second();
+  // Backwards, and every frame without steps: it changes something every frame.
+  if (rate <= 0 || speed_ <= 0) return 0.0;
+  // The next step, the next call-back or the end (a loop's wrap), whichever comes first.
+  double next = (std::floor(position_ * rate + 1e-9) + 1) / rate;
+  next = std::min(next, a.length());
+  if (const std::optional<double> call = a.next_call_after(position_)) next = std::min(next, *call);
+  return std::max(0.0, (next - position_) / speed_);
 }
 
 void AnimationPlayer::advance(double delta) {
@@ -101,14 +124,14 @@ void AnimationPlayer::advance(double delta) {
       include_from = true;
     }
     position_ = to;
-    a->apply(position_);
+    a->apply(a->shown_time(position_));
     a->fire_calls(from, to, include_from);
     return;
   }
 
   bool ended = speed_ > 0 ? to >= length - 1e-9 : to <= 1e-9;
   position_ = ended ? (speed_ > 0 ? length : 0.0) : to;
-  a->apply(position_);
+  a->apply(a->shown_time(position_));
   a->fire_calls(from, position_, include_from);
   if (!playing_ || current_ != name || !ended) return;  // a call-back played something else
   playing_ = false;

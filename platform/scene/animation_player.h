@@ -51,7 +51,10 @@ class AnimationPlayer : public Node, private Clocked {
  private:
   void advance(double delta) override;
   double next_due() const override;
+  void request_redraw_for_step(SceneTree& tree) override;
   void begin(const std::string& name, double speed);
+  // The current animation's tracks at the playback position, and what they change redrawn.
+  void show_position(const Animation& a);
 
   std::map<std::string, Animation, std::less<>> animations_;
   std::deque<std::string> queue_;

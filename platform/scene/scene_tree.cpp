@@ -100,7 +100,7 @@ void SceneTree::run_end_of_frame() {
   for (int round = 0; round < MAX_FLUSH_ROUNDS; ++round) {
     if (deferred_.empty() && free_queue_.empty() && !scene_change_pending_) return;
     auto work = std::exchange(deferred_, {});
-    if (!work.empty()) redraw_ = true;
+    if (!work.empty()) request_redraw();
     for (Deferred& d : work) {
       Node* target = d.target.get();
       if (d.has_target && !target) continue;  // its node is gone
@@ -227,7 +227,7 @@ void SceneTree::run_clock(double delta, bool count_frame) {
   auto clocked = clocked_;
   for (Clocked* c : clocked) {
     if (std::find(clocked_.begin(), clocked_.end(), c) == clocked_.end()) continue;
-    if (c->next_due() <= delta + 1e-9) redraw_ = true;  // it moves something or fires
+    if (c->next_due() <= delta + 1e-9) c->request_redraw_for_step(*this);  // it moves or fires
     c->advance(delta);
   }
 
@@ -247,10 +247,27 @@ void SceneTree::run_clock(double delta, bool count_frame) {
     for (Deferred& d : due) {
       Node* owner = d.target.get();
       if (d.has_target && (!owner || !owner->tree_)) continue;
-      redraw_ = true;
+      request_redraw();
       d.fn();
     }
   }
+}
+
+void SceneTree::request_redraw(const render::Rect& area) {
+  if (full_redraw_) return;
+  if (!redraw_) {
+    redraw_area_ = area;
+  } else {
+    const double x = std::min(redraw_area_.x, area.x), y = std::min(redraw_area_.y, area.y);
+    redraw_area_ = {x, y, std::max(redraw_area_.x + redraw_area_.w, area.x + area.w) - x,
+                    std::max(redraw_area_.y + redraw_area_.h, area.y + area.h) - y};
+  }
+  redraw_ = true;
+}
+
+std::optional<render::Rect> SceneTree::redraw_area() const {
+  if (!redraw_ || full_redraw_) return std::nullopt;
+  return redraw_area_;
 }
 
 double SceneTree::idle_for() {

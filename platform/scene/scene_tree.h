@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,10 +81,19 @@ class SceneTree {
   // tree asks for one itself on input, on a change of its shape or of a node's visibility (a
   // change of screen too), after deferred and one-shot calls and while timers fire and
   // animations and tweens run; nodes ask through Node::queue_redraw.
-  void request_redraw() { redraw_ = true; }
+  void request_redraw() { redraw_ = full_redraw_ = true; }
+  // Only `area` (frame units) changed: a frame whose every request named an area is drawn over
+  // their union alone (an indicator that beats, a string that glows).
+  void request_redraw(const render::Rect& area);
   bool redraw_requested() const { return redraw_; }
+  // What the pending redraw covers: the union of the areas asked for, or none when it is the
+  // whole frame.
+  std::optional<render::Rect> redraw_area() const;
   // The frame is being drawn: the request is met. False when nothing asked.
-  bool take_redraw() { return std::exchange(redraw_, false); }
+  bool take_redraw() {
+    full_redraw_ = false;
+    return std::exchange(redraw_, false);
+  }
   // Seconds on the tree's clock until it next needs a frame: 0 while a redraw or end-of-frame
   // work is pending, a tilt key is held, a node has frame work or an animation or tween runs;
   // otherwise the time to the next timer or one-shot call, infinity when none waits.
@@ -144,7 +154,7 @@ class SceneTree {
   // A node of the tree gained, lost or reordered children.
   void structure_changed() {
     order_stale_ = true;
-    redraw_ = true;
+    request_redraw();
   }
   void collect(Node* n, std::vector<NodeHandle<Node>>& out);
   // Calls fn on every node in the tree, in tree order.
@@ -189,6 +199,8 @@ class SceneTree {
   bool input_handled_ = false;
   bool quit_requested_ = false;
   bool redraw_ = true;
+  bool full_redraw_ = true;
+  render::Rect redraw_area_;
 };
 
 template <class F>
@@ -210,6 +222,9 @@ class Clocked {
   // Seconds until it next acts: 0 while it changes something every frame (an animation or a
   // tween that runs), the time left of a running timer, infinity while it waits for nothing.
   virtual double next_due() const = 0;
+  // It is due this frame: what it may change is to be drawn again; the whole frame unless it
+  // knows better.
+  virtual void request_redraw_for_step(SceneTree& tree) { tree.request_redraw(); }
 };
 
 }  // namespace tavrin::scene

@@ -46,12 +46,15 @@ void Timer::advance(double delta) {
   // A repeating timer shorter than a frame fires once for every period that passed.
   int guard = 0;
   while (running_ && left_ <= EPSILON && guard++ < 1000) {
+    const double late = std::max(0.0, -left_);
     if (one_shot) {
       running_ = false;
     } else {
       left_ += wait_time > 0 ? wait_time : delta;
     }
+    overdue_ = late;
     if (on_timeout) on_timeout();
+    overdue_ = 0.0;
     if (!tree()) return;
   }
 }

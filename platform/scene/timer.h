@@ -25,6 +25,9 @@ class Timer : public Node, private Clocked {
   void stop();
   bool is_stopped() const { return !running_; }
   double time_left() const { return running_ ? left_ : 0.0; }
+  // While on_timeout runs: how long ago the timeout came due on the tree's clock (a frame that
+  // comes late fires it late); 0 otherwise.
+  double overdue() const { return overdue_; }
 
   std::function<void()> on_timeout;
 
@@ -37,6 +40,7 @@ class Timer : public Node, private Clocked {
   double next_due() const override;
 
   double left_ = 0.0;
+  double overdue_ = 0.0;
   bool running_ = false;
 };
 

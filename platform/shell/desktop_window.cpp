@@ -18,6 +18,7 @@
 #include "platform/render/sdl_canvas.h"
 #include "platform/shell/replay_player.h"
 #include "platform/shell/trace.h"
+#include "platform/shell/window_frame.h"
 
 namespace tavrin::shell {
 
@@ -38,36 +39,32 @@ class Clock {
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
   bool started_video = false;
   ~Window() {
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (started_video) stop_video();
   }
 };
 
-// Where the frame lands in the renderer's pixels (which differ from window units on high-DPI).
+// Where the frame lands in the window's pixels (which differ from window units on high-DPI).
 struct Placement {
   input::FrameView view;  // window units, for input
-  Vec2 offset;            // renderer pixels
-  double scale = 1;
-  SDL_Rect pixels{};
+  FramePlace frame;       // pixels
 };
 
-Placement place(SDL_Window* window, SDL_Renderer* renderer) {
+Placement place(SDL_Window* window, const WindowFrame& frame) {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer, &pw, &ph);
+  frame.output_size(&pw, &ph);
   Placement p;
   p.view = input::letterboxed_view(std::max(ww, 1), std::max(wh, 1), render::FRAME_WIDTH,
                                    render::FRAME_HEIGHT);
-  double density = ww > 0 ? double(pw) / ww : 1.0;
-  p.scale = p.view.w / render::FRAME_WIDTH * density;
-  p.offset = {p.view.x * density, p.view.y * density};
-  p.pixels = {int(std::lround(p.offset.x)), int(std::lround(p.offset.y)),
-              int(std::lround(render::FRAME_WIDTH * p.scale)),
-              int(std::lround(render::FRAME_HEIGHT * p.scale))};
+  double density = ww > 0 && pw > 0 ? double(pw) / ww : 1.0;
+  p.frame.scale = p.view.w / render::FRAME_WIDTH * density;
+  p.frame.offset = {p.view.x * density, p.view.y * density};
+  p.frame.pixels = {int(std::lround(p.frame.offset.x)), int(std::lround(p.frame.offset.y)),
+                    int(std::lround(render::FRAME_WIDTH * p.frame.scale)),
+                    int(std::lround(render::FRAME_HEIGHT * p.frame.scale))};
   return p;
 }
 
@@ -77,23 +74,6 @@ double display_period(SDL_Window* window) {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24)
     return 1.0 / mode.refresh_rate;
   return 1.0 / 60.0;
-}
-
-// The frame as it is in the window, before it is shown.
-bool save_window_frame(SDL_Renderer* renderer, const SDL_Rect& area,
-                       const std::filesystem::path& path, std::string* error) {
-  if (area.w <= 0 || area.h <= 0) {
-    if (error) *error = "the window shows no frame";
-    return false;
-  }
-  std::vector<uint8_t> pixels(size_t(area.w) * area.h * 4);
-  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), area.w * 4) !=
-      0) {
-    if (error) *error = std::string("cannot read the window: ") + SDL_GetError();
-    return false;
-  }
-  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  return render::write_png(path, area.w, area.h, pixels.data(), area.w * 4, error);
 }
 
 bool shows_a_window(SDL_Event const& e) {
@@ -167,15 +147,15 @@ std::filesystem::path screenshot_path(const std::filesystem::path& dir) {
   return p;
 }
 
-// Declared in the order open() makes them, so they go in the reverse: the canvas before
-// its renderer, the window last.
+// Declared in the order open() makes them, so they go in the reverse: the frame (with its
+// canvas and renderer) before the window.
 struct DesktopWindow::State {
   State(scene::SceneTree& tree, const WindowOptions& options) : tree(tree), options(options) {}
 
   scene::SceneTree& tree;
   const WindowOptions& options;
   Window w;
-  std::optional<render::SdlCanvas> canvas;
+  std::unique_ptr<WindowFrame> frame;
   input::SdlInput sdl_input;
   input::TouchCoalescer coalescer;
   std::optional<input::SdlAccelerometer> sensor;
@@ -188,7 +168,6 @@ struct DesktopWindow::State {
   double period = 1.0 / 60.0;
   double last = 0;  // where the tree's clock stands
   double next_frame = 0;
-  SDL_Rect drawn{};  // where the frame being made is drawn
   RunResult result;
 };
 
@@ -224,17 +203,14 @@ bool DesktopWindow::open() {
   if (!s.w.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(s.w.window, 180, 320);
   set_icon(s.w.window, s.options.icon_file);
-  // No vsync: the loop paces frames itself and keeps listening for input between them.
-  s.w.renderer = SDL_CreateRenderer(s.w.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!s.w.renderer) s.w.renderer = SDL_CreateRenderer(s.w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!s.w.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-
-  s.canvas.emplace(s.w.renderer, s.options.font_file);
+  std::string error;
+  s.frame = WindowFrame::open(s.w.window, s.options.font_file, &error);
+  if (!s.frame) return fail(error);
   s.sensor.emplace();
   if (s.sensor->present()) s.tree.set_tilt_keys_enabled(false);
   if (s.options.replay) s.player.emplace(*s.options.replay, s.tree);
 
-  s.placement = place(s.w.window, s.w.renderer);
+  s.placement = place(s.w.window, *s.frame);
   s.sdl_input.set_view(s.placement.view);
   SDL_StartTextInput();
   s.text_input = true;
@@ -258,10 +234,14 @@ void DesktopWindow::handle(const SDL_Event& e) {
   }
   if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                     e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-    s.placement = place(s.w.window, s.w.renderer);
+    s.placement = place(s.w.window, *s.frame);
     s.sdl_input.set_view(s.placement.view);
   }
-  if (shows_a_window(e)) s.tree.request_redraw();
+  // The window's pixels are gone (a lost device takes its textures along): drawn anew, whole.
+  if (shows_a_window(e)) {
+    s.frame->lost();
+    s.tree.request_redraw();
+  }
   for (auto& ev : s.sdl_input.translate(e)) {
     if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
       s.coalescer.push(*t);
@@ -339,18 +319,17 @@ bool DesktopWindow::frame() {
   if (s.options.after_frame) s.options.after_frame();
   ++s.result.frames;
 
-  const bool drawing =
-      s.tree.take_redraw() || s.screenshot_wanted || (s.player && s.player->needs_shot());
-  // Where this frame was drawn, whatever a resize handled meanwhile says.
-  s.drawn = s.placement.pixels;
-  if (drawing) draw();
+  const std::optional<render::Rect> area = s.tree.redraw_area();
+  const bool asked = s.tree.take_redraw();
+  const bool drawing = asked || s.screenshot_wanted || (s.player && s.player->needs_shot());
+  if (drawing) draw(asked ? area : std::nullopt);
   if (s.screenshot_wanted) screenshot();
   auto save = [this](const std::filesystem::path& path, std::string* error) {
     return save_drawn(path, error);
   };
   if (s.player && !s.player->end_frame(save)) return replay_failed();
   if (drawing) {
-    SDL_RenderPresent(s.w.renderer);
+    s.frame->present();
     ++s.result.frames_drawn;
   }
 
@@ -360,23 +339,17 @@ bool DesktopWindow::frame() {
   return true;
 }
 
-void DesktopWindow::draw() {
+void DesktopWindow::draw(std::optional<render::Rect> area) {
   State& s = *state_;
-  SDL_SetRenderDrawBlendMode(s.w.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(s.w.renderer, 0, 0, 0, 255);
-  SDL_RenderSetClipRect(s.w.renderer, nullptr);
-  SDL_RenderClear(s.w.renderer);
-  s.canvas->begin_frame(s.placement.offset, s.placement.scale, render::FRAME_SIZE);
-  s.tree.draw(*s.canvas);
-  s.canvas->end_frame();
+  render::SdlCanvas& canvas = s.frame->begin(s.placement.frame, area);
+  s.tree.draw(canvas);
   handle_pending();
-  SDL_RenderSetClipRect(s.w.renderer, nullptr);
-  SDL_RenderFlush(s.w.renderer);
+  s.frame->finish();
   handle_pending();
 }
 
 bool DesktopWindow::save_drawn(const std::filesystem::path& path, std::string* error) {
-  return save_window_frame(state_->w.renderer, state_->drawn, path, error);
+  return state_->frame->save(path, error);
 }
 
 void DesktopWindow::screenshot() {

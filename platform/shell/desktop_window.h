@@ -2,8 +2,9 @@
 
 // The desktop: a portrait window (450 x 800, resizable; the 720 x 1280 frame keeps its aspect,
 // letter-boxed), input handled the moment it arrives. Frames run at the display's rate while
-// anything has work and are drawn only when something visible changed; a still app sleeps until
-// the next input, timer or expected audio report.
+// anything has work and are drawn only when something visible changed, and then only the part
+// that changed where only a part did (window_frame.h); a still app sleeps until the next input,
+// timer or expected audio report.
 
 #include <filesystem>
 #include <functional>
@@ -73,7 +74,8 @@ class DesktopWindow {
 
   bool busy() const;
   void deliver_touches();
-  void draw();
+  // The whole frame, or only `area` (frame units) of the frame kept from the last one.
+  void draw(std::optional<render::Rect> area);
   void screenshot();
   bool save_drawn(const std::filesystem::path& path, std::string* error);
   bool replay_failed();

@@ -210,6 +210,15 @@ std::optional<int> AppRun::open_sound() {
     os::QuietStderr quiet(!verbose_);
     opened = device_->open(*mixer_, &error);
   }
+  if (opened && !device_->keeps_real_time()) {
+    // It plays nowhere anyway; the silent clock keeps the time that takes and loops rely on.
+    error = "SDL's " + device_->driver_name() + " audio driver plays nowhere";
+    {
+      os::QuietStderr quiet(!verbose_);
+      device_->close();
+    }
+    opened = false;
+  }
   if (!opened) {
     device_.reset();
     no_device_.emplace();
@@ -230,8 +239,9 @@ void AppRun::build_tree() {
   shell::set_trace_clock([&tree] { return tree.time(); });
   tree.on_screen_changed = [](const std::string& path) { shell::trace("screen " + path); };
   auto on_quit = [&tree] { tree.quit(); };
-  os::install_services(headless_ ? os::make_headless_services(on_quit)
-                                 : os::make_desktop_services(on_quit));
+  const bool touch_screen = cl_.has("--touch-screen");
+  os::install_services(headless_ ? os::make_headless_services(on_quit, touch_screen)
+                                 : os::make_desktop_services(on_quit, touch_screen));
 
   document_keys_->wait();
 

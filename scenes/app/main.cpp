@@ -16,6 +16,8 @@ constexpr const char* USAGE =
     "  tavrin --headless [--replay FILE] [--record-output OUT.wav] [--trace]\n"
     "  tavrin --replay FILE                     run a replay in the window\n"
     "  tavrin --start-screen PATH ...           open PATH (scenes/...) instead of the guitar\n"
+    "  tavrin --touch-screen ...                speak of fingers, as on a phone (the window\n"
+    "                                           does where SDL finds a touch screen)\n"
     "  tavrin --apply-preset (--preset NAME | --preset-file FILE.json) --in IN.wav --out OUT.wav\n"
     "  tavrin --dump-document FILE              print a document of this device as JSON\n"
     "  tavrin --dump-chord-library              print the chord library as JSON\n"

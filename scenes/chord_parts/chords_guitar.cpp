@@ -62,10 +62,14 @@ void ChordsGuitar::build_recorder() {
     global().app_mode = Global::SOLO_MODE;
     menus_->hide_sound_menu();
   };
-  host.record_button_stops = true;
+  host.stop_sounds_at_stop = true;
   host.has_looper = false;
   host.enable_bar = [this](bool enabled) { menus_->set_bar_enabled(enabled); };
+  // The take's timer shows in the sound button's place, which a take leaves unused.
+  host.timer_replaces = menus_->bar()->find<ui::Control>("btn_change_sound");
   recorder_ = std::make_unique<Recorder>(std::move(host));
+  const Rect sound = pad_geometry::slot(2);
+  recorder_->place_timer({sound.x, sound.y + (sound.h - TIMER_HEIGHT) / 2, sound.w, TIMER_HEIGHT});
   const Rect r = pad_geometry::slot(1);
   menus_->bar()
       ->find<ui::Control>("btn_record")

@@ -11,7 +11,7 @@
 
 namespace tavrin::app::pad_geometry {
 
-inline constexpr double BAR_TOP = render::FRAME_HEIGHT - COMPACT_BAR_HEIGHT;
+inline constexpr double BAR_TOP = render::FRAME_HEIGHT - BUTTON_ROW_HEIGHT;
 inline constexpr double MARGIN = 8;
 // Eight blocks of 184 units, the first centred at 1242 and each next 184 higher, fill the
 // space above the bar: the blocks' container is scaled to fit them.

@@ -59,7 +59,7 @@ PadMenus::PadMenus(PadMenusHost host) : host_(std::move(host)) {
 void PadMenus::build_bar() {
   ui::Control* screen = host_.screen;
   auto* bar_bg =
-      screen->add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, render::FRAME_WIDTH, COMPACT_BAR_HEIGHT});
+      screen->add<ui::Panel>("bar_bg", Rect{0, BAR_TOP, render::FRAME_WIDTH, BUTTON_ROW_HEIGHT});
   bar_bg->radius = 0;
   buttons_ = screen->add<ui::Control>("buttons", render::FRAME);
   auto* edit = bar_toggle(buttons_, "btn_menu_edit", 0, draw_pencil_icon);

@@ -10,6 +10,7 @@
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar_widgets.h"
 #include "scenes/guitar/senar.h"
+#include "scenes/widgets/indicator_steps.h"
 
 namespace tavrin::app {
 
@@ -89,15 +90,22 @@ TonePlayer::TonePlayer(int senar, Rect rect)
   auto* glow = cover_glow_;
   auto* cover = static_cast<NoteCover*>(cover_root_);
   auto set_glow = [glow](double o) { glow->opacity = o; };
+  // The glow changes nothing but the string's own strip, and settles slowly.
+  auto area = [this] { return indicator_area(*this); };
   anim_->add_animation("show_glowing", GLOW_IN)
       .track(set_glow, {{0.0, 0.3}, {GLOW_IN, 1.0}})
-      .track_bool([cover](bool v) { cover->lit = v; }, {{0.0, true}});
+      .track_bool([cover](bool v) { cover->lit = v; }, {{0.0, true}})
+      .redraws(area);
   // The string rings on: its light settles and stays until it is stopped.
   anim_->add_animation("idle_glowing", GLOW_SETTLE)
-      .track(set_glow, {{0.0, 1.0}, {GLOW_SETTLE, GLOW_IDLE}});
+      .track(set_glow, {{0.0, 1.0}, {GLOW_SETTLE, GLOW_IDLE}})
+      .steps(INDICATOR_STEPS_PER_SECOND)
+      .redraws(area);
   anim_->add_animation("hide_glowing", GLOW_OUT)
       .track(set_glow, {{0.0, GLOW_IDLE}, {GLOW_OUT, 0.0}})
-      .track_bool([cover](bool v) { cover->lit = v; }, {{0.0, false}});
+      .track_bool([cover](bool v) { cover->lit = v; }, {{0.0, false}})
+      .steps(INDICATOR_STEPS_PER_SECOND)
+      .redraws(area);
 }
 
 void TonePlayer::_ready() {

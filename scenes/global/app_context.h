@@ -42,6 +42,11 @@ struct AppContext {
   std::deque<std::string> document_notices;
   // The presets the fast switch goes through; taken from `global` at its first use.
   std::optional<std::vector<std::optional<std::string>>> fast_switch_list;
+  // The guitar screen showed its sound-delay note: once in a run is enough.
+  bool latency_note_shown = false;
+  // A take ended (or waited unsaved) when its playing screen was left: the next playing screen
+  // brings up its save popup, not the card of a take a crash left.
+  bool take_left_with_its_screen = false;
   // Decoded packaged samples by asset path. Preloading workers read it while nobody writes it.
   std::unordered_map<std::string, audio::StreamPtr> sample_cache;
 };

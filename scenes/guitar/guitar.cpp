@@ -4,10 +4,12 @@
 #include "scenes/guitar/guitar.h"
 
 #include "platform/os/asset_dir.h"
+#include "platform/os/system_services.h"
 #include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/dialogs/msg_dialog.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/chosen_preset.h"
@@ -21,11 +23,18 @@ using render::Rect;
 
 namespace {
 
+// The first start's note: on a touch screen, the gesture some phones take three fingers for; on a
+// computer, how a mouse and keys play.
 constexpr const char* MULTITOUCH_TITLE = "!! MultiTouch issue (Chord)";
 constexpr const char* MULTITOUCH_TEXT =
     "In some new device (model) use 3-Finger gesture to take a screenshot. If your device have "
     "it, Please turn off 3-Finger Screenshot option. Find it on your device Settings -> Gesture "
     "or Motion.";
+constexpr const char* MOUSE_TITLE = "Playing with a mouse and keys";
+constexpr const char* MOUSE_TEXT =
+    "The mouse is one finger: click a cell to play it, drag along a string to slide, across it to "
+    "bend. Keys 1 to 6 strike the open strings; hold M, F or A for Mute, Fretless or Auto; hold S "
+    "to scroll the neck, and A to D then jump to its stored places. Escape goes back.";
 
 }  // namespace
 
@@ -85,8 +94,17 @@ void Guitar::build_bar_parts() {
       .open_string_pressed = [this](int n) { _on_op_pressed(n); },
       .open_string_released = [this](int n) { _on_op_released(n); },
       .pad_pressed = [this](int n) { _on_perc_pressed(n); },
-      .settings_toggled = [this](bool on) { panels_->_on_btn_neck_setup_toggled(on); },
-      .presets_toggled = [this](bool on) { panels_->_on_btn_preset_toggled(on); },
+      // A panel that opens lets a click's scroll go first.
+      .settings_toggled =
+          [this](bool on) {
+            if (on) fretpos_->end_latch();
+            panels_->_on_btn_neck_setup_toggled(on);
+          },
+      .presets_toggled =
+          [this](bool on) {
+            if (on) fretpos_->end_latch();
+            panels_->_on_btn_preset_toggled(on);
+          },
       .stop_all_sound_pressed = [this] { _on_stop_all_sound_pressed(); },
       .looper_playing = [this] { return recorder_ && recorder_->looper_is_playing; },
       .set_distortion = [this](bool distortion) { prepare_app_type(distortion); }});
@@ -115,6 +133,7 @@ void Guitar::build_recorder() {
   host.stop_toggle = controls_->settings_toggle();
   host.stop_all_sound = [this] { stop_all_sound(); };
   host.close_panels = [this] {
+    fretpos_->end_latch();
     global().app_mode = Global::SOLO_MODE;
     neck_setup_->close_panel();
   };
@@ -138,8 +157,10 @@ void Guitar::_ready() {
   init_gui(stored_switch(g.appdata, "expand"));
   g.reset_audio_bus_effect(Global::GUITAR_BUS);
   reapply_chosen_preset();
-  // The latency note holds the neck until it is answered.
-  const bool latency_note = stored_flag(g.appdata, "show_latency_note");
+  // The latency note holds the neck until it is answered; it comes once in a run, and never
+  // again once told not to.
+  const bool latency_note =
+      stored_flag(g.appdata, "show_latency_note") && !context().latency_note_shown;
   g.app_mode = latency_note ? Global::FREEZE_MODE : Global::SOLO_MODE;
   neck_->background()->image = render::load_image(neck_background_image());
   // The neck as the player set it up: strings on the stored hand's side, then the stored neck
@@ -155,12 +176,14 @@ void Guitar::_ready() {
   show_first_start_cards(latency_note);
 }
 
-// One card at a time: the multitouch message (shown once in the app's life, its flag saved as it
-// goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
+// One card at a time: the first start's message (shown once in the app's life, its flag saved as
+// it goes up), the latency note once it is acknowledged, then a take an earlier run left behind.
 void Guitar::show_first_start_cards(bool latency_note) {
   Global& g = global();
   if (stored_flag(g.appdata, "show_multitouch_note") && tree()) {
-    auto dialog = std::make_unique<MsgDialog>(MULTITOUCH_TITLE, MULTITOUCH_TEXT);
+    const bool fingers = os::has_touch_screen();
+    auto dialog = std::make_unique<MsgDialog>(fingers ? MULTITOUCH_TITLE : MOUSE_TITLE,
+                                              fingers ? MULTITOUCH_TEXT : MOUSE_TEXT);
     dialog->on_tree_exited = [this, latency_note] {
       if (leaving_) return;
       if (latency_note)
@@ -192,7 +215,7 @@ void Guitar::_on_guitar_tree_exited() {
 }
 
 void Guitar::_on_back_request() {
-  if (panels_->close_open_panel()) return;
+  if (panels_->close_open_panel() || fretpos_->end_latch()) return;
   if (exit_dialog_is_added || !tree()) return;
   exit_dialog_is_added = true;  // also for a second request within this frame
   tree()->add_child_deferred(this, std::make_unique<ExitDialog>());
@@ -280,7 +303,7 @@ double Guitar::bar_height() const {
 }
 
 void Guitar::refresh_available_grip() {
-  neck_->refresh_available_grip(bar_height());
+  neck_->refresh_available_grip(bar_height() + (fretpos_ ? fretpos_->covered_height() : 0.0));
 }
 
 void Guitar::init_gui(bool expand) {
@@ -291,11 +314,15 @@ void Guitar::init_gui(bool expand) {
   controls_->place_open_strings(right_hand_mode());
   const bool finger = int(stored_guitar_type(global().appdata)) == Global::GITAR_FINGERSTYLE;
   controls_->show_guitar_type(finger);
-  // The bottom row, then what floats above the bar: the recorder's and the thumb's column on the
-  // sixth string's side, the fret positions on the first string's.
+  // The bottom row, then the round row: the thumb's and the recorder's buttons with the take's
+  // timer from the sixth string's side, the neck's scroll at the first string's; the fret
+  // positions on top of the bar when they show.
+  const bool right = right_hand_mode();
+  const double bar_top = render::FRAME_HEIGHT - bar_height();
   controls_->layout_bar_buttons(finger);
-  controls_->place_column(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
-  fretpos_->place_buttons(right_hand_mode(), render::FRAME_HEIGHT - bar_height());
+  controls_->place_round_row(right, bar_top);
+  recorder_->place_timer(round_row_timer(right, bar_top));
+  fretpos_->place_buttons(right, bar_top);
   refresh_available_grip();
   panels_->place_links(finger);
 }
@@ -306,7 +333,8 @@ void Guitar::_input(const input::InputEvent& e) {
   } else if (std::holds_alternative<input::BackRequest>(e)) {
     _on_back_request();
   } else if (const auto* k = std::get_if<input::KeyEvent>(&e)) {
-    controls_->key(*k);
+    // S and the letters of the fret positions first: A is Auto's only while they are away.
+    if (!fretpos_->key(*k)) controls_->key(*k);
   }
 }
 

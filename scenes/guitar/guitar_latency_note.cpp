@@ -1,8 +1,10 @@
 #include "scenes/guitar/guitar_latency_note.h"
 
+#include "platform/os/system_services.h"
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/choice_save.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/guitar_buttons.h"
@@ -15,6 +17,13 @@ namespace th = ui::theme;
 using render::Rect;
 
 namespace {
+
+constexpr const char* PHONE_TEXT =
+    "For the shortest delay between touch and sound, play through wired headphones or the "
+    "phone's speaker. Bluetooth headphones and speakers add a noticeable delay.";
+constexpr const char* COMPUTER_TEXT =
+    "For the shortest delay between a click and its sound, play through the computer's own "
+    "output: its speakers or wired headphones. Bluetooth adds a noticeable delay.";
 
 // The note's backdrop takes every touch but those on the controls that sound in every mode.
 class NoteBackdrop : public ui::ColorRect {
@@ -46,10 +55,7 @@ void LatencyNote::build() {
   auto* title =
       bar_caption(card, "title", "Sound delay", Rect{32, 28, 556, 52}, th::TITLE_FONT_SIZE);
   title->color = th::TEXT;
-  auto* text = bar_caption(card, "teks",
-                           "For the shortest delay between touch and sound, play through wired "
-                           "headphones or the phone's speaker. Bluetooth headphones and speakers "
-                           "add a noticeable delay.",
+  auto* text = bar_caption(card, "teks", os::has_touch_screen() ? PHONE_TEXT : COMPUTER_TEXT,
                            Rect{32, 96, 556, 200});
   text->autowrap = true;
   text->vertical_center = false;
@@ -69,6 +75,7 @@ void LatencyNote::build() {
 void LatencyNote::show() {
   auto* note = host_.screen->find<ui::Control>("latency_note");
   if (!note || note->visible()) return;
+  context().latency_note_shown = true;
   note->show();
   if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// The latency note: a card shown at the start until it is answered (OK, or "don't show again",
-// which clears the flag "show_latency_note"), saying that wired headphones or the speaker give
-// the shortest delay. It holds the neck while it shows; the open strings and the percussion pads
-// stay playable.
+// The latency note: a card shown at the guitar screen's first start in a run until it is answered
+// (OK, or "don't show again", which clears the flag "show_latency_note"), saying that wired
+// headphones or the phone's speaker (a computer's own output, where no touch screen plays) give
+// the shortest delay. It holds the neck while it shows; the open
+// strings and the percussion pads stay playable.
 
 #include <functional>
 #include <vector>
@@ -25,7 +26,7 @@ class LatencyNote {
   LatencyNote(const LatencyNote&) = delete;
   LatencyNote& operator=(const LatencyNote&) = delete;
 
-  // Fades in (once while it shows).
+  // Fades in (once while it shows); the run has then seen it.
   void show();
   void _on_latency_note_ok_pressed();
   void _on_latency_note_dont_show_pressed();

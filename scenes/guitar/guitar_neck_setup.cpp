@@ -39,7 +39,7 @@ ui::Control* NeckSetup::panel() const {
 }
 
 double NeckSetup::build_rows(ui::Control* setup, double top) {
-  constexpr double ROW = 106;
+  constexpr double ROW = 98;
   // The fretboard settings open with their toggle: the three drag targets, reset and OK.
   auto* fretboard = bar_toggle(setup, "btn_fretboard", "Fretboard", Rect{24, top, 210, 96});
   fretboard->on_toggled = [this](bool on) { _on_btn_fretboard_toggled(on); };

@@ -55,7 +55,7 @@ void BarPanels::build_settings_panel() {
   title->color = th::TEXT;
 
   // The neck's own rows first: the fretboard settings and the four values with their sliders.
-  const double rows_bottom = host_.neck_setup->build_rows(setup, 80);
+  const double rows_bottom = host_.neck_setup->build_rows(setup, 72);
   auto* fast = setup->add<FastSettings>();
   fast->position = {24, rows_bottom + 14};
 
@@ -78,6 +78,8 @@ void BarPanels::build_settings_panel() {
         Rect{24 + double(i % 3) * 216, rows_bottom + 130 + double(i / 3) * 106, 208, 96});
     b->on_pressed = [this, f = links[i].pressed] { (this->*f)(); };
   }
+  // As high as its rows, so that it fits above the expanded bar.
+  setup->size.y = rows_bottom + 130 + 2 * 106 + 10;
 }
 
 void BarPanels::build_preset_panel() {

@@ -176,7 +176,7 @@ void PlayControls::layout_bar_buttons(bool finger) {
   const int count = finger ? 8 : 7;
   const double w = finger ? 84 : 96;
   const double gap = (render::FRAME_WIDTH - count * w) / (count + 1);
-  const double y = render::FRAME_HEIGHT - COMPACT_BAR_HEIGHT + 9;
+  const double y = render::FRAME_HEIGHT - BUTTON_ROW_HEIGHT + 9;
   std::vector<ui::Control*> row;
   for (const char* p : {"buttons/gui/btn_neck_setup", "buttons/gui/btn_preset",
                         "buttons/gui/switch_presset", "buttons/gui/stop_all_sound"})
@@ -194,17 +194,17 @@ void PlayControls::layout_bar_buttons(bool finger) {
   }
 }
 
-// Record and looper float in a column above the bar, over the sixth string's edge of the neck
-// (the string a melody needs least), under the panels when those open; the thumb's controls
-// above them.
-void PlayControls::place_column(bool right, double bar_top) {
-  constexpr double SIDE = Recorder::BUTTON_SIDE, MARGIN = 14;
-  const double x = right ? render::FRAME_WIDTH - MARGIN - SIDE : MARGIN;
-  const double bottom = bar_top - MARGIN;
-  if (auto* looper = host_.layer->find<ui::Control>("buttons/gui/looper"))
-    looper->set_rect({x, bottom - SIDE, SIDE, SIDE});
-  if (auto* record = host_.layer->find<ui::Control>("buttons/gui/btn_record"))
-    record->set_rect({x, bottom - 2 * SIDE - MARGIN, SIDE, SIDE});
+// The round row on top of the bar: from the sixth string's edge (the string a melody needs
+// least, in reach of the thumb of the hand that holds the phone) the volume, the pedal, the
+// looper and the record button.
+void PlayControls::place_round_row(bool right, double bar_top) {
+  const double y = round_row_y(bar_top);
+  auto place = [&](const char* path, int slot) {
+    if (auto* c = host_.layer->find<ui::Control>(path))
+      c->set_rect({round_slot_x(slot, right), y, ROUND_SIDE, ROUND_SIDE});
+  };
+  place("buttons/gui/looper", 2);
+  place("buttons/gui/btn_record", 3);
   place_thumb_controls(*gui(), right, bar_top);
 }
 

@@ -56,9 +56,10 @@ class PlayControls {
   void place_open_strings(bool right_hand);
   void show_guitar_type(bool fingerstyle);
   void layout_bar_buttons(bool fingerstyle);
-  // The recorder's buttons (once the recorder is built) and the thumb's controls in a column
-  // above the bar, over the sixth string's edge (`right_hand` puts it on the right).
-  void place_column(bool right_hand, double bar_top);
+  // The round row of the bar that starts at `bar_top`: the thumb's controls and the recorder's
+  // buttons (once the recorder is built) from the sixth string's edge (`right_hand` puts it on
+  // the right).
+  void place_round_row(bool right_hand, double bar_top);
   // Desktop: keys 1 to 6 strike the open strings; M, F and A hold Mute, Fretless and Auto as a
   // finger would.
   void key(const input::KeyEvent& k);

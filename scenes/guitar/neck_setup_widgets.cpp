@@ -88,10 +88,10 @@ void ScrollButton::draw(render::Canvas& canvas) {
   const Vec2 m{size.x / 2, size.y / 2};
   const double r = std::min(size.x, size.y) / 2;
   canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
-  canvas.fill_circle(m, r, th::faded(is_pressed() ? th::ACCENT : Color::hex(0x1E2228, 225), o));
+  canvas.fill_circle(m, r, th::faded(shows_pressed() ? th::ACCENT : Color::hex(0x1E2228, 225), o));
   canvas.stroke_circle(m, r - 1, 2, th::faded(Color::hex(0xFFFFFF, 40), o));
   // A stretch of neck with its frets, and the arrows of a sideways drag.
-  const Color ink = th::faded(is_pressed() ? th::STAGE : th::TEXT, o);
+  const Color ink = th::faded(shows_pressed() ? th::STAGE : th::TEXT, o);
   const double w = r * 0.5, h = r * 0.62;
   canvas.stroke_rounded_rect({m.x - w / 2, m.y - h, w, 2 * h}, 3, 2.5, ink);
   for (double f : {-0.33, 0.33})

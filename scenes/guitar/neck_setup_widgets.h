@@ -36,11 +36,14 @@ class DragHint : public ui::Control {
 };
 
 // Held to scroll the neck: a round button that takes its touch for itself (the cell below stays
-// silent) and reports its press at once and its release when the finger lifts.
+// silent) and reports its press at once and its release when the finger lifts. Lit while held,
+// or while its key holds it or a click keeps the scroll on (`held_on`).
 class ScrollButton : public ui::TouchButton {
  public:
   ScrollButton(std::string name, render::Rect rect);
   std::string_view type_name() const override { return "ScrollButton"; }
+  bool held_on = false;
+  bool shows_pressed() const override { return is_pressed() || held_on; }
   void draw(render::Canvas& canvas) override;
 };
 

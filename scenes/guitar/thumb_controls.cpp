@@ -1,14 +1,10 @@
 #include "scenes/guitar/thumb_controls.h"
 
-#include "platform/render/frame.h"
 #include "scenes/guitar/effect_pedal.h"
+#include "scenes/guitar/guitar_geometry.h"
 #include "scenes/guitar/volume_control.h"
 
 namespace tavrin::app {
-
-namespace {
-constexpr double MARGIN = 14;  // as far apart as the recorder's buttons
-}
 
 void add_thumb_controls(ui::Control& bar, std::function<bool()> looper_playing,
                         std::function<void(bool)> set_distortion) {
@@ -20,16 +16,10 @@ void place_thumb_controls(ui::Control& bar, bool right_hand, double bar_top) {
   auto* pedal = bar.find<EffectPedal>("btn_current_preset");
   auto* volume = bar.find<VolumeButton>("btn_volume");
   if (!pedal || !volume) return;
-  // On top of the recorder's column: the record button's top, wherever it sits.
-  double top = bar_top - MARGIN;
-  double x = right_hand ? render::FRAME_WIDTH - MARGIN - EffectPedal::SIDE : MARGIN;
-  if (auto* record = bar.find<ui::Control>("btn_record")) {
-    top = record->position.y - MARGIN;
-    x = record->position.x;
-  }
-  pedal->position = {x, top - EffectPedal::SIDE};
-  volume->position = {x, top - EffectPedal::SIDE - MARGIN - VolumeButton::SIDE};
-  // The level card opens toward the middle of the screen.
+  const double y = round_row_y(bar_top);
+  volume->position = {round_slot_x(0, right_hand), y};
+  pedal->position = {round_slot_x(1, right_hand), y};
+  // The level card rises above the control, toward the middle of the screen.
   volume->place_level(right_hand);
 }
 

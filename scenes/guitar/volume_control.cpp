@@ -83,7 +83,7 @@ int VolumeButton::bus() const {
 }
 
 void VolumeButton::place_level(bool toward_left) {
-  level_->position = {toward_left ? -LEVEL_W - 14 : SIDE + 14, SIDE - LEVEL_H};
+  level_->position = {toward_left ? SIDE - LEVEL_W : 0, -LEVEL_H - 14};
 }
 
 void VolumeButton::on_touch(const input::TouchEvent& e) {

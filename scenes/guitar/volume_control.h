@@ -36,7 +36,8 @@ class VolumeButton : public ui::Control {
   // What a drag sets: "looper" or "guitar".
   const std::string& target() const { return key_; }
   double level_db() const { return db_; }
-  // The level card beside the control, on the side away from the screen's edge.
+  // The level card above the control, reaching toward the middle of the screen from the edge
+  // the control sits at (`toward_left` from the right edge).
   void place_level(bool toward_left);
 
   std::string display_text() const override;

@@ -1,6 +1,8 @@
 #include "scenes/recorder/recorder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/audio/capture.h"
 #include "platform/audio/format/wav.h"
@@ -8,12 +10,14 @@
 #include "platform/audio/sound_convert.h"
 #include "platform/audio/stream.h"
 #include "platform/scene/animation_player.h"
+#include "platform/scene/scene_tree.h"
 #include "platform/scene/timer.h"
 #include "platform/shell/trace.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
 #include "scenes/dialogs/popup.h"
+#include "scenes/global/app_context.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/storage_refusal.h"
@@ -63,9 +67,9 @@ bool Recorder::in_count_in() const {
 }
 
 void Recorder::_on_btn_record_pressed() {
-  if (host_.record_button_stops && is_recording) {
+  if (is_recording) {
     if (save_popup_visible()) return;
-    if (host_.stop_all_sound) host_.stop_all_sound();
+    if (host_.stop_sounds_at_stop && host_.stop_all_sound) host_.stop_all_sound();
     stop_branch();
     return;
   }
@@ -91,7 +95,7 @@ void Recorder::start_recording_now() {
     return;
   }
   set_stop_look(true);
-  if (host_.record_button_stops) btn_record_->set_disabled(false);
+  btn_record_->set_disabled(false);
   anim_->queue("rec_button");
   write_behind_noticed_ = false;
   if (g.record_effect_in_bus)
@@ -100,9 +104,11 @@ void Recorder::start_recording_now() {
   g.start_recording();
   is_recording = true;
   curent_recording_time = 0;
-  timer_rec_->start();
+  timer_due_at_ = 1.0;
+  timer_rec_->start(timer_due_at_);
   rec_time_->set_text("00:00");
   rec_time_->show();
+  shell::trace("recorder take started");
 }
 
 std::string Recorder::write_behind_notice(const std::string& error) {
@@ -114,8 +120,12 @@ std::string Recorder::write_behind_notice(const std::string& error) {
 
 void Recorder::_on_timer_rec_timeout() {
   if (!is_recording) return;
-  timer_rec_->start();
-  curent_recording_time += 1;
+  // The whole seconds since the take started, on the tree's clock: a frame that comes late after
+  // a stall counts every second that passed, not one.
+  const double elapsed = timer_due_at_ + timer_rec_->overdue();
+  curent_recording_time = int(std::floor(elapsed + 1e-6));
+  timer_due_at_ = double(curent_recording_time + 1);
+  timer_rec_->start(timer_due_at_ - elapsed);
   rec_time_->set_text(Global::sec_to_min(curent_recording_time));
 }
 
@@ -132,6 +142,7 @@ void Recorder::stop_branch() {
   set_stop_look(false);
   anim_->play("show_rec_save_pop");
   g.stop_recording();
+  shell::trace("recorder take stopped");
   end_take_spill();
   take_length_->set_text(Global::sec_to_min(
       g.record_effect_in_bus ? g.record_effect_in_bus->get_recording_seconds() : 0.0));
@@ -344,6 +355,7 @@ std::string Recorder::free_recovered_name() const {
 
 void Recorder::offer_left_over_take() {
   if (is_recording || recover_->visible()) return;
+  const bool left_with_screen = std::exchange(context().take_left_with_its_screen, false);
   std::string error;
   const TakeFile::LeftOver found = take_.adopt_left_over(&error);
   if (found.kind == TakeFile::LeftOver::Kind::SetAside) {
@@ -352,6 +364,15 @@ void Recorder::offer_left_over_take() {
   }
   if (found.kind != TakeFile::LeftOver::Kind::Take) {
     if (!error.empty()) shell::trace("recorder " + error);
+    return;
+  }
+  if (left_with_screen) {
+    // The take ended as its screen was left: it waits in the save popup as a stopped take does.
+    take_length_->set_text(Global::sec_to_min(double(found.frames) / audio::SAMPLE_RATE));
+    anim_->play("show_rec_save_pop");
+    global().app_mode = Global::FREEZE_MODE;
+    if (host_.enable_bar) host_.enable_bar(false);
+    popup().show_popup(NOTICE_TAKE_STOPPED_BY_LEAVING);
     return;
   }
   recover_text_->set_text(left_over_offer_text(found, free_recovered_name()));
@@ -388,10 +409,15 @@ void Recorder::leave() {
   loop_player_->stop();
   looper_is_playing = false;
   if (is_recording) {
-    // The take stays on the disk, to be offered at the next start.
+    // The take ends here and stays on the disk; the next playing screen asks for its name.
     g.stop_recording();
+    shell::trace("recorder take stopped");
     end_take_spill();
     is_recording = false;
+    context().take_left_with_its_screen = true;
+  } else if ((save_popup_visible() && !save_popup_closing()) && take_.exists()) {
+    // A stopped take not yet saved or discarded waits for the next screen's popup as well.
+    context().take_left_with_its_screen = true;
   }
   if (g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);
 }

@@ -39,12 +39,16 @@ struct RecorderHost {
   ui::ToggleButton* stop_toggle = nullptr;  // the settings toggle: the stop button in a take
   std::function<void()> stop_all_sound;     // the record button's stop (not the looper)
   std::function<void()> close_panels;       // mode SOLO_MODE, drag target none, panels closed
-  // The chord pad's variant: its record button also stops a take, it has no looper (a save as
-  // loop only writes the loop file), and its bar's buttons are disabled from the record press
-  // until the save popup closes (only the record button comes back during the take).
-  bool record_button_stops = false;
+  // The record button starts a take and stops it (the settings toggle, where there is one, is a
+  // stop button during the take as well). The chord pad's variant: its record press stops its
+  // sounds when it ends a take too, it has no looper (a save as loop only writes the loop file),
+  // and its bar's buttons are disabled from the record press until the save popup closes (only
+  // the record button comes back during the take).
+  bool stop_sounds_at_stop = false;
   bool has_looper = true;
   std::function<void(bool enabled)> enable_bar;
+  // A control of the bar hidden while the take's timer shows in its place; none by default.
+  ui::Control* timer_replaces = nullptr;
 };
 
 class Recorder {
@@ -72,6 +76,8 @@ class Recorder {
   static std::string write_behind_notice(const std::string& error);
   static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";
   static constexpr const char* NOTICE_PREVIEW_FAILED = "The recording cannot be played back.";
+  static constexpr const char* NOTICE_TAKE_STOPPED_BY_LEAVING =
+      "The take stopped when its screen was left. Save it or discard it.";
 
   explicit Recorder(RecorderHost host);
   ~Recorder();
@@ -107,20 +113,24 @@ class Recorder {
   // player be past it or stopped, plays it again from LOOP_FROM itself.
   void process_frame();
 
+  // The take's timer (its badge with the beating dot and the time) in the bar, at `r`.
+  void place_timer(const render::Rect& r);
+
   bool save_popup_visible() const;
   bool save_popup_closing() const;
   bool in_count_in() const;
 
-  // At the start of the screen, once its first-start notes are answered: a take an earlier run
-  // left is offered to keep or discard.
+  // At the start of the screen, once its first-start notes are answered: a take that ended when
+  // the last playing screen was left comes up in the save popup; one an earlier run left (a crash
+  // or kill) is offered on its card to keep or discard.
   void offer_left_over_take();
   void _on_recover_keep_pressed();
   void _on_recover_discard_pressed();
   // "take recovered 1", "take recovered 2", ...: the first whose file does not exist.
   std::string free_recovered_name() const;
 
-  // The screen goes: every player stops; a take that runs is stopped and left on the disk to
-  // be offered at the next start.
+  // The screen goes: every player stops; a take that runs is stopped and left on the disk (as is
+  // one waiting in the save popup), for the next playing screen's save popup.
   void leave();
 
   const TakeFile& take() const { return take_; }
@@ -145,6 +155,7 @@ class Recorder {
 
   RecorderHost host_;
   TakeFile take_;
+  double timer_due_at_ = 0;  // the take's time at which its timer fires next
   bool write_behind_noticed_ = false;
   Vec2 toggle_home_;
   bool grown_ = false;

@@ -17,6 +17,7 @@
 #include "scenes/recorder/stream_player.h"
 #include "scenes/widgets/card_animation.h"
 #include "scenes/widgets/icons.h"
+#include "scenes/widgets/indicator_steps.h"
 
 namespace tavrin::app {
 
@@ -27,6 +28,8 @@ using render::Rect;
 namespace {
 
 constexpr double PI = 3.14159265358979;
+// The beating dot's left edge in the timer's badge; the time follows it.
+constexpr double TIMER_DOT_LEFT = 4, TIMER_DOT_BOX = 56;
 
 // A vector icon that fills the button (or control) it belongs to; dimmed with a disabled parent.
 class DrawnIcon : public ui::Control {
@@ -178,8 +181,7 @@ void Recorder::build_bar_buttons() {
   btn_record_ = host_.bar->add<RoundButton>("btn_record", "", round);
   btn_record_->add<DrawnIcon>("icon", paint_record);
   btn_record_->on_pressed = [this] { _on_btn_record_pressed(); };
-  if (host_.record_button_stops)
-    btn_record_->add<DrawnIcon>("icon_stop_rec", paint_stop_rec)->hide();
+  btn_record_->add<DrawnIcon>("icon_stop_rec", paint_stop_rec)->hide();
 
   if (host_.has_looper) {
     looper_ = host_.bar->add<RoundButton>("looper", "", round);
@@ -189,8 +191,11 @@ void Recorder::build_bar_buttons() {
     looper_->on_pressed = [this] { _on_looper_pressed(); };
     auto* anim = looper_->add<scene::AnimationPlayer>("anim");
     // Looping: the arrows turn, once every two seconds; reset turns them back upright.
+    ui::Control* looper = looper_;
     anim->add_animation("looping", 2.0, true)
-        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}});
+        .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {2.0, 1.0}})
+        .steps(INDICATOR_STEPS_PER_SECOND)
+        .redraws([looper] { return indicator_area(*looper); });
     anim->add_animation("reset", 0.2)
         .track([play, stop](double p) { play->phase = stop->phase = p; }, {{0.0, 0.0}, {0.2, 0.0}});
   }
@@ -205,20 +210,21 @@ void Recorder::build_bar_buttons() {
 
 void Recorder::build_rec_timer(ui::Control* root) {
   rec_timer_ = root->add<ui::Control>("rec_timer", render::FRAME);
-  auto* badge = rec_timer_->add<ui::Panel>("badge", Rect{250, 28, 220, 72});
+  auto* badge = rec_timer_->add<ui::Panel>("badge", Rect{0, 0, 150, 72});
   badge->hide();
   auto* ring = badge->add<DrawnIcon>("icon_anim2", paint_ring);
   auto* dot = badge->add<DrawnIcon>("icon_anim", paint_dot);
   for (DrawnIcon* i : {ring, dot}) {
     i->fill_owner = false;
-    i->set_rect({12, 4, 64, 64});
+    i->set_rect({TIMER_DOT_LEFT, 8, TIMER_DOT_BOX, TIMER_DOT_BOX});
   }
   icon_anim_ = dot;
   icon_anim2_ = ring;
-  rec_time_ = rec_timer_->add<ui::Label>("rec_time", "00:00", Rect{334, 28, 130, 72});
-  rec_time_->font_size = th::TITLE_FONT_SIZE;
+  rec_time_ = rec_timer_->add<ui::Label>("rec_time", "00:00", Rect{0, 0, 90, 72});
+  rec_time_->font_size = th::SMALL_FONT_SIZE;
   rec_time_->color = th::TEXT;
   rec_time_->hide();
+  place_timer(Rect{250, 28, 220, 72});
   timer_rec_ = rec_timer_->add<scene::Timer>("timer_rec", 1.0, true);
   timer_rec_->on_timeout = [this] { _on_timer_rec_timeout(); };
 
@@ -237,6 +243,12 @@ void Recorder::build_rec_timer(ui::Control* root) {
   caption->font_size = th::SMALL_FONT_SIZE;
   caption->align = render::Align::Center;
   caption->color = th::MUTED;
+}
+
+void Recorder::place_timer(const Rect& r) {
+  rec_timer_->find<ui::Control>("badge")->set_rect(r);
+  const double text_x = TIMER_DOT_LEFT + TIMER_DOT_BOX + 2;
+  rec_time_->set_rect({r.x + text_x, r.y, r.w - text_x - 4, r.h});
 }
 
 void Recorder::build_save_popup(ui::Control* root) {
@@ -307,8 +319,11 @@ void Recorder::build_animations() {
   // Recording: the dot beats once a second and its ring widens from it.
   auto* dot = static_cast<DrawnIcon*>(icon_anim_);
   auto* wave = static_cast<DrawnIcon*>(icon_anim2_);
+  auto* badge = rec_timer_->find<ui::Control>("badge");
   anim_->add_animation("rec_button", 1.0, true)
-      .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}});
+      .track([dot, wave](double b) { dot->phase = wave->phase = b; }, {{0.0, 0.0}, {1.0, 1.0}})
+      .steps(INDICATOR_STEPS_PER_SECOND)
+      .redraws([badge] { return indicator_area(*badge); });
   constexpr double POP = 0.2;
   ui::Control* popup = popup_;
   const CardMotion motion{popup, popup, popup->position};
@@ -339,11 +354,11 @@ void Recorder::set_stop_look(bool recording) {
       grown_ = false;
     }
   }
-  if (host_.record_button_stops) {
-    btn_record_->find<ui::Control>("icon")->set_visible(!recording);
-    btn_record_->find<ui::Control>("icon_stop_rec")->set_visible(recording);
-  }
+  btn_record_->find<ui::Control>("icon")->set_visible(!recording);
+  btn_record_->find<ui::Control>("icon_stop_rec")->set_visible(recording);
   if (auto* badge = rec_timer_->find<ui::Control>("badge")) badge->set_visible(recording);
+  // The timer takes that control's place in the bar during the take.
+  if (host_.timer_replaces) host_.timer_replaces->set_visible(!recording);
   icon_anim_->set_visible(recording);
   icon_anim2_->set_visible(recording);
 }

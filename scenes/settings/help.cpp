@@ -71,6 +71,12 @@ const std::vector<HelpTopic>& help_topics() {
        "Esc or Backspace: back. 1 to 6: open strings. Hold M, F or A: Mute, Fretless, Auto. "
        "Hold Up or Down: tilt, Home: level. F12: screenshot. Wheel: scroll lists, turn knobs.",
        false},
+      // The fret positions as one mouse and a keyboard reach them.
+      {"fretpos_shortcut", "Fret Positions",
+       "Hold the scroll button and drag sideways to scroll the neck; A to D show and glide to "
+       "their stored places. With a mouse, a click on the scroll button keeps them up until the "
+       "next click or a letter. On a keyboard, hold S to scroll and press A, B, C or D.",
+       false},
   };
   return topics;
 }

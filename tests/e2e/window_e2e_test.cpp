@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/audio/format/wav.h"
+#include "platform/render/image.h"
 #include "tests/e2e/run_tavrin.h"
 #include "tests/support/temp_dir.h"
 
@@ -169,6 +171,111 @@ TEST(RealWindow, SharingATakeSaysWhetherTheFileManagerOpenedAsTheOpenerAnswered)
   }
 }
 
+// The share of one core the app takes over 5 s of a replay in the window (after 3 s of start),
+// and the replay's status.
+std::pair<double, int> cpu_share_during(const TempDir& d, const std::string& replay,
+                                        const std::string& env = {}) {
+  write_file(d.path() / "busy.replay", replay);
+  write_file(d.path() / "busy.sh", env +
+                                       " \"$1\" --user-data-dir data --replay busy.replay &\n"
+                                       "pid=$!\n"
+                                       "sleep 3\n"
+                                       "c0=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+                                       "t0=$(date +%s.%N)\n"
+                                       "sleep 5\n"
+                                       "c1=$(awk '{ print $14 + $15 }' /proc/$pid/stat)\n"
+                                       "t1=$(date +%s.%N)\n"
+                                       "wait $pid\n"
+                                       "status=$?\n"
+                                       "echo \"$c0 $c1 $t0 $t1 $(getconf CLK_TCK) $status\"\n");
+  Ran r = in_window(d, "", "dummy", "sh busy.sh");
+  std::istringstream in(r.out);
+  double c0 = 0, c1 = 0, t0 = 0, t1 = 0, tick = 0;
+  int status = -1;
+  if (!(in >> c0 >> c1 >> t0 >> t1 >> tick >> status)) return {-1, r.status};
+  return {(c1 - c0) / tick / (t1 - t0), status};
+}
+
+// A take, the looper and the chord pad's glow redraw only their indicator, at the rate the eye
+// needs: the window costs a small share of a core through each.
+TEST(RealWindow, ATakeTheLooperAndAStrummedPadCostLittleCpu) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  struct Case {
+    const char* name;
+    std::string prepare;  // headless, after the first start's notes
+    std::string replay;   // in the window, 9 s
+  };
+  std::string strums;
+  for (double t = 1.0; t < 9; t += 2.0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f press 0 chords/chord_block_0/blocks/6\n", t);
+    strums += line;
+    for (int i = 1; i <= 5; ++i) {
+      std::snprintf(line, sizeof line, "%.2f move 0 %d 1086\n", t + 0.02 * i, 230 + 90 * i);
+      strums += line;
+    }
+    std::snprintf(line, sizeof line, "%.2f release 0\n", t + 0.15);
+    strums += line;
+  }
+  const Case cases[] = {
+      {"a take", "", "0.5 tap btn_record\n9 quit\n"},
+      {"the looper",
+       "0.6 tap btn_record\n2.6 press 0 neck/3/2/TouchButton\n3.0 release 0\n"
+       "3.4 tap btn_record\n3.9 tap rec_save_loop\n",
+       "0.5 tap looper\n9 quit\n"},
+      {"the chord pad strummed every 2 s", "0.6 back\n0.9 tap akustik_mode\n", strums + "9 quit\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    write_file(d.path() / "notes.replay",
+               "0.1 tap msg_dialog/dialog/btn_ok\n"
+               "0.3 tap latency_note/card/btn_dont_show\n" +
+                   c.prepare);
+    ASSERT_EQ(run_tavrin("--headless --replay notes.replay --user-data-dir data", d.path()).status,
+              0);
+    const auto [share, status] = cpu_share_during(d, c.replay);
+    ASSERT_EQ(status, 0);
+    EXPECT_GE(share, 0.0);
+    EXPECT_LT(share, 0.10) << "of one core";
+  }
+}
+
+// Both ways of the window draw the same screen, partial frames included: the GPU's renderer
+// keeping the frame in a texture, and our rasterizer in memory (the way under Xvfb).
+TEST(RealWindow, TheGpuAndTheMemoryWayDrawTheSameTake) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  TempDir keep;
+  std::vector<std::filesystem::path> shots;
+  for (const char* way : {"gpu", "memory"}) {
+    SCOPED_TRACE(way);
+    TempDir d;
+    answer_first_start_notes(d);
+    write_file(d.path() / "run.replay",
+               "0.3 tap latency_note/card/btn_ok\n"
+               "0.5 tap btn_record\n"
+               "3.0 tap btn_record\n"
+               "3.6 tap rec_discard\n"
+               "4.3 shot after.png\n"
+               "4.5 quit\n");
+    Ran r = run_tavrin("--replay run.replay --user-data-dir data", d.path(),
+                       std::string("TAVRIN_WINDOW_FRAME=") + way + " " + window_env("dummy"),
+                       "timeout 60 xvfb-run -a -s '-screen 0 1024x900x24' ");
+    ASSERT_EQ(r.status, 0) << r.err;
+    shots.push_back(keep.path() / (std::string(way) + ".png"));
+    std::filesystem::copy_file(d.path() / "after.png", shots.back());
+  }
+  ASSERT_EQ(shots.size(), 2u);
+  std::string error;
+  const auto a = render::load_image(shots[0], &error), b = render::load_image(shots[1], &error);
+  ASSERT_TRUE(a && b) << error;
+  ASSERT_EQ(a->width, b->width);
+  ASSERT_EQ(a->height, b->height);
+  double sum = 0;
+  for (size_t i = 0; i < a->rgba.size(); ++i) sum += std::abs(int(a->rgba[i]) - int(b->rgba[i]));
+  EXPECT_LT(sum / double(a->rgba.size()), 4.0) << "levels on average, of 255";
+}
+
 TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {
   if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
   TempDir d;
@@ -181,6 +288,38 @@ TEST(RealWindow, WithoutSoundTheWindowOpensAndANoticeSaysWhy) {
   EXPECT_NE(r.out.find(" notice Sound is off ("), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" file window.png"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
+}
+
+// SDL's dummy driver waits whole milliseconds per buffer, so its clock runs about a sixth fast:
+// the window keeps time on its own silent clock instead, and a take lasts as long as it ran.
+TEST(RealWindow, WithSdlsDummyDriverTheSilentClockKeepsATakesTime) {
+  if (!have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the real window is not tried";
+  TempDir d;
+  answer_first_start_notes(d);
+  write_file(d.path() / "run.replay",
+             "0.3 tap latency_note/card/btn_ok\n"
+             "0.5 tap btn_record\n"
+             "5.0 tap btn_record\n"
+             "5.8 tap rec_name\n"
+             "5.9 type three\n"
+             "6.1 tap rec_save\n"
+             "6.8 quit\n");
+  Ran r = in_window(d, "--replay run.replay --user-data-dir data --trace", "dummy");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("audio device none (SDL's dummy audio driver plays nowhere), silent clock"),
+            std::string::npos)
+      << r.out;
+  auto at = [&](const std::string& what) {
+    const size_t end = r.out.find(" " + what + "\n");
+    EXPECT_NE(end, std::string::npos) << what << "\n" << r.out;
+    const size_t start = r.out.rfind('\n', end);
+    return std::stod(r.out.substr(start == std::string::npos ? 0 : start + 1));
+  };
+  const double ran = at("recorder take stopped") - at("recorder take started");
+  std::string error;
+  auto wav = audio::read_wav(d.path() / "data" / "three.wav", &error);
+  ASSERT_TRUE(wav) << error << r.out;
+  EXPECT_NEAR(double(wav->frames()) / wav->sample_rate, ran, 0.03);
 }
 
 TEST(RealWindow, WithoutADisplayTheAppSaysSoAndStopsAtOnce) {

@@ -72,7 +72,7 @@ std::string performance(bool electric) {
   line(7.8, "release 0");
   line(7.9, "press 0 neck/6/1/TouchButton");
   line(8.0, "press 1 neck/3/2/TouchButton");
-  line(8.1, "press 2 neck/1/5/TouchButton");
+  line(8.1, "press 2 neck/1/4/TouchButton");
   line(8.5, "release 1");
   line(8.6, "release 0");
   line(8.7, "release 2");

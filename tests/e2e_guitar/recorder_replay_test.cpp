@@ -1,5 +1,6 @@
 // A take survives the app being killed in the middle of it: the next start offers it and keeps
-// it under a free name.
+// it under a free name. A take whose screen is left (the preset list opened, the guitar type
+// switched) ends there and waits in the save popup of the next playing screen.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,10 +10,13 @@
 #include <thread>
 
 #include "platform/audio/dsp/pcm.h"
+#include "scenes/recorder/recorder.h"
 #include "tests/e2e_guitar/guitar_replay.h"
 
 namespace tavrin::test {
 namespace {
+
+using app::Global;
 
 // Starts tavrin headless on dir/run.replay; its pid.
 pid_t start_tavrin(const TempDir& dir) {
@@ -117,6 +121,61 @@ TEST(RecorderReplay, ARunStartedWhileAnotherRecordsLeavesTheLiveTakeAlone) {
   EXPECT_GT(after_second, 44u + 4 * 44100);
   EXPECT_GT(later, after_second);
   EXPECT_FALSE(std::filesystem::exists(data / "take recovered 1.wav"));
+}
+
+// Leaving the screen during a take, either way a player can: the take ends, the next playing
+// screen brings up the save popup with a notice saying why (never the card of a crash), and the
+// take saved there holds what was played until the screen was left.
+TEST(RecorderReplay, ATakeWhoseScreenIsLeftWaitsInTheNextScreensSavePopup) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* play;   // a note during the take, which starts at 2.0 s
+    const char* leave;  // from 3.6 s; the playing screen is back by 5.0 s
+    const char* back_on;
+    double left_at;  // the take ends here
+  };
+  const Case cases[] = {
+      {"the preset list from the FX panel", Global::GITAR_LISTRIK,
+       "2.5 press 0 neck/2/2/TouchButton\n3.5 release 0\n",
+       "3.6 tap neck_setup/buttons/gui/btn_preset\n3.9 tap neck_setup/btn_prepare_preset\n"
+       "4.4 back\n",
+       "/root/guitar", 3.9},
+      {"the chord pad switched to the electric guitar", Global::GITAR_AKUSTIK,
+       "2.5 press 0 chords/chord_block_0/blocks/3\n3.5 release 0\n",
+       "3.6 back\n3.9 tap elektrik_mode\n", "/root/guitar", 3.9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    store_document(dir, [&](Value& d) {
+      d["settings"]["app_mode"] = c.type;
+      d["flags"]["show_chord_guide_anim"] = false;
+    });
+    Played r = play_replay(dir, std::string("0.5 tap btn_record\n") + c.play + c.leave +
+                                    "5.0 tree back.tsv\n"
+                                    "5.1 tap rec_name\n"
+                                    "5.2 type left take\n"
+                                    "5.4 tap rec_save\n"
+                                    "5.8 tree saved.tsv\n");
+    ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+    const auto back = read_tree(dir.path() / "back.tsv");
+    const std::string screen = c.back_on;
+    EXPECT_TRUE(back.at(screen + "/record_popup/popup").visible);
+    EXPECT_FALSE(back.at(screen + "/recover_take").visible);
+    EXPECT_NE(
+        r.ran.out.find(std::string("notice ") + app::Recorder::NOTICE_TAKE_STOPPED_BY_LEAVING),
+        std::string::npos)
+        << r.ran.out;
+    EXPECT_EQ(r.ran.out.find("The app closed before"), std::string::npos);
+    EXPECT_NE(r.ran.out.find("notice Recording has been saved."), std::string::npos) << r.ran.out;
+    EXPECT_FALSE(read_tree(dir.path() / "saved.tsv").at(screen + "/record_popup/popup").visible);
+    std::string error;
+    auto wav = audio::read_wav(dir.path() / "data" / "left take.wav", &error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_NEAR(double(wav->frames()) / 44100, c.left_at - 2.0, 0.1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "recording_in_progress.take"));
+  }
 }
 
 }  // namespace

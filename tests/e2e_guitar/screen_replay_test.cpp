@@ -53,6 +53,56 @@ TEST(GuitarScreenReplay, FirstStartShowsTheMultiTouchMessageThenTheLatencyNoteTh
   EXPECT_GT(level_between(again, 0.6, 0.9), -40.0);
 }
 
+// A run that stands for a phone (--touch-screen) warns of the three-finger screenshot; one on a
+// computer says how a mouse and keys play.
+TEST(GuitarScreenReplay, TheFirstStartNoteFollowsTheDevice) {
+  for (bool touch : {true, false}) {
+    SCOPED_TRACE(touch ? "touch screen" : "mouse and keys");
+    TempDir dir;
+    write_file(dir.path() / "run.replay", "0.5 tree message.tsv\n0.6 shot message.png\n");
+    Ran r = run_tavrin(std::string("--headless --replay run.replay --user-data-dir data") +
+                           (touch ? " --touch-screen" : ""),
+                       dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto t = read_tree(dir.path() / "message.tsv");
+    ASSERT_TRUE(t.count("/root/guitar/msg_dialog/dialog/title"));
+    EXPECT_EQ(t.at("/root/guitar/msg_dialog/dialog/title").text,
+              touch ? "!! MultiTouch issue (Chord)" : "Playing with a mouse and keys");
+  }
+}
+
+// Answered with OK, the sound-delay note stays away for the rest of the run, however often the
+// guitar screen starts again (settings, help, the type switch and back), and the next run asks
+// again.
+TEST(GuitarScreenReplay, TheSoundDelayNoteComesOnceInARun) {
+  TempDir dir;
+  const std::string answer_once =
+      "0.1 tap msg_dialog/dialog/btn_ok\n"
+      "0.3 tap latency_note/card/btn_ok\n"
+      "0.6 tap btn_neck_setup\n"
+      "0.9 tap btn_help\n"
+      "1.5 back\n"
+      "2.0 tree settings_and_back.tsv\n"
+      "2.1 back\n"
+      "2.4 tap fingerstyle_mode\n"
+      "3.4 tree type_switched.tsv\n"
+      "3.5 press 0 neck/2/4/TouchButton\n"
+      "3.9 release 0\n";
+  Played first = play_replay(dir, answer_once);
+  ASSERT_EQ(first.ran.status, 0) << first.ran.err;
+  for (const char* look : {"settings_and_back.tsv", "type_switched.tsv"}) {
+    SCOPED_TRACE(look);
+    const auto t = read_tree(dir.path() / look);
+    EXPECT_TRUE(shown(t, "/root/guitar"));
+    EXPECT_FALSE(shown(t, "/root/guitar/latency_note"));
+  }
+  EXPECT_GT(level_between(first, 3.5, 3.8), -40.0) << "the neck plays at once";
+
+  Played next_run = play_replay(dir, "0.5 tree next_run.tsv\n");
+  ASSERT_EQ(next_run.ran.status, 0) << next_run.ran.err;
+  EXPECT_TRUE(shown(read_tree(dir.path() / "next_run.tsv"), "/root/guitar/latency_note"));
+}
+
 struct Box {
   double x, y, w, h;
 };
@@ -151,40 +201,39 @@ TEST(GuitarScreenReplay, BothTypesBothBarsAndBothHandsShowTheirControlsWholeAndA
       std::filesystem::copy_file(png, shots / (std::string(c.name) + "_" + shot + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    const double bar_top = 1280 - (c.expand ? 240 : 114);
+    const double bar_top = 1280 - (c.expand ? 350 : 224);
     const std::string ui = "/root/guitar/neck_setup/";
 
-    // The bar: four buttons, then three hold buttons or four pads, and the six open strings when
-    // expanded.
+    // Every control of the bar lies in it: four buttons, then three hold buttons or four pads,
+    // the six open strings when expanded, and the round row on top.
     const auto neck = read_tree(dir.path() / "neck.tsv");
     const bool finger = c.type == Global::GITAR_FINGERSTYLE;
-    const std::vector<std::string> floating{"gui/btn_record", "gui/looper", "gui/btn_volume",
-                                            "gui/btn_current_preset", "btn_change_camera_posy"};
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84,
-                                     floating),
-              4u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, bar_top, 720, 1280 - bar_top}, 84),
+              9u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
     const std::vector<std::string> in_bar{"btn_neck_setup", "btn_preset", "switch_presset",
                                           "stop_all_sound"};
     auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
       a.insert(a.end(), b.begin(), b.end());
       return a;
     };
-    // Record and looper float just above the bar, at the sixth string's edge, apart; the pedal
-    // and the volume on top of them; the neck's scroll button at the first string's edge.
+    // The round row, the top 110 units of the bar: the volume, the pedal, the looper and the
+    // record button from the sixth string's edge; the neck's scroll button at the first string's.
     const bool right = std::string(c.hand) == "right";
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/btn_change_camera_posy",
-                                     {right ? 0.0 : 600.0, bar_top - 120, 120, 120}, 96),
+                                     {right ? 0.0 : 600.0, bar_top, 120, 110}, 96),
               1u);
     EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
-                                     {right ? 600.0 : 0.0, bar_top - 240, 120, 240}, 96,
-                                     with(in_bar, {"btn_volume", "btn_current_preset"})),
-              2u);
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/gui/",
-                                     {right ? 600.0 : 0.0, bar_top - 450, 120, 216}, 96,
-                                     with(in_bar, {"btn_record", "looper"})),
-              2u);
-    EXPECT_EQ(expect_whole_and_apart(neck, ui + "buttons/", {0, 0, 720, 1280}, 84),
-              9u + (finger ? 4 : 3) + (c.expand ? 6 : 0));
+                                     {right ? 270.0 : 0.0, bar_top, 450, 110}, 96, in_bar),
+              4u);
+    const auto x_of = [&](const char* name) { return neck.at(ui + "buttons/gui/" + name).x; };
+    const std::vector<double> from_edge{x_of("btn_volume"), x_of("btn_current_preset"),
+                                        x_of("looper"), x_of("btn_record")};
+    EXPECT_TRUE(right ? std::is_sorted(from_edge.rbegin(), from_edge.rend())
+                      : std::is_sorted(from_edge.begin(), from_edge.end()));
+    EXPECT_EQ(expect_whole_and_apart(
+                  neck, ui + "buttons/gui/", {0, bar_top + 110, 720, 1280}, 84,
+                  with({}, {"btn_volume", "btn_current_preset", "btn_record", "looper"})),
+              4u);
 
     // Each panel above the bar, its controls inside it.
     const auto settings = read_tree(dir.path() / "settings.tsv");

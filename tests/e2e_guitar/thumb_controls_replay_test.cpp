@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* GUI = "/root/guitar/neck_setup/buttons/gui/";
 // Where the volume control sits on the compact bar in the left-hand layout; each test checks it.
-constexpr double VOLUME_X = 62, VOLUME_Y = 774;
+constexpr double VOLUME_X = 62, VOLUME_Y = 1111;
 
 void expect_volume_at_its_place(const std::map<std::string, TreeRow>& tree) {
   const TreeRow& b = tree.at(std::string(GUI) + "btn_volume");

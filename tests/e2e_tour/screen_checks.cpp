@@ -71,6 +71,47 @@ std::vector<std::string> nodes_outside_frame(const Tree& tree) {
   return out;
 }
 
+namespace {
+
+const std::set<std::string> BUTTON_TYPES{
+    "Button",      "ToggleButton", "TouchButton", "HoldButton", "RoundButton", "ScrollButton",
+    "PedalButton", "VolumeButton", "SwapButton",  "Slider",     "LineEdit",    "OptionButton"};
+
+// "/root/guitar/neck/S/C/TouchButton" (or harmButton), ".../chord_block_N/blocks/S/TouchButton".
+bool is_cell(const std::string& path) {
+  const size_t last = path.rfind('/');
+  const std::string leaf = path.substr(last + 1);
+  if (leaf != "TouchButton" && leaf != "harmButton") return false;
+  const std::string cell = parent_of(path);
+  const std::string row = parent_of(cell);
+  const std::string rows = parent_of(row);
+  return rows.ends_with("/neck") || row.ends_with("/blocks");
+}
+
+bool meet(const TreeRow& a, const TreeRow& b) {
+  return a.x < b.x + b.w - SLACK && b.x < a.x + a.w - SLACK && a.y < b.y + b.h - SLACK &&
+         b.y < a.y + a.h - SLACK;
+}
+
+}  // namespace
+
+std::vector<std::string> buttons_over_cells(const Tree& tree) {
+  std::vector<std::pair<std::string, const TreeRow*>> cells;
+  for (const auto& [path, n] : tree)
+    if (n.visible && n.w > SLACK && n.h > SLACK && is_cell(path)) cells.push_back({path, &n});
+  std::vector<std::string> out;
+  for (const auto& [path, n] : tree) {
+    if (!n.visible || !BUTTON_TYPES.count(n.type) || is_cell(path)) continue;
+    for (const auto& [cell, c] : cells)
+      if (meet(n, *c)) {
+        out.push_back(path + " " + n.type + " at " + number_text(n.x) + ", " + number_text(n.y) +
+                      " over " + cell);
+        break;
+      }
+  }
+  return out;
+}
+
 double luma_variance(const std::filesystem::path& png, std::string* error) {
   render::ImagePtr image = render::load_image(png, error);
   if (!image) return -1;

@@ -2,7 +2,8 @@
 
 // What an onlooker checks of a screen: that it was drawn (its shot is not one flat colour) and
 // laid out (every node that is drawn lies inside the 720 x 1280 frame, unless it sits on a surface
-// that a list or the neck's view scrolls past the frame's edge).
+// that a list or the neck's view scrolls past the frame's edge), and, where it is played, that no
+// button lies over the cells a player presses.
 
 #include <filesystem>
 #include <map>
@@ -20,6 +21,11 @@ bool shows(const Tree& tree, const std::string& path);
 
 // Drawn nodes lying (partly) outside the frame that nothing scrolls, one line each.
 std::vector<std::string> nodes_outside_frame(const Tree& tree);
+
+// Drawn buttons (anything a finger presses: buttons, toggles, hold and round buttons, sliders,
+// text fields) whose rectangle meets that of a drawn playable cell: a fret cell's note or
+// harmonic button, a chord block's string. One line each.
+std::vector<std::string> buttons_over_cells(const Tree& tree);
 
 // The variance of the shot's luma (0..255 levels, squared); a negative value with `error` set
 // when the picture cannot be read.

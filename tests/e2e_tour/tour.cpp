@@ -21,10 +21,10 @@ void Tour::act(const std::string& line, double wait) {
   t_ += wait;
 }
 
-void Tour::look(const std::string& name, const std::string& screen) {
+void Tour::look(const std::string& name, const std::string& screen, bool played) {
   line_at(t_, "tree tour/" + name + ".tsv");
   line_at(t_, "shot tour/" + name + ".png");
-  looks_.push_back({name, screen, t_});
+  looks_.push_back({name, screen, t_, played});
   t_ += 0.1;
 }
 

@@ -20,6 +20,7 @@ struct Look {
   std::string name;    // the files tour/NAME.tsv and tour/NAME.png
   std::string screen;  // the screen it shows, e.g. "scenes/guitar"
   double time = 0;
+  bool played = false;  // the neck or the pad is being played: no button over its cells
 };
 
 struct BackCheck {
@@ -37,8 +38,9 @@ class Tour {
 
   // `line` at the present time, then `wait` seconds on.
   void act(const std::string& line, double wait = 0.3);
-  // A look at the present screen, expected to be `screen`.
-  void look(const std::string& name, const std::string& screen);
+  // A look at the present screen, expected to be `screen`; `played` when the player is playing
+  // it there (no panel or popup over the neck or the pad).
+  void look(const std::string& name, const std::string& screen, bool played = false);
   // A back request on `from`, then its landing's tree dump.
   void back(const std::string& name, const std::string& from, Landing landing,
             const std::string& to = {});

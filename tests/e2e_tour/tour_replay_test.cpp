@@ -53,7 +53,7 @@ Tour first_start_tour() {
   // A fresh user-data directory: the note on multi-touch, then the one on sound delay.
   t.act("tap msg_dialog/dialog/btn_ok");
   t.act("tap latency_note/card/btn_ok");
-  t.look("guitar", GUITAR);
+  t.look("guitar", GUITAR, true);
   t.back("guitar", GUITAR, Landing::ExitDialog);
   t.look("exit_dialog", GUITAR);
   t.act("tap exit_dialog/dialog/bt_cancel");
@@ -73,7 +73,7 @@ Tour first_start_tour() {
   // A take kept by name, then a second one kept as the loop, and the looper started and stopped.
   t.act("tap btn_record", 2.0);  // past the count-in
   t.act("press 0 neck/2/4/TouchButton", 1.0);
-  t.look("recording", GUITAR);
+  t.look("recording", GUITAR, true);
   t.act("release 0", 0.2);
   t.act("tap btn_neck_setup", S);  // the settings toggle is the stop button during a take
   t.look("save_popup", GUITAR);
@@ -86,7 +86,7 @@ Tour first_start_tour() {
   t.act("tap btn_neck_setup", S);
   t.act("tap rec_save_loop", S);
   t.act("tap neck_setup/buttons/gui/looper", 1.0);
-  t.look("looper", GUITAR);
+  t.look("looper", GUITAR, true);
   t.act("tap neck_setup/buttons/gui/looper");
 
   // The recordings list, its take played.
@@ -95,8 +95,6 @@ Tour first_start_tour() {
   t.act("tap scroll/list/1", S);
   t.look("recordings", PLAYLIST);
   t.back("recordings", PLAYLIST, Landing::Screen, GUITAR);
-  // The sound-delay note comes with every start of the guitar screen until it is told not to.
-  t.act("tap latency_note/card/btn_dont_show");
 
   // The preset panel, the preset list and a new preset's editor, which ignores the back request.
   t.act("tap neck_setup/buttons/gui/btn_preset");
@@ -134,7 +132,7 @@ Tour first_start_tour() {
   // Fingerstyle through the exit dialog, with its percussion setup.
   t.back("guitar_to_fingerstyle", GUITAR, Landing::ExitDialog);
   t.act("tap fingerstyle_mode", 1.0);
-  t.look("guitar_fingerstyle", GUITAR);
+  t.look("guitar_fingerstyle", GUITAR, true);
   t.act("tap btn_neck_setup");
   t.act("tap btn_percussion_setting", S);
   t.look("percussion_setting", "scenes/percussion_setting");
@@ -147,9 +145,14 @@ Tour first_start_tour() {
   for (int x : {320, 410, 500, 590, 680})
     t.act("move 0 " + std::to_string(x) + " " + std::to_string(STRUM_Y), 0.02);
   t.act("release 0", 0.5);
-  t.look("chord_pad", PAD);
+  t.look("chord_pad", PAD, true);
   t.back("chord_pad", PAD, Landing::ExitDialog);
   t.act("tap exit_dialog/dialog/bt_cancel");
+  // A take on the pad, its timer in the bar, stopped by the record button and discarded.
+  t.act("tap btn_record", 2.0);
+  t.look("chord_pad_recording", PAD, true);
+  t.act("tap btn_record", S);
+  t.act("tap rec_discard", S);
 
   // A block's delete asks first; the back request answers no.
   t.act("tap btn_menu_edit");
@@ -192,7 +195,7 @@ Tour first_start_tour() {
   // Back to the electric guitar through the pad's exit dialog.
   t.back("pad_to_electric", PAD, Landing::ExitDialog);
   t.act("tap elektrik_mode", 1.0);
-  t.look("guitar_electric", GUITAR);
+  t.look("guitar_electric", GUITAR, true);
   t.back("guitar_electric", GUITAR, Landing::ExitDialog);
   // The app quits with a note ringing.
   t.act("tap exit_dialog/dialog/bt_cancel");
@@ -300,6 +303,18 @@ TEST_F(TourReplay, EveryScreenIsDrawnAndLaidOutInTheFrame) {
     const double variance = luma_variance(file(look.name + ".png"), &error);
     EXPECT_GT(variance, DRAWN_VARIANCE) << error;
   }
+}
+
+TEST_F(TourReplay, NoButtonLiesOverACellWhereTheScreenIsPlayed) {
+  int played = 0;
+  for (const Look& look : tour().looks()) {
+    if (!look.played) continue;
+    SCOPED_TRACE(look.name);
+    ++played;
+    for (const std::string& over : buttons_over_cells(read_tree(file(look.name + ".tsv"))))
+      ADD_FAILURE() << "over a cell: " << over;
+  }
+  EXPECT_GT(played, 0);
 }
 
 TEST_F(TourReplay, EveryBackRequestLandsWhereAUserExpects) {

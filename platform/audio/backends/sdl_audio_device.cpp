@@ -59,6 +59,11 @@ std::string SdlAudioDevice::driver_name() const {
   return name ? name : "";
 }
 
+bool SdlAudioDevice::keeps_real_time() const {
+  const std::string driver = driver_name();
+  return driver != "dummy" && driver != "disk";
+}
+
 void SdlAudioDevice::callback(void* user, unsigned char* stream, int bytes) {
   auto* self = static_cast<SdlAudioDevice*>(user);
   auto* out = reinterpret_cast<float*>(stream);

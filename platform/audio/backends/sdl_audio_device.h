@@ -29,6 +29,10 @@ class SdlAudioDevice {
   int obtained_rate() const { return obtained_rate_; }
   int obtained_buffer_frames() const { return obtained_frames_; }
   std::string driver_name() const;
+  // False for SDL's drivers that play nowhere (dummy, disk): they wait whole milliseconds per
+  // buffer, so their clock runs fast (a sixth at 256 frames) and everything timed by the sound
+  // (players, the looper, a take's length) with it.
+  bool keeps_real_time() const;
 
   // Sees each buffer right after the mixer filled it, on the audio thread, for measuring what
   // leaves the mixer and when. It must not lock, allocate, block or log. Main thread, before

@@ -1,5 +1,7 @@
 #include "platform/audio/engine/capture_effect.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_limits.h"
 #include "platform/audio/dsp/pcm.h"
 
@@ -36,6 +38,7 @@ void CaptureEffect::switch_capture(bool on, uint32_t generation, uint64_t frame_
     active_ = true;
     generation_ = generation;
     frames_ = 0;
+    owed_ = 0;
     limit_ = frame_limit;
     chunk_ = nullptr;
     chunk_used_ = 0;
@@ -54,7 +57,7 @@ void CaptureEffect::process(float* left, float* right, int frames) {
   if (!active_) return;
   int i = 0;
   bool at_limit = false;
-  while (i < frames) {
+  while (i < frames || owed_ > 0) {
     if (frames_ >= limit_) {
       active_ = false;
       at_limit = true;
@@ -75,23 +78,34 @@ void CaptureEffect::process(float* left, float* right, int frames) {
         active_ = false;
         break;
       }
-      if (!chunk_) {  // the main thread fell behind: the rest of this block is lost
+      if (!chunk_) {
+        // The main thread fell behind: the rest of this block is lost, and owed as silence
+        // once memory comes, so that the take keeps the length of the time it ran.
         dropped_.fetch_add(uint64_t(frames - i), std::memory_order_relaxed);
+        owed_ += uint64_t(frames - i);
         break;
       }
     }
-    uint64_t room_limit = limit_ - frames_;
-    int n = frames - i;
-    if (n > CAPTURE_CHUNK_FRAMES - chunk_used_) n = CAPTURE_CHUNK_FRAMES - chunk_used_;
-    if (uint64_t(n) > room_limit) n = int(room_limit);
+    const uint64_t room_limit = limit_ - frames_;
     int16_t* out = chunk_ + size_t(chunk_used_) * 2;
-    for (int k = 0; k < n; ++k) {
-      out[2 * k] = float_to_pcm16(left[i + k]);
-      out[2 * k + 1] = float_to_pcm16(right[i + k]);
+    int n;
+    if (owed_ > 0) {
+      n = int(
+          std::min<uint64_t>({owed_, uint64_t(CAPTURE_CHUNK_FRAMES - chunk_used_), room_limit}));
+      std::fill(out, out + size_t(n) * 2, int16_t(0));
+      owed_ -= uint64_t(n);
+    } else {
+      n = frames - i;
+      if (n > CAPTURE_CHUNK_FRAMES - chunk_used_) n = CAPTURE_CHUNK_FRAMES - chunk_used_;
+      if (uint64_t(n) > room_limit) n = int(room_limit);
+      for (int k = 0; k < n; ++k) {
+        out[2 * k] = float_to_pcm16(left[i + k]);
+        out[2 * k + 1] = float_to_pcm16(right[i + k]);
+      }
+      i += n;
     }
     chunk_used_ += n;
     frames_ += uint64_t(n);
-    i += n;
   }
   publish(at_limit);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The audio side of a Capture: an effect that passes its input unchanged and, while recording,
-// writes it as 16-bit stereo into chunks the main thread handed over in advance.
+// writes it as 16-bit stereo into chunks the main thread handed over in advance. Frames that find
+// no chunk (the main thread stalled longer than the chunks it handed ahead) are lost, and written
+// as silence once chunks come again: a capture holds as many frames as passed while it ran.
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +42,7 @@ class CaptureEffect final : public Effect {
     bool stopped_at_limit;
   };
   Progress progress() const;
+  // Frames whose sound was lost (written as silence since, or still to be).
   uint64_t dropped_frames() const { return dropped_.load(std::memory_order_relaxed); }
 
  private:
@@ -51,6 +54,7 @@ class CaptureEffect final : public Effect {
   uint32_t generation_ = 0;
   uint64_t frames_ = 0;
   uint64_t limit_ = 0;
+  uint64_t owed_ = 0;  // frames lost for want of a chunk, still to be written as silence
   int16_t* chunk_ = nullptr;
   int chunk_used_ = 0;
   // A chunk of a capture the main thread has already started, met while the ending one still

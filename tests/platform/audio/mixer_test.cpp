@@ -281,6 +281,56 @@ TEST(MixerCapture, HoldsEverythingPlayedBetweenStartAndStopAndWritesAValidWav) {
   EXPECT_EQ(app.tap->get_recording_frames(), 300u);
 }
 
+// The main thread stalls (a loaded machine) for longer than the memory it handed ahead covers:
+// the sound of that stretch is lost, but the take keeps its length, the stretch silent, and
+// every frame before and after is the one played. Stalls of several lengths, one after another.
+TEST(MixerCapture, AMainThreadStallLongerThanTheChunksAheadLeavesSilenceAndKeepsTheLength) {
+  AppBuses app;
+  Mixer& mixer = app.mixer;
+  mixer.set_bus_send(3, "Recording");
+  StreamPtr sound = dc_stream(0.25, 44100 * 60);
+  SamplePlayer guitar(mixer);
+  guitar.set_stream(sound);
+  guitar.set_bus(3);
+  guitar.play();
+  app.tap->set_recording_active(true);
+  uint64_t rendered = 0;
+  auto frames_of_app = [&](int n) {
+    for (int f = 0; f < n; ++f) {
+      render(mixer, 735);
+      rendered += 735;
+      mixer.process_main_thread();
+    }
+  };
+  frames_of_app(60);
+  const uint64_t ahead = uint64_t(Capture::CHUNKS_AHEAD) * Capture::CHUNK_FRAMES;
+  for (double stall_chunks : {1.5, 3.0, 0.5}) {
+    SCOPED_TRACE(stall_chunks);
+    const uint64_t before = rendered;
+    const int blocks = int((ahead + stall_chunks * Capture::CHUNK_FRAMES) / 735);
+    for (int b = 0; b < blocks; ++b) {
+      render(mixer, 735);  // the audio thread goes on; the main thread hands nothing
+      rendered += 735;
+    }
+    frames_of_app(120);
+    EXPECT_EQ(app.tap->get_recording_frames(), rendered);
+    EXPECT_GT(rendered - before, ahead);
+  }
+  app.tap->set_recording_active(false);
+  render(mixer, 735);
+  EXPECT_EQ(app.tap->get_recording_frames(), rendered);
+  StreamPtr take = app.tap->get_recording();
+  ASSERT_EQ(uint64_t(take->frames()), rendered);
+  // What the first second held is the sound; silence takes the place of what was lost, and the
+  // sound comes back after each stall.
+  EXPECT_FLOAT_EQ(take->sample(0, 44099), sound->sample(0, 0));
+  int64_t silent = 0;
+  for (int64_t i = 0; i < take->frames(); ++i) silent += take->sample(0, i) == 0.0f;
+  EXPECT_GT(silent, 0);
+  EXPECT_LT(silent, int64_t(5 * Capture::CHUNK_FRAMES));
+  EXPECT_FLOAT_EQ(take->sample(0, take->frames() - 1), sound->sample(0, 0));
+}
+
 TEST(MixerCapture, AtItsLimitTheCaptureStopsCleanlyAndSaysSo) {
   AppBuses app;
   Mixer& mixer = app.mixer;

@@ -24,10 +24,12 @@ class RecordingServices final : public os::SystemServices {
     return true;
   }
   std::string clipboard_text() override { return clipboard; }
+  bool has_touch_screen() const override { return touch_screen; }
 
   std::vector<std::string> opened;
   std::string clipboard;
   int quits = 0;
+  bool touch_screen = false;
 
  private:
   bool has_handler_;

@@ -220,3 +220,50 @@ TEST(CanvasFrames, NothingIsDrawnOutsideTheFrameArea) {
 
 }  // namespace
 }  // namespace tavrin::render
+
+namespace tavrin::render {
+namespace {
+
+// A frame drawn for a part of it changes that part's pixels (to whole pixels around it, at any
+// scale) and leaves every other pixel as the last frame left it, on the window's GPU renderer's
+// way (SDL's software renderer standing in) and on our own rasterizer's.
+TEST(CanvasShapes, AFrameDrawnForAPartChangesOnlyThatPart) {
+  for (bool ours : {true, false}) {
+    SCOPED_TRACE(ours ? "our rasterizer" : "the renderer");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(renderer, nullptr);
+    {
+      SdlCanvas c(renderer, test::font_path(), ours ? s : nullptr);
+      const double scale = 90.0 / 720;
+      c.begin_frame({0, 0}, scale, {720, 1280});
+      c.clear(BLACK);
+      c.end_frame();
+      // The whole frame painted white, for the part of it at (100, 1000) 160 x 72 alone.
+      c.begin_frame({0, 0}, scale, {720, 1280}, Rect{100, 1000, 160, 72});
+      c.fill_rect({0, 0, 720, 1280}, WHITE);
+      c.end_frame();
+      SDL_RenderFlush(renderer);
+    }
+    auto white = [s](int x, int y) {
+      return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4] > 128;
+    };
+    // The part: 12.5 .. 32.5 across, 125 .. 134 down, widened to whole pixels and one more.
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const bool inside = x >= 12 && x < 33 && y >= 125 && y < 134;
+        const bool near = x >= 11 && x < 34 && y >= 124 && y < 135;
+        if (inside) {
+          EXPECT_TRUE(white(x, y)) << x << ", " << y;
+        } else if (!near) {
+          EXPECT_FALSE(white(x, y)) << x << ", " << y;
+        }
+      }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(s);
+  }
+}
+
+}  // namespace
+}  // namespace tavrin::render

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -153,6 +154,88 @@ TEST(StillScreen, AStretchSleptFiresTimersAndRunsNoFrameWork) {
   anim->play("slide");
   s.tree.frame(FRAME);
   EXPECT_NEAR(value, FRAME, 1e-9);
+}
+
+// A slow indicator (a beat that loops once a second, drawn 15 times a second) asks for its own
+// part of the frame at each step and for nothing between: the tree sleeps between steps, and a
+// frame where anything else asked for the whole frame draws it whole.
+TEST(StillScreen, ASteppedIndicatorAsksForItsPartAtEachStepOnly) {
+  Still s;
+  const render::Rect badge{100, 1100, 160, 72};
+  auto* anim = s.tree.root()->add<AnimationPlayer>("beat");
+  std::vector<double> shown;
+  anim->add_animation("beat", 1.0, true)
+      .track([&](double v) { shown.push_back(v); }, {{0.0, 0.0}, {1.0, 1.0}})
+      .steps(15)
+      .redraws([badge] { return badge; });
+  anim->play("beat");
+  s.tree.take_redraw();
+  int drawn = 0;
+  double slept = 0;
+  // Two seconds as a window runs them: sleep while the tree may, else a frame.
+  for (double t = 0; t < 2.0 - 1e-9;) {
+    const double idle = s.tree.idle_for();
+    if (idle > 1e-9) {
+      const double stretch = std::min(idle, 2.0 - t);
+      s.tree.pass_idle(stretch);
+      slept += stretch;
+      t += stretch;
+    } else {
+      s.tree.frame(FRAME);
+      t += FRAME;
+    }
+    if (const auto area = s.tree.redraw_area()) {
+      EXPECT_DOUBLE_EQ(area->x, badge.x);
+      EXPECT_DOUBLE_EQ(area->w, badge.w);
+    } else {
+      EXPECT_FALSE(s.tree.redraw_requested()) << "the whole frame asked for at " << t;
+    }
+    drawn += s.tree.take_redraw();
+  }
+  EXPECT_NEAR(drawn, 30, 2);
+  EXPECT_GT(slept, 1.0) << "between steps the tree sleeps";
+  for (double v : shown) EXPECT_NEAR(v * 15, std::round(v * 15), 1e-6) << v;
+
+  // Another node asking in the same frame: the whole frame.
+  s.worker->queue_redraw();
+  s.tree.frame(FRAME);
+  EXPECT_TRUE(s.tree.redraw_requested());
+  EXPECT_FALSE(s.tree.redraw_area().has_value());
+  s.tree.take_redraw();
+  // Two parts asked for: their union.
+  s.tree.request_redraw(render::Rect{0, 0, 10, 10});
+  s.tree.request_redraw(render::Rect{100, 50, 20, 30});
+  ASSERT_TRUE(s.tree.redraw_area().has_value());
+  EXPECT_DOUBLE_EQ(s.tree.redraw_area()->w, 120);
+  EXPECT_DOUBLE_EQ(s.tree.redraw_area()->h, 80);
+}
+
+// Stepping changes what shows, never when call-backs fire or where the animation ends.
+TEST(StillScreen, ASteppedAnimationFiresItsCallsOnTimeAndEndsOnItsLastValue) {
+  Still s;
+  auto* anim = s.tree.root()->add<AnimationPlayer>("fade");
+  double value = -1, called_at = -1;
+  anim->add_animation("fade", 0.5)
+      .track([&](double v) { value = v; }, {{0.0, 0.0}, {0.5, 1.0}})
+      .call(0.31, [&] { called_at = s.tree.time(); })
+      .steps(4);
+  anim->play("fade");
+  const double start = s.tree.time();
+  for (int i = 0; i < 60 && anim->is_playing();) {
+    const double idle = s.tree.idle_for();
+    if (idle > 1e-9) {
+      s.tree.pass_idle(idle);
+    } else {
+      s.tree.frame(FRAME);
+      ++i;
+    }
+    if (anim->is_playing()) {
+      EXPECT_NEAR(value * 8, std::round(value * 8), 1e-6);
+    }
+  }
+  EXPECT_FALSE(anim->is_playing());
+  EXPECT_DOUBLE_EQ(value, 1.0);
+  EXPECT_NEAR(called_at - start, 0.31, FRAME + 1e-9);
 }
 
 }  // namespace

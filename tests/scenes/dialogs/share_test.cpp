@@ -25,6 +25,7 @@ class SlowOpenerServices final : public os::SystemServices {
   std::shared_ptr<os::UrlOpening> start_open_url(std::string_view) override { return opening; }
   bool set_clipboard_text(std::string_view) override { return clipboard_works_; }
   std::string clipboard_text() override { return {}; }
+  bool has_touch_screen() const override { return false; }
   std::shared_ptr<AnswerLater> opening = std::make_shared<AnswerLater>();
 
  private:

@@ -279,7 +279,7 @@ const WriteCase CASES[] = {
      {},
      GUITAR,
      "",
-     "0.2 down 4 62 774\n0.3 move 4 62 804\n0.4 move 4 62 834\n0.5 up 4\n",
+     "0.2 down 4 62 1111\n0.3 move 4 62 1141\n0.4 move 4 62 1171\n0.5 up 4\n",
      "qolmex2.bin",
      "",
      "Could not save the guitar's volume: "},

@@ -315,7 +315,7 @@ TEST_F(GuitarTest, CellsBelowTheBarAreHiddenAndTheLastVisibleReachesTheBarExactl
       s["neck_setup"]["neck_zoom"] = c.zoom_slider;
     });
     app::Guitar* guitar = open();
-    const double bar = c.expand ? 240 : 114;
+    const double bar = c.expand ? app::EXPANDED_BAR_HEIGHT : app::COMPACT_BAR_HEIGHT;
     const double bar_top_neck = guitar->camera()->screen_to_neck({0, 1280 - bar}).y;
     for (int s = 1; s <= 6; ++s) {
       app::Grip* last = nullptr;

@@ -214,6 +214,64 @@ TEST_F(RecorderTest, ASeventyFiveSecondTakeShowsOneFifteenAndTheNextStartsAtZero
   EXPECT_EQ(time->text(), "00:00");
 }
 
+// Either stop ends the take the same way: the record button (as on the chord pad), which shows
+// its stop mark during the take, or the settings toggle.
+TEST_F(RecorderTest, TheRecordButtonStopsATakeAsTheSettingsToggleDoes) {
+  open();
+  for (const char* stop :
+       {"neck_setup/buttons/gui/btn_record", "neck_setup/buttons/gui/btn_neck_setup"}) {
+    SCOPED_TRACE(stop);
+    auto* record = node<ui::Control>("neck_setup/buttons/gui/btn_record");
+    recorded_seconds = 0;
+    tap_now("neck_setup/buttons/gui/btn_record");
+    EXPECT_TRUE(record->disabled()) << "no second take during the count-in";
+    play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+    ASSERT_TRUE(rec().is_recording);
+    EXPECT_FALSE(record->disabled());
+    EXPECT_TRUE(node<ui::Control>("neck_setup/buttons/gui/btn_record/icon_stop_rec")->visible());
+    play_for(1.0);
+    tap_now(stop);
+    EXPECT_FALSE(rec().is_recording);
+    EXPECT_TRUE(popup_up());
+    EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
+    EXPECT_FALSE(node<ui::Control>("neck_setup/buttons/gui/btn_record/icon_stop_rec")->visible());
+    EXPECT_NEAR(g().record_effect_in_bus->get_recording_seconds(), recorded_seconds, 1.0 / 60);
+    // A press while the save popup is up starts nothing.
+    tap_now("neck_setup/buttons/gui/btn_record");
+    play_for(Recorder::COUNT_IN_SECONDS + 0.1);
+    EXPECT_FALSE(rec().is_recording);
+    tap_now("record_popup/popup/rec_discard");
+    play_for(0.3);
+  }
+}
+
+// A loaded machine stalls the app for seconds at a time: the timer shows the take's time, not the
+// count of frames that came, and the take holds as many frames as the sound played meanwhile.
+TEST_F(RecorderTest, TheTimerAndTheTakeKeepTheTimeThroughStalledFrames) {
+  open();
+  recorded_seconds = 0;
+  tap_now("neck_setup/buttons/gui/btn_record");
+  play_for(Recorder::COUNT_IN_SECONDS + 0.05);
+  ASSERT_TRUE(rec().is_recording);
+  auto* time = node<ui::Label>("record_popup/rec_timer/rec_time");
+  play_for(0.5);
+  // One frame that came 2.6 s late, the sound card playing on meanwhile.
+  const int late = int(2.6 * 44100);
+  std::vector<float> block(2 * size_t(late));
+  tree->frame(2.6);
+  mixer->render(block.data(), late);
+  recorded_seconds += 2.6;
+  mixer->process_main_thread();
+  EXPECT_EQ(time->text(), "00:03");
+  play_for(0.5);
+  EXPECT_EQ(time->text(), "00:03");
+  play_for(0.6);
+  EXPECT_EQ(time->text(), "00:04");
+  EXPECT_EQ(rec().curent_recording_time, 4);
+  tap_now("neck_setup/buttons/gui/btn_record");
+  EXPECT_NEAR(g().record_effect_in_bus->get_recording_seconds(), recorded_seconds, 1.0 / 60);
+}
+
 TEST_F(RecorderTest, DiscardWritesNothingAndReturnsToPlaying) {
   open();
   const std::set<std::string> before = files();

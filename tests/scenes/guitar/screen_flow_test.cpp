@@ -1,6 +1,7 @@
 // The screen around the neck: start, panels, the back request, first-start notes, hand mode,
 // the neck values, the acoustic hand-over and the rotary knob.
 
+#include "platform/os/system_services.h"
 #include "scenes/dialogs/msg_dialog.h"
 #include "scenes/guitar/volume_panel.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
@@ -96,7 +97,7 @@ TEST_F(GuitarTest, ExpandedBarShowsTheOpenStringsAndCompactHidesThem) {
     EXPECT_EQ(node<scene::Node>("neck_setup/buttons/open_string")->visible(), expand);
     EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg")->visible(), expand);
     EXPECT_EQ(node<scene::Node>("neck_setup/gui_bg2")->visible(), !expand);
-    EXPECT_EQ(guitar->bar_height(), expand ? 240 : 114);
+    EXPECT_EQ(guitar->bar_height(), expand ? app::EXPANDED_BAR_HEIGHT : app::COMPACT_BAR_HEIGHT);
     // The panels sit above the bar either way.
     auto* panel = node<ui::Control>("neck_setup/setup");
     EXPECT_LE(panel->position.y + panel->size.y, 1280 - guitar->bar_height());
@@ -126,13 +127,14 @@ TEST_F(GuitarTest, LatencyNoteHoldsTheNeckUntilAnsweredAndCanBeTurnedOff) {
   g().load_appdata();
   EXPECT_TRUE(g().appdata["flags"]["show_latency_note"].as_bool());
 
-  open();
-  tap("latency_note/card/btn_dont_show");
-  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
-  g().load_appdata();
-  EXPECT_FALSE(g().appdata["flags"]["show_latency_note"].as_bool());
-  open();
+  // Back on the screen in the same run (from settings, help, a type switch...): the neck plays at
+  // once; the next run asks again (tests/e2e_guitar).
+  guitar = open();
   EXPECT_FALSE(node<scene::Node>("latency_note")->visible());
+  EXPECT_EQ(g().app_mode, Global::SOLO_MODE);
+  down(0, cell_point(1, 1));
+  EXPECT_TRUE(guitar->grip(1, 1)->senar->is_playing());
+  up(0);
 }
 
 TEST_F(GuitarTest, FingerstylePadsSoundThroughTheLatencyNote) {
@@ -149,17 +151,64 @@ TEST_F(GuitarTest, FingerstylePadsSoundThroughTheLatencyNote) {
   EXPECT_EQ(g().app_mode, Global::FREEZE_MODE);
 }
 
-TEST_F(GuitarTest, FirstStartShowsTheMultiTouchMessageOnce) {
+// The first start's two notes in the words of the device: fingers and a phone where there is a
+// touch screen, a mouse, keys and the computer's output elsewhere.
+struct DeviceWords {
+  bool touch_screen;
+  const char* title;
+  const char* teks;                     // the whole first note, when it is fixed
+  const char* says;                     // in the sound-delay note
+  const char* not_says;                 // in neither note
+  std::vector<const char*> mentions{};  // in the first note
+};
+
+class FirstStartNotes : public GuitarTest {
+ protected:
+  void expect_words(const DeviceWords& c) {
+    os::install_services(os::make_headless_services([] {}, c.touch_screen));
+    settings_flag("show_multitouch_note", true);
+    settings_flag("show_latency_note", true);
+    open();
+    frames();
+    auto* dialog = node<app::MsgDialog>("msg_dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, c.title);
+    if (c.teks) {
+      EXPECT_EQ(dialog->teks, c.teks);
+    }
+    EXPECT_EQ(dialog->teks.find(c.not_says), std::string::npos) << dialog->teks;
+    for (const char* m : c.mentions) EXPECT_NE(dialog->teks.find(m), std::string::npos) << m;
+    tap("msg_dialog/dialog/btn_ok");
+    frames(30);
+    const std::string note = node<ui::Label>("latency_note/card/teks")->text();
+    EXPECT_NE(note.find(c.says), std::string::npos) << note;
+    EXPECT_EQ(note.find(c.not_says), std::string::npos) << note;
+  }
+};
+
+TEST_F(FirstStartNotes, OnATouchScreenSpeakOfFingersAndThePhone) {
+  expect_words({true, "!! MultiTouch issue (Chord)",
+                "In some new device (model) use 3-Finger gesture to take a screenshot. If your "
+                "device have it, Please turn off 3-Finger Screenshot option. Find it on your "
+                "device Settings -> Gesture or Motion.",
+                "phone's speaker", "mouse"});
+}
+
+TEST_F(FirstStartNotes, ElsewhereSpeakOfAMouseKeysAndTheComputersOutput) {
+  expect_words({false,
+                "Playing with a mouse and keys",
+                nullptr,
+                "computer's own output",
+                "Finger",
+                {"mouse", "1 to 6", "M, F or A", "hold S", "A to D"}});
+}
+
+TEST_F(GuitarTest, FirstStartShowsItsMessageOnce) {
   settings_flag("show_multitouch_note", true);
   open();
   frames();
   auto* dialog = node<app::MsgDialog>("msg_dialog");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->title, "!! MultiTouch issue (Chord)");
-  EXPECT_EQ(dialog->teks,
-            "In some new device (model) use 3-Finger gesture to take a screenshot. If your device "
-            "have it, Please turn off 3-Finger Screenshot option. Find it on your device Settings "
-            "-> Gesture or Motion.");
   g().load_appdata();
   EXPECT_FALSE(g().appdata["flags"]["show_multitouch_note"].as_bool());
   // While it is up, a finger on the neck around it plays nothing.

@@ -232,6 +232,7 @@ TEST_F(HelpTest, EveryTopicOpensWithItsTitleAndText) {
       {"slide", "Sliding", nullptr},
       {"harmonic", "Harmonics", nullptr},
       {"desktop_keys", "Computer Keys", nullptr},
+      {"fretpos_shortcut", "Fret Positions", nullptr},
   };
   ASSERT_EQ(app::help_topics().size(), std::size(expected));
   // What each of those says it does, in the words a player looks for.
