@@ -49,12 +49,12 @@ class DesktopServices final : public SystemServices {
     return out;
   }
   bool has_touch_screen() const override {
+    // SDL lists the touch devices once its video is up; a page is taken for a phone's.
+    bool sdl_found = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0;
 #ifdef __EMSCRIPTEN__
-    return true;
-#else
-    // SDL lists the touch devices once its video is up.
-    return touch_screen_ || (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0);
+    sdl_found = true;
 #endif
+    return touch_screen_ || sdl_found;
   }
 
  private:

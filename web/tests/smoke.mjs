@@ -28,7 +28,7 @@ function desktop_shots(dir) {
     "5.1 quit",
   ].join("\n");
   writeFileSync(path.join(dir, "replay.txt"), replay + "\n");
-  execFileSync(desktop, ["--headless", "--replay", path.join(dir, "replay.txt"),
+  execFileSync(desktop, ["--headless", "--touch-screen", "--replay", path.join(dir, "replay.txt"),
                          "--user-data-dir", path.join(dir, "desktop-data")]);
   return ["first", "after_ok", "guitar", "exit"].map((n) =>
     readFileSync(path.join(dir, n + ".png")));
@@ -46,7 +46,7 @@ function desktop_sample_starts(dir) {
                   ...FINGERS.map(([x, y], i) => `1.0 down ${i} ${x} ${y}`),
                   ...FINGERS.map((_, i) => `1.5 up ${i}`), "2.0 quit"].join("\n");
   writeFileSync(path.join(dir, "fingers.txt"), replay + "\n");
-  const trace = execFileSync(desktop, ["--headless", "--trace", "--replay",
+  const trace = execFileSync(desktop, ["--headless", "--touch-screen", "--trace", "--replay",
                                        path.join(dir, "fingers.txt"),
                                        "--user-data-dir", path.join(dir, "fingers-data")]);
   return sample_starts(trace.toString());
@@ -57,7 +57,7 @@ function desktop_second_start(dir) {
   const data = path.join(dir, "second-data");
   const run = (name, lines) => {
     writeFileSync(path.join(dir, name), lines.join("\n") + "\n");
-    execFileSync(desktop, ["--headless", "--replay", path.join(dir, name),
+    execFileSync(desktop, ["--headless", "--touch-screen", "--replay", path.join(dir, name),
                            "--user-data-dir", data]);
   };
   run("first_start.txt", ["2.0 shot " + path.join(dir, "first_start.png"),
@@ -295,7 +295,7 @@ async function main() {
     await settle(taking);
     await touch(taking, 212, 776);  // latency_note/card/btn_ok
     await settle(taking);
-    await touch(taking, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
+    await touch(taking, 392, 1111);  // neck_setup/buttons/gui/btn_record, then its count-in
     await recording(taking);
     await fingers(taking, [[300, 300]]);
     await new Promise((r) => setTimeout(r, 1500));
@@ -358,7 +358,7 @@ async function main() {
     await settle(sharing);
     await step(360, 860);  // msg_dialog/dialog/btn_ok
     await step(212, 776);  // latency_note/card/btn_ok
-    await touch(sharing, 62, 994);  // neck_setup/buttons/gui/btn_record, then its count-in
+    await touch(sharing, 392, 1111);  // neck_setup/buttons/gui/btn_record, then its count-in
     await recording(sharing);
     await fingers(sharing, [[300, 300]]);
     await step(54, 1223);  // neck_setup/buttons/gui/btn_neck_setup: stop, the save popup
@@ -367,7 +367,7 @@ async function main() {
     await settle(sharing);
     await step(544, 740);  // record_popup/popup/rec_save
     await step(54, 1223);  // neck_setup/buttons/gui/btn_neck_setup: the setup panel
-    await step(144, 1088);  // neck_setup/setup/btn_playlist
+    await step(144, 978);  // neck_setup/setup/btn_playlist
     await step(360, 240);  // record_playlist/scroll/list/1
     await step(524, 1184);  // record_playlist/transport/btn_share
     const downloaded = path.join(downloads, "first take.wav");

@@ -39,6 +39,8 @@ class WebAudioDevice {
     return fallback_.is_open() ? fallback_.obtained_buffer_frames() : WANTED_BUFFER_FRAMES;
   }
   std::string driver_name() const;
+  // The page's audio clock is the sound card's: its worklet asks for blocks as they play.
+  bool keeps_real_time() const { return true; }
 
   // What the worklet reads: laid out as the page's audio_worklet.js expects it.
   struct Ring {
