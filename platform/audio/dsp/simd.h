@@ -20,7 +20,6 @@ using F8 = float __attribute__((vector_size(32)));
 using I8 = int32_t __attribute__((vector_size(32)));
 using F2 = float __attribute__((vector_size(8)));
 using D2 = double __attribute__((vector_size(16)));
-using S8 = int16_t __attribute__((vector_size(16)));
 
 template <typename V>
 [[gnu::always_inline]] inline V load(const float* p) {
@@ -31,14 +30,6 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline void store(float* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
-}
-
-// Eight 16-bit samples as floats of the same values (widened in the registers: the samples stay
-// half the size in memory).
-[[gnu::always_inline]] inline F8 load_widened(const int16_t* p) {
-  S8 v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(v, F8);
 }
 
 template <typename V>

@@ -138,10 +138,10 @@ static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8);
 // is one stretch.
 constexpr int WIDE_FRAMES = 2 * MAX_BLOCK_FRAMES + SINC_MAX_TAPS;
 
-void widen(const int16_t* in, int count, float* out) {
-  int i = 0;
-  for (; i + 8 <= count; i += 8) simd::store(out + i, simd::load_widened(in + i));
-  for (; i < count; ++i) out[i] = float(in[i]);
+// Inlined into each instruction set's kernel, so each widens with its own widest vectors.
+[[gnu::always_inline]] inline void widen(const int16_t* __restrict in, int count,
+                                         float* __restrict out) {
+  for (int i = 0; i < count; ++i) out[i] = float(in[i]);
 }
 
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
@@ -165,10 +165,12 @@ void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
     const uint64_t pos = v.fraction + uint64_t(done) * v.step;
     const size_t whole = size_t(pos >> FRACTION_BITS);
     k.fraction = pos & ((uint64_t(1) << FRACTION_BITS) - 1);
-    const uint64_t fit = (reach - k.fraction - 1) / v.step + 1;
     int frames = v.frames - done;
-    // Whole fours but at the block's end, so the frames go in the same fours as in one piece.
-    if (fit < uint64_t(frames)) frames = fit >= 4 ? int(fit) & ~3 : int(fit);
+    if (k.fraction + uint64_t(frames - 1) * v.step >= reach) {
+      // Whole fours, so the frames go in the same fours as in one piece.
+      const uint64_t fit = (reach - k.fraction - 1) / v.step + 1;
+      frames = fit >= 4 ? int(fit) & ~3 : int(fit);
+    }
     k.first_frame = done;
     k.frames = frames;
     const int count = int((k.fraction + uint64_t(frames - 1) * v.step) >> FRACTION_BITS) + taps;
