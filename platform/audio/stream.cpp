@@ -48,21 +48,21 @@ StreamLevel make_level(int64_t frames, int channels) {
   level.channels = channels;
   level.data.resize(size_t(channels) * size_t(frames + 2 * STREAM_PAD_FRAMES));
   for (int c = 0; c < channels; ++c) {
-    float* first = const_cast<float*>(level.channel(c));
-    std::fill(first - STREAM_PAD_FRAMES, first, 0.0f);
-    std::fill(first + frames, first + frames + STREAM_PAD_FRAMES, 0.0f);
+    int16_t* first = const_cast<int16_t*>(level.channel(c));
+    std::fill(first - STREAM_PAD_FRAMES, first, int16_t{0});
+    std::fill(first + frames, first + frames + STREAM_PAD_FRAMES, int16_t{0});
   }
   return level;
 }
 
-// The first level from interleaved 16-bit samples, `sample_at(i)` being the i-th.
+// The first level from interleaved 16-bit samples, `sample_at(i)` being the i-th: the samples
+// themselves, only split by channel.
 template <class SampleAt>
 StreamLevel* first_level(int64_t frames, int channels, SampleAt sample_at) {
   auto* level = new StreamLevel(make_level(frames, channels));
   for (int c = 0; c < channels; ++c) {
-    float* dst = const_cast<float*>(level->channel(c));
-    for (int64_t i = 0; i < frames; ++i)
-      dst[i] = pcm16_to_float(sample_at(size_t(i * channels + c)));
+    int16_t* dst = const_cast<int16_t*>(level->channel(c));
+    for (int64_t i = 0; i < frames; ++i) dst[i] = sample_at(size_t(i * channels + c));
   }
   return level;
 }
@@ -74,9 +74,10 @@ int playable_channels(int channels) {
 // How many output frames are made between two looks at the stop flag.
 constexpr int64_t DECIMATE_STOP_CHECK_FRAMES = 8192;
 
-// Half the rate of `src`: zero-phase low-pass, keep every other frame. The padding zeros on
-// both sides let the whole filter run without bounds checks near the ends. Nothing once `stop`
-// reads true.
+// Half the rate of `src`: zero-phase low-pass in float, keep every other frame, rounded to the
+// nearest 16-bit value. That rounding is no louder than the 16 bits the sound came in; dither
+// would only add to it. The padding zeros on both sides let the whole filter run without bounds
+// checks near the ends. Nothing once `stop` reads true.
 std::optional<StreamLevel> decimate(const StreamLevel& src, const std::atomic<bool>* stop) {
   const std::vector<float>& h = decimation_filter();
   const int taps = int(h.size());
@@ -84,8 +85,9 @@ std::optional<StreamLevel> decimate(const StreamLevel& src, const std::atomic<bo
   StreamLevel out = make_level((src.frames + 1) / 2, src.channels);
   std::vector<float> padded(size_t(src.frames + 2 * half + 2), 0.0f);
   for (int c = 0; c < src.channels; ++c) {
-    std::copy_n(src.channel(c), src.frames, padded.begin() + half);
-    float* dst = const_cast<float*>(out.channel(c));
+    std::transform(src.channel(c), src.channel(c) + src.frames, padded.begin() + half,
+                   pcm16_to_float);
+    int16_t* dst = const_cast<int16_t*>(out.channel(c));
     for (int64_t k = 0; k < out.frames; ++k) {
       if (stop && k % DECIMATE_STOP_CHECK_FRAMES == 0 && stop->load(std::memory_order_relaxed))
         return std::nullopt;
@@ -97,7 +99,7 @@ std::optional<StreamLevel> decimate(const StreamLevel& src, const std::atomic<bo
       float sum = 0.0f;
       for (; j < taps; ++j) sum += h[size_t(j)] * x[j];
       for (float a : acc) sum += a;
-      dst[k] = sum;
+      dst[k] = float_to_pcm16(sum);
     }
   }
   return out;

@@ -38,18 +38,22 @@ struct UnclearedAllocator : std::allocator<T> {
   }
 };
 
-// One resolution of a stream: planar float channels, each with STREAM_PAD_FRAMES zeros on both
-// sides. channel(c)[0] is the first real frame.
+// One resolution of a stream: planar 16-bit channels, each with STREAM_PAD_FRAMES zeros on both
+// sides. channel(c)[0] is the first real frame. Level 0 holds the file's samples as they are; the
+// octave-down copies are rounded to the same 16 bits, which keeps a sound's memory at half of
+// what floats would take. A value v plays as v * STREAM_SAMPLE_SCALE (-1..1).
 struct StreamLevel {
   int64_t frames = 0;
   int channels = 0;
-  std::vector<float, UnclearedAllocator<float>>
+  std::vector<int16_t, UnclearedAllocator<int16_t>>
       data;  // channels * (frames + 2 * STREAM_PAD_FRAMES)
 
-  const float* channel(int c) const {
+  const int16_t* channel(int c) const {
     return data.data() + size_t(c) * size_t(frames + 2 * STREAM_PAD_FRAMES) + STREAM_PAD_FRAMES;
   }
 };
+// A power of two, so scaling a sum of samples by it is exact.
+constexpr float STREAM_SAMPLE_SCALE = 1.0f / 32768.0f;
 
 class Stream {
  public:
@@ -70,7 +74,9 @@ class Stream {
   double seconds() const;
   const std::filesystem::path& path() const { return path_; }
   // Any thread: sample `frame` of channel `c` as float (-1..1), for tests and tools.
-  float sample(int c, int64_t frame) const { return levels_[0].load()->channel(c)[frame]; }
+  float sample(int c, int64_t frame) const {
+    return float(levels_[0].load()->channel(c)[frame]) * STREAM_SAMPLE_SCALE;
+  }
 
   // Main thread or the level builder: makes sure the octave-down copies for pitch scales up to
   // `pitch_scale` exist. The sound itself never changes; these are a cache built before the audio

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/audio/audio_limits.h"
 #include "platform/audio/dsp/simd.h"
 #include "platform/audio/engine/sinc_tables.h"
 
@@ -38,17 +39,33 @@ constexpr int BLEND_BITS = FRACTION_BITS - SINC_PHASE_BITS;
 constexpr uint64_t BLEND_MASK = (uint64_t(1) << BLEND_BITS) - 1;
 constexpr float BLEND_SCALE = 1.0f / float(uint64_t(1) << BLEND_BITS);
 
-struct KernelArgs {
+// A voice's block: its stream's 16-bit samples and where the output goes.
+struct VoiceArgs {
   const float* coeffs;
-  const float* in_left;   // at the block's first whole frame
-  const float* in_right;  // == in_left for mono
-  uint64_t fraction;      // of the first output frame, 32.32
-  uint64_t step;          // rate, 32.32
-  float gain;
+  const int16_t* in_left;   // at the block's first whole frame
+  const int16_t* in_right;  // == in_left for mono
+  uint64_t fraction;        // of the first output frame, 32.32
+  uint64_t step;            // rate, 32.32
+  float gain;               // with the samples' scale in it
   float gain_step;
   float* out_left;
   float* out_right;
   int frames;
+};
+
+// One stretch of a block for the kernel, its samples widened to float.
+struct KernelArgs {
+  const float* coeffs;
+  const float* in_left;   // at the stretch's first whole frame
+  const float* in_right;  // == in_left for mono
+  uint64_t fraction = 0;  // of the stretch's first output frame, 32.32
+  uint64_t step;
+  float gain;
+  float gain_step;
+  int first_frame = 0;  // of the stretch in its block: the gain ramp counts from the block
+  float* out_left;      // at the block's first frame
+  float* out_right;
+  int frames = 0;  // of the stretch
 };
 
 // One output frame's dot products: the kernel for its phase, interpolated between the two
@@ -76,8 +93,9 @@ template <int TAPS, bool STEREO>
 [[gnu::always_inline]] inline void kernel(const KernelArgs& k) {
   uint64_t pos = k.fraction;
   const F4 ramp = {1.0f, 2.0f, 3.0f, 4.0f};
-  int n = 0;
-  for (; n + 4 <= k.frames; n += 4) {
+  int n = k.first_frame;
+  const int end = k.first_frame + k.frames;
+  for (; n + 4 <= end; n += 4) {
     F8 acc_l[4], acc_r[4];
 #pragma GCC unroll 4
     for (int f = 0; f < 4; ++f, pos += k.step) dot<TAPS, STEREO>(k, pos, acc_l[f], acc_r[f]);
@@ -93,7 +111,7 @@ template <int TAPS, bool STEREO>
     simd::store(k.out_left + n, simd::load<F4>(k.out_left + n) + g * sum_l);
     simd::store(k.out_right + n, simd::load<F4>(k.out_right + n) + g * sum_r);
   }
-  for (; n < k.frames; ++n, pos += k.step) {
+  for (; n < end; ++n, pos += k.step) {
     F8 acc_l, acc_r;
     dot<TAPS, STEREO>(k, pos, acc_l, acc_r);
     float g = k.gain + k.gain_step * float(n + 1);
@@ -115,34 +133,74 @@ using TableWidths = std::make_integer_sequence<int, (SINC_MAX_TAPS - SINC_MIN_TA
 // the stream's ends, where the last position's rounding may lean a frame further.
 static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8);
 
+// Samples widened a stretch at a time: each is converted once, not once for every tap that
+// reads it. A whole block at rates below 2 (every rate, once the octave-down copies are there)
+// is one stretch.
+constexpr int WIDE_FRAMES = 2 * MAX_BLOCK_FRAMES + SINC_MAX_TAPS;
+
+// Inlined into each instruction set's kernel, so each widens with its own widest vectors.
+[[gnu::always_inline]] inline void widen(const int16_t* __restrict in, int count,
+                                         float* __restrict out) {
+  for (int i = 0; i < count; ++i) out[i] = float(in[i]);
+}
+
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-void run_kernel(int taps, bool stereo, const KernelArgs& k) {
-  if (stereo)
-    dispatch<true>(taps, k, TableWidths{});
-  else
-    dispatch<false>(taps, k, TableWidths{});
+void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
+  float wide_left[WIDE_FRAMES], wide_right[WIDE_FRAMES];
+  KernelArgs k{.coeffs = v.coeffs,
+               .in_left = wide_left,
+               .in_right = stereo ? wide_right : wide_left,
+               .step = v.step,
+               .gain = v.gain,
+               .gain_step = v.gain_step,
+               .out_left = v.out_left,
+               .out_right = v.out_right};
+  // A stretch's last kernel starts before this frame of the widened samples, in 32.32.
+  const uint64_t reach = uint64_t(WIDE_FRAMES - taps + 1) << FRACTION_BITS;
+  for (int done = 0; done < v.frames; done += k.frames) {
+    // Positions run on from the block's start, so a stretch reads exactly the phases and
+    // frames the whole block would.
+    const uint64_t pos = v.fraction + uint64_t(done) * v.step;
+    const size_t whole = size_t(pos >> FRACTION_BITS);
+    k.fraction = pos & ((uint64_t(1) << FRACTION_BITS) - 1);
+    int frames = v.frames - done;
+    if (k.fraction + uint64_t(frames - 1) * v.step >= reach) {
+      // Whole fours, so the frames go in the same fours as in one piece.
+      const uint64_t fit = (reach - k.fraction - 1) / v.step + 1;
+      frames = fit >= 4 ? int(fit) & ~3 : int(fit);
+    }
+    k.first_frame = done;
+    k.frames = frames;
+    const int count = int((k.fraction + uint64_t(frames - 1) * v.step) >> FRACTION_BITS) + taps;
+    widen(v.in_left + whole, count, wide_left);
+    if (stereo) widen(v.in_right + whole, count, wide_right);
+    if (stereo)
+      dispatch<true>(taps, k, TableWidths{});
+    else
+      dispatch<false>(taps, k, TableWidths{});
+  }
 }
 
 int copy_exact(const StreamLevel& level, VoiceBlock& voice, float* left, float* right, int frames) {
   int64_t first = int64_t(voice.position);
   int64_t left_in_stream = level.frames - first;
   int n = left_in_stream <= 0 ? 0 : int(left_in_stream < frames ? left_in_stream : frames);
-  const float* in_l = level.channel(0) + first;
-  const float* in_r = level.channel(level.channels > 1 ? 1 : 0) + first;
-  float g = voice.gain_from;
-  float g_step = (voice.gain_to - voice.gain_from) / float(frames);
+  const int16_t* in_l = level.channel(0) + first;
+  const int16_t* in_r = level.channel(level.channels > 1 ? 1 : 0) + first;
+  float g = voice.gain_from * STREAM_SAMPLE_SCALE;
+  float g_step = (voice.gain_to - voice.gain_from) / float(frames) * STREAM_SAMPLE_SCALE;
   if (g_step == 0.0f) {
     for (int i = 0; i < n; ++i) {
-      left[i] += g * in_l[i];
-      right[i] += g * in_r[i];
+      left[i] += g * float(in_l[i]);
+      right[i] += g * float(in_r[i]);
     }
   } else {
     for (int i = 0; i < n; ++i) {
       float gi = g + g_step * float(i + 1);
-      left[i] += gi * in_l[i];
-      right[i] += gi * in_r[i];
+      left[i] += gi * float(in_l[i]);
+      right[i] += gi * float(in_r[i]);
     }
   }
   voice.position += n;
@@ -187,17 +245,17 @@ int render_voice(const Stream& stream, VoiceBlock& voice, float* left, float* ri
     // Tap 0 of a frame between whole frames i and i + 1 reads frame i - taps/2 + 1.
     double whole = std::floor(start);
     int64_t offset = int64_t(whole) - table.taps / 2 + 1;
-    KernelArgs k{table.rows,
-                 level.channel(0) + offset,
-                 level.channel(level.channels > 1 ? 1 : 0) + offset,
-                 uint64_t(std::ldexp(start - whole, FRACTION_BITS)),
-                 uint64_t(std::llround(std::ldexp(rate, FRACTION_BITS))),
-                 voice.gain_from,
-                 (voice.gain_to - voice.gain_from) / float(frames),
-                 left,
-                 right,
-                 n};
-    run_kernel(table.taps, level.channels > 1, k);
+    VoiceArgs v{table.rows,
+                level.channel(0) + offset,
+                level.channel(level.channels > 1 ? 1 : 0) + offset,
+                uint64_t(std::ldexp(start - whole, FRACTION_BITS)),
+                uint64_t(std::llround(std::ldexp(rate, FRACTION_BITS))),
+                voice.gain_from * STREAM_SAMPLE_SCALE,
+                (voice.gain_to - voice.gain_from) / float(frames) * STREAM_SAMPLE_SCALE,
+                left,
+                right,
+                n};
+    run_kernel(table.taps, level.channels > 1, v);
   }
   voice.position += double(n) * voice.rate;
   return n;

@@ -39,6 +39,34 @@ TEST(SixteenBits, PastFullScaleItClipsInsteadOfWrapping) {
   for (const auto& c : cases) EXPECT_EQ(float_to_pcm16(c.in), c.out) << c.in;
 }
 
+TEST(SixteenBits, TheOctaveCopiesOfAFullScaleSoundClipInsteadOfWrapping) {
+  // A full-scale square: the copies' low-pass rings past full scale beside every edge, where a
+  // copy that wrapped around would turn the crest into a loud click of the other sign.
+  constexpr int HALF = 256;
+  std::vector<int16_t> samples(20 * HALF);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / HALF) % 2 ? -32768 : 32767;
+  Stream square(samples, 1);
+  square.ensure_levels_for(8.0);
+  for (int l = 1; l <= 3; ++l) {
+    SCOPED_TRACE(l);
+    const StreamLevel* level = square.level(l);
+    ASSERT_NE(level, nullptr);
+    const int half = HALF >> l;
+    int crests = 0;
+    for (int64_t i = half; i < level->frames - half; ++i) {
+      // In half periods of the square, an edge at every whole number.
+      const double at = (double(i) * double(1 << l) + 0.5) / HALF;
+      const int sign = int(std::floor(at)) % 2 ? -1 : 1;
+      const int v = level->channel(0)[i];
+      if (std::fabs(at - std::round(at)) * half >= 1.5) {
+        ASSERT_GT(v * sign, 0) << i;
+      }
+      crests += std::abs(v) >= 32700;
+    }
+    EXPECT_GT(crests, level->frames / 3);
+  }
+}
+
 // A stereo stream from float frames, at 16 bits as every sound is.
 StreamPtr stream_of(const std::vector<float>& left, const std::vector<float>& right) {
   std::vector<int16_t> pcm;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_limits.h"
+#include "platform/audio/engine/voice_render.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sample_player.h"
 #include "tests/platform/audio/audio_fixture.h"
@@ -201,6 +203,36 @@ TEST(Resampler, TheSoundDoesNotDependOnTheBlockSizeOrTheChannelCount) {
     EXPECT_EQ(mono_whole.left, mono_whole.right);
     EXPECT_LT(max_difference(mono_odd.left, odd.left), 1e-6);
     EXPECT_EQ(mono_odd.left, mono_odd.right);
+  }
+}
+
+TEST(Resampler, AStreamWithoutItsOctaveCopiesSoundsTheSameInAnyBlock) {
+  // Until its octave-down copies are made a stream plays from its own samples at any rate, so a
+  // long block reads more samples than the interpolator widens at once; it must still join them
+  // seamlessly, to the stream's end.
+  StreamPtr stereo = two_tone_stream(20000, 2), mono = two_tone_stream(20000, 1);
+  for (double rate : {2.6, 3.7, 5.3}) {
+    SCOPED_TRACE(rate);
+    auto play = [&](const StreamPtr& sound, int block) {
+      VoiceBlock voice;
+      voice.position = 0.37;
+      voice.rate = rate;
+      testing::Rendered out;
+      out.left.assign(8000, 0.0f);
+      out.right.assign(8000, 0.0f);
+      int done = 0;
+      while (int n = render_voice(*sound, voice, out.left.data() + done, out.right.data() + done,
+                                  std::min(block, 8000 - done)))
+        done += n;
+      out.left.resize(size_t(done));
+      out.right.resize(size_t(done));
+      return out;
+    };
+    testing::Rendered whole = play(stereo, MAX_BLOCK_FRAMES), odd = play(stereo, 37);
+    EXPECT_EQ(whole.size(), size_t(std::ceil((20000 - 0.37) / rate)));
+    EXPECT_GT(test::rms(whole.right), 0.2);
+    EXPECT_LT(max_difference(whole.left, odd.left) + max_difference(whole.right, odd.right), 1e-5);
+    EXPECT_LT(max_difference(play(mono, MAX_BLOCK_FRAMES).left, whole.left), 1e-6);
   }
 }
 

@@ -269,8 +269,8 @@ TEST(Streams, ALoadedSoundIsItsSamplesWithSilenceAroundItAtEveryLevel) {
     ASSERT_NE(level, nullptr) << l;
     for (int c = 0; c < 2; ++c)
       for (int k = 1; k <= STREAM_PAD_FRAMES; ++k) {
-        EXPECT_EQ(level->channel(c)[-k], 0.0f) << l;
-        EXPECT_EQ(level->channel(c)[level->frames - 1 + k], 0.0f) << l;
+        EXPECT_EQ(level->channel(c)[-k], 0) << l;
+        EXPECT_EQ(level->channel(c)[level->frames - 1 + k], 0) << l;
       }
   }
 }
