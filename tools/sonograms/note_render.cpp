@@ -1,4 +1,4 @@
-#include "tools/spectrograms/note_render.h"
+#include "tools/sonograms/note_render.h"
 
 #include <algorithm>
 #include <cmath>

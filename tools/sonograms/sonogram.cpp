@@ -1,4 +1,4 @@
-#include "tools/spectrograms/spectrogram.h"
+#include "tools/sonograms/sonogram.h"
 
 #include <algorithm>
 #include <array>

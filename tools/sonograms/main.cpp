@@ -11,8 +11,8 @@
 
 #include "scenes/guitar/natural_harmonics.h"
 #include "tools/png_writer/png_writer.h"
-#include "tools/spectrograms/note_render.h"
-#include "tools/spectrograms/spectrogram.h"
+#include "tools/sonograms/note_render.h"
+#include "tools/sonograms/sonogram.h"
 
 namespace {
 
