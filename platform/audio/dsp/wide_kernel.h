@@ -10,3 +10,11 @@
 #else
 #define TAVRIN_WIDE_KERNEL
 #endif
+
+// Keeps a function's multiplies and adds apart where the wider instruction set would fuse them,
+// so what it computes rounds the same on every processor.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TAVRIN_UNFUSED __attribute__((optimize("fp-contract=off")))
+#else
+#define TAVRIN_UNFUSED
+#endif

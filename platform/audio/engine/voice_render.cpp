@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_limits.h"
 #include "platform/audio/dsp/simd.h"
+#include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/engine/sinc_tables.h"
 
 namespace tavrin::audio {
@@ -183,7 +184,11 @@ void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
   }
 }
 
-int copy_exact(const StreamLevel& level, VoiceBlock& voice, float* left, float* right, int frames) {
+// Built for the wider vectors too: widening the samples costs the baseline's vectors more than
+// the copy itself. Multiplies and adds stay apart, as the baseline does them, so a copy sounds
+// the same on every processor.
+TAVRIN_WIDE_KERNEL TAVRIN_UNFUSED int copy_exact(const StreamLevel& level, VoiceBlock& voice,
+                                                 float* left, float* right, int frames) {
   int64_t first = int64_t(voice.position);
   int64_t left_in_stream = level.frames - first;
   int n = left_in_stream <= 0 ? 0 : int(left_in_stream < frames ? left_in_stream : frames);
