@@ -19,6 +19,7 @@
 #include "platform/audio/sample_player.h"
 #include "scenes/recorder/take_file.h"
 #include "tests/support/temp_dir.h"
+#include "bench/support/resident_memory.h"
 
 namespace tavrin {
 namespace {
@@ -65,19 +66,7 @@ struct Rig {
   }
 };
 
-long rss_kb() {
-  std::ifstream in("/proc/self/status");
-  std::string key;
-  long kb = 0;
-  while (in >> key) {
-    if (key == "VmRSS:") {
-      in >> kb;
-      return kb;
-    }
-    in.ignore(1 << 10, '\n');
-  }
-  return kb;
-}
+using bench::rss_kb;
 
 // The audio thread renders 256-frame blocks at four times real time while this thread (the
 // app's main thread) hands chunks over and writes the take once a frame. Counters: the mean and

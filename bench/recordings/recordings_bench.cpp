@@ -28,6 +28,7 @@
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/record_playlist.h"
+#include "bench/support/resident_memory.h"
 
 namespace {
 
@@ -144,19 +145,7 @@ void BM_SelectATenMinuteTake(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectATenMinuteTake)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-long rss_kb() {
-  std::ifstream in("/proc/self/status");
-  std::string key;
-  long kb = 0;
-  while (in >> key) {
-    if (key == "VmRSS:") {
-      in >> kb;
-      return kb;
-    }
-    in.ignore(1 << 10, '\n');
-  }
-  return kb;
-}
+using bench::rss_kb;
 
 // Selecting a take of 2 GiB (three and a half hours) and letting it play for five seconds, a
 // frame at a time with the sound rendered alongside: the take is read from the disk as it plays.

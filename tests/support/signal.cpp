@@ -172,12 +172,16 @@ void fft(std::vector<double>& re, std::vector<double>& im) {
   }
 }
 
-std::vector<double> magnitude_spectrum(std::span<const float> x, int size) {
+namespace {
+
+// The one-sided amplitude spectrum of x (zero-padded to `size`) under the given window.
+template <class Window>
+std::vector<double> windowed_spectrum(std::span<const float> x, int size, Window window) {
   if (!is_power_of_two(size)) return {};
   std::vector<double> re(static_cast<size_t>(size), 0.0), im(static_cast<size_t>(size), 0.0);
   double window_sum = 0.0;
   for (int i = 0; i < size; ++i) {
-    const double win = hann(i, size);
+    const double win = window(i, size);
     window_sum += win;
     if (static_cast<size_t>(i) < x.size())
       re[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * win;
@@ -188,20 +192,14 @@ std::vector<double> magnitude_spectrum(std::span<const float> x, int size) {
   return mag;
 }
 
+}  // namespace
+
+std::vector<double> magnitude_spectrum(std::span<const float> x, int size) {
+  return windowed_spectrum(x, size, [](int i, int n) { return hann(i, n); });
+}
+
 std::vector<double> deep_spectrum(std::span<const float> x, int size) {
-  if (!is_power_of_two(size)) return {};
-  std::vector<double> re(static_cast<size_t>(size), 0.0), im(static_cast<size_t>(size), 0.0);
-  double window_sum = 0.0;
-  for (int i = 0; i < size; ++i) {
-    const double win = deep_window(i, size);
-    window_sum += win;
-    if (static_cast<size_t>(i) < x.size())
-      re[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * win;
-  }
-  fft(re, im);
-  std::vector<double> mag(static_cast<size_t>(size / 2 + 1));
-  for (size_t k = 0; k < mag.size(); ++k) mag[k] = 2.0 * std::hypot(re[k], im[k]) / window_sum;
-  return mag;
+  return windowed_spectrum(x, size, [](int i, int n) { return deep_window(i, n); });
 }
 
 Spur strongest_spur(const std::vector<double>& spectrum, double tone_frequency,
