@@ -1,12 +1,15 @@
 // Opening the recordings list on 500 takes of ten minutes each: building the screen (the
 // directory listed, every take's length read from its WAV headers), its first frame and its first
 // drawing. The takes are sparse files, so a list that read whole files would read 53 GB here.
-// Then a frame of the open list, and selecting long takes, which are read from the disk as they
-// play.
+// Then the same open on 10 to 20 000 takes beside the floor any list pays (the folder listed,
+// each header read, the names sorted), a frame of the open list, and selecting long takes, which
+// are read from the disk as they play.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,8 +57,8 @@ void write_sparse_take(const fs::path& file) {
 }
 
 struct App : bench::BenchApp {
-  App() : BenchApp("recordings", TAVRIN_BENCH_ASSET_DIR) {
-    for (int i = 1; i <= TAKES; ++i) {
+  explicit App(int takes = TAKES) : BenchApp("recordings", TAVRIN_BENCH_ASSET_DIR) {
+    for (int i = 1; i <= takes; ++i) {
       char name[48];
       std::snprintf(name, sizeof name, "evening take %03d.wav", i);
       write_sparse_take(dir / name);
@@ -94,6 +97,68 @@ void BM_OpenListOf500Takes(benchmark::State& state) {
   state.counters["worst_ms"] = worst_ms;
 }
 BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The list opened (built, its first frame and drawing) on as many takes as the argument. Counter:
+// the I/O floor below measured on the same folder, and the list's time over it.
+double io_floor_ms(const fs::path& dir);
+
+void BM_OpenList(benchmark::State& state) {
+  const int takes = int(state.range(0));
+  App a(takes);
+  render::OffscreenFrame frame(os::font_file());
+  if (!frame.ok()) {
+    state.SkipWithError("no offscreen frame");
+    return;
+  }
+  double total_ms = 0;
+  for (auto _ : state) {
+    a.tree->change_scene("scenes/guitar");
+    a.tree->flush();
+    const auto t0 = Clock::now();
+    a.tree->change_scene(app::RecordPlaylist::PATH);
+    a.tree->flush();
+    a.tree->frame(scene::SceneTree::TICK);
+    a.tree->draw(frame.begin_frame());
+    frame.end_frame();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    state.SetIterationTime(ms / 1000.0);
+    total_ms += ms;
+    auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+    if (!list || list->take_count() != size_t(takes)) state.SkipWithError("takes missing");
+  }
+  double floor_ms = 1e9;
+  for (int i = 0; i < 5; ++i) floor_ms = std::min(floor_ms, io_floor_ms(a.dir));
+  const double mean_ms = total_ms / double(std::max<int64_t>(1, state.iterations()));
+  state.counters["io_floor_ms"] = floor_ms;
+  state.counters["over_floor"] = mean_ms / floor_ms;
+}
+BENCHMARK(BM_OpenList)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What any list of the folder pays: its names, each take's 44-byte header, the names sorted.
+double io_floor_ms(const fs::path& dir) {
+  const auto t0 = Clock::now();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (!name.ends_with(".wav")) continue;
+    char header[44];
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    benchmark::DoNotOptimize(::pread(fd, header, sizeof header, 0));
+    ::close(fd);
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  benchmark::DoNotOptimize(names.data());
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // A frame of the open list while a take plays: the progress moves and the screen is drawn.
 void BM_FrameOfTheOpenList(benchmark::State& state) {

@@ -48,15 +48,31 @@ std::string Node::unique_child_name(std::string wanted, const Node* except, bool
   }
 }
 
+void Node::name_freed(std::string_view name) {
+  // "row12" may have been made from "row" or from "row1": each such name goes on from the freed
+  // number when that is lower. Numbers have no leading zero and start at 2.
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  for (size_t at = std::max(digits, name.size() - std::min<size_t>(name.size(), 9));
+       at < name.size(); ++at) {
+    if (name[at] == '0') continue;
+    auto hint = next_number_.find(std::string(name.substr(0, at)));
+    if (hint == next_number_.end()) continue;
+    int number = 0;
+    for (char c : name.substr(at)) number = number * 10 + (c - '0');
+    if (number >= 2 && number < hint->second) hint->second = number;
+  }
+}
+
 void Node::set_name(std::string name) {
   if (!parent_) {
     name_ = std::move(name);
     return;
   }
   parent_->child_by_name_.erase(name_);
+  parent_->name_freed(name_);
   name_ = parent_->unique_child_name(std::move(name), this, false);
   parent_->child_by_name_[name_] = this;
-  parent_->next_number_.clear();
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
@@ -75,19 +91,24 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [&](const auto& c) { return c.get() == child; });
+  // Searched from the end: a list is emptied from its last row, and each removal then costs the
+  // same however long the list.
+  const auto find = [&] {
+    auto it = std::find_if(children_.rbegin(), children_.rend(),
+                           [&](const auto& c) { return c.get() == child; });
+    return it == children_.rend() ? children_.end() : std::prev(it.base());
+  };
+  auto it = find();
   if (it == children_.end()) return nullptr;
   if (tree_) tree_->structure_changed();
   if (child->tree_) child->exit();
   // The exit hooks may have moved things around; find it again.
-  it = std::find_if(children_.begin(), children_.end(),
-                    [&](const auto& c) { return c.get() == child; });
+  it = find();
   if (it == children_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);
   children_.erase(it);
   child_by_name_.erase(out->name_);
-  next_number_.clear();
+  name_freed(out->name_);
   if (tree_) tree_->structure_changed();  // the exit hooks may have walked the tree meanwhile
   out->parent_ = nullptr;
   if (out->on_tree_exited && !out->tree_) out->on_tree_exited();

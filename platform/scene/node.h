@@ -191,6 +191,8 @@ class Node {
   // `wanted`, or the first of wanted2, wanted3, ... that no other child has. A list of rows with
   // one name starts its search after the last number it gave (`fresh` children only).
   std::string unique_child_name(std::string wanted, const Node* except, bool fresh);
+  // A child gave up `name`: the numbering it may have come from goes on from there.
+  void name_freed(std::string_view name);
 
   std::string name_;
   Node* parent_ = nullptr;
@@ -206,7 +208,7 @@ class Node {
   // The children by name (names are unique among siblings), so adding a row to a long list and
   // finding a child cost the same with five thousand siblings as with five.
   std::unordered_map<std::string, Node*, NameHash, std::equal_to<>> child_by_name_;
-  // Where the numbered names of each wanted name go on; forgotten whenever a name is freed.
+  // Where the numbered names of each wanted name go on: every number below it is taken.
   std::unordered_map<std::string, int> next_number_;
   std::vector<std::string> groups_;
   Node* view_ = nullptr;

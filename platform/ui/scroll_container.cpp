@@ -29,8 +29,10 @@ Vec2 ScrollContainer::max_scroll() const {
 
 void ScrollContainer::set_scroll(Vec2 s) {
   Vec2 m = max_scroll();
+  const Vec2 before = scroll_;
   scroll_ = {scroll_horizontal ? std::clamp(s.x, 0.0, m.x) : 0.0,
              scroll_vertical ? std::clamp(s.y, 0.0, m.y) : 0.0};
+  if (scroll_ != before && on_scrolled) on_scrolled();
 }
 
 void ScrollContainer::ensure_visible(const Control& child) {

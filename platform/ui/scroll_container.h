@@ -5,6 +5,7 @@
 // DRAG_THRESHOLD scrolls it; the controls under that finger then let go without pressing. The
 // mouse wheel over it scrolls it by WHEEL_STEP a notch, unless what it points at takes the turn.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class ScrollContainer : public Control {
   // Scrolls just enough for a child's rectangle to be in view.
   void ensure_visible(const Control& child);
   bool is_dragging() const { return dragging_; }
+  // The offset moved (a drag, the wheel, set_scroll or ensure_visible): a list that builds only
+  // the rows in view builds the new ones here.
+  std::function<void()> on_scrolled;
 
   scene::Transform2 children_transform() const override {
     return scene::Transform2::translation({-scroll_.x, -scroll_.y});

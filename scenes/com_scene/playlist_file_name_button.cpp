@@ -21,36 +21,44 @@ constexpr double SIDE_W = 150;
 PlaylistFileNameButton::PlaylistFileNameButton(const RecordFile& file, int number,
                                                RecordPlaylist* playlist, double width)
     : ui::ToggleButton(std::to_string(number), "", render::Rect{0, 0, width, HEIGHT}),
-      path(file.path.string()),
-      file_number(number),
-      file_name(file.file_name),
-      file_length(file.file_length),
-      file_size(file.file_size),
       playlist_node(playlist) {
   const double badge_y = (HEIGHT - BADGE) / 2;
-  number_ =
-      add<ui::Label>("number", std::to_string(number), render::Rect{20, badge_y, BADGE, BADGE});
+  number_ = add<ui::Label>("number", "", render::Rect{20, badge_y, BADGE, BADGE});
   number_->align = render::Align::Center;
   number_->font_size = th::SMALL_FONT_SIZE;
   number_->color = th::MUTED;
 
-  auto* name =
-      add<FittedLabel>("name", file_name, render::Rect{100, 0, width - 100 - SIDE_W - 16, HEIGHT});
-  name->font_size = 32;
-  name->color = th::TEXT;
+  name_ = add<FittedLabel>("name", "", render::Rect{100, 0, width - 100 - SIDE_W - 16, HEIGHT});
+  name_->font_size = 32;
+  name_->color = th::TEXT;
 
-  time_ = add<ui::Label>("time", length_text(), render::Rect{width - SIDE_W - 20, 16, SIDE_W, 44});
+  time_ = add<ui::Label>("time", "", render::Rect{width - SIDE_W - 20, 16, SIDE_W, 44});
   time_->align = render::Align::Right;
   time_->font_size = 32;
-  time_->color = file_length ? th::TEXT : th::MUTED;
 
-  auto* size_text = add<ui::Label>("size", file_size_converter(file_size),
-                                   render::Rect{width - SIDE_W - 20, 60, SIDE_W, 36});
-  size_text->align = render::Align::Right;
-  size_text->font_size = th::SMALL_FONT_SIZE;
-  size_text->color = th::MUTED;
+  size_ = add<ui::Label>("size", "", render::Rect{width - SIDE_W - 20, 60, SIDE_W, 36});
+  size_->align = render::Align::Right;
+  size_->font_size = th::SMALL_FONT_SIZE;
+  size_->color = th::MUTED;
 
+  show_take(file, number, false);
   on_toggled = [this](bool on) { _on_toggled(on); };
+}
+
+void PlaylistFileNameButton::show_take(const RecordFile& file, int number, bool selected) {
+  if (number != file_number) set_name(std::to_string(number));
+  path = file.path.string();
+  file_number = number;
+  file_name = file.file_name;
+  file_length = file.file_length;
+  file_size = file.file_size;
+  number_->set_text(std::to_string(number));
+  name_->set_text(file_name);
+  time_->set_text(length_text());
+  time_->color = file_length ? th::TEXT : th::MUTED;
+  size_->set_text(file_size_converter(file_size));
+  set_pressed_no_signal(selected);
+  number_->color = selected ? th::STAGE : th::MUTED;
 }
 
 void PlaylistFileNameButton::_on_toggled(bool on) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // One take in the recordings list: a toggle showing its number, name, length and size. Pressing
-// it selects and plays the take; pressing it again releases it.
+// it selects and plays the take; pressing it again releases it. A long list shows other takes in
+// the same rows as it scrolls: show_take puts a row on another take.
 
 #include <cstdint>
 #include <optional>
@@ -24,11 +25,15 @@ class PlaylistFileNameButton : public ui::ToggleButton {
                          double width);
   std::string_view type_name() const override { return "PlaylistFileNameButton"; }
 
-  const std::string path;
-  const int file_number;
-  const std::string file_name;
-  const std::optional<double> file_length;  // none: not a readable WAV
-  const uint64_t file_size;
+  // The row becomes take `file_number` (its name too), pressed when it is the selected one; no
+  // toggle signal.
+  void show_take(const RecordFile& file, int file_number, bool selected);
+
+  std::string path;
+  int file_number = 0;
+  std::string file_name;
+  std::optional<double> file_length;  // none: not a readable WAV
+  uint64_t file_size = 0;
   scene::NodeHandle<RecordPlaylist> playlist_node;
 
   // The text `time` shows: the length, or "--:--".
@@ -40,7 +45,9 @@ class PlaylistFileNameButton : public ui::ToggleButton {
   void _on_toggled(bool pressed);
 
   ui::Label* number_;
+  ui::Label* name_;
   ui::Label* time_;
+  ui::Label* size_;
 };
 
 }  // namespace tavrin::app

@@ -1,8 +1,9 @@
 #include "scenes/recorder/record_files.h"
 
-#include <system_error>
+#include <unistd.h>
 
 #include "platform/audio/format/wav_file.h"
+#include "platform/storage/folder_files.h"
 #include "platform/storage/user_data_dir.h"
 #include "scenes/global/global.h"
 
@@ -15,22 +16,25 @@ bool is_listed_record_name(std::string_view name) {
 }
 
 std::optional<std::vector<RecordFile>> list_record_files(const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::directory_iterator probe(dir, ec);
-  if (ec) return std::nullopt;
+  const storage::FolderFiles folder(dir);
+  if (!folder.is_open()) return std::nullopt;
 
   std::vector<RecordFile> files;
   const storage::UserDataDir data(dir);
-  for (const std::string& name : data.list(RECORD_EXTENSION)) {
+  for (const std::string& name : folder.list(RECORD_EXTENSION)) {
     if (!is_listed_record_name(name)) continue;
     RecordFile f;
     f.path = data.file(name);
     f.file_name = name.substr(0, name.size() - RECORD_EXTENSION.size());
-    std::error_code size_ec;
-    const auto bytes = std::filesystem::file_size(f.path, size_ec);
-    f.file_size = size_ec ? 0 : uint64_t(bytes);
-    // A WAV of any format shows its length, even one the player refuses (said when chosen).
-    if (auto format = audio::read_wav_format(f.path, nullptr)) f.file_length = format->seconds();
+    const storage::FolderFiles::Opened file = folder.open(name);
+    if (file.fd >= 0) {
+      f.file_size = file.size;
+      // A WAV of any format shows its length, even one the player refuses (said when chosen).
+      if (auto format = audio::read_wav_format(file.fd, nullptr)) f.file_length = format->seconds();
+      ::close(file.fd);
+    } else {
+      f.file_size = folder.size_of(name).value_or(0);
+    }
     files.push_back(std::move(f));
   }
   return files;

@@ -1,5 +1,6 @@
 #include "scenes/recorder/record_playlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -25,6 +26,9 @@ namespace {
 constexpr Rect SCROLL{24, 184, 672, 712};
 constexpr Rect TRANSPORT{0, 912, render::FRAME_WIDTH, 368};
 constexpr double ROW_STEP = PlaylistFileNameButton::HEIGHT + 12;
+// Rows built beyond the view on either side: a fling shows built rows at once, and a list of up
+// to some forty takes is built whole.
+constexpr int MARGIN_ROWS = 32;
 
 constexpr const char* NOTHING_SELECTED = "Choose a take to play";
 constexpr const char* CANNOT_OPEN_DIR = "An error occurred when trying to access the path.";
@@ -60,6 +64,7 @@ RecordPlaylist::RecordPlaylist() : ui::Control("record_playlist", render::FRAME)
 
   scroll_ = add<ui::ScrollContainer>("scroll", SCROLL);
   list_ = scroll_->add<ui::Control>("list", Rect{0, 0, SCROLL.w, 0});
+  scroll_->on_scrolled = [this] { show_rows(); };
   empty_ = add<ui::Label>("empty",
                           "No recordings yet. Record a take on the guitar screen and save it: it "
                           "will be listed here.",
@@ -146,16 +151,71 @@ void RecordPlaylist::get_file_list() {
     popup().show_popup(CANNOT_OPEN_DIR);
     files.emplace();
   }
-  int number = 1;
-  for (const RecordFile& f : *files) {
-    auto* entry = list_->add<PlaylistFileNameButton>(f, number, this, SCROLL.w);
-    entry->position.y = (number - 1) * ROW_STEP;
-    ++number;
-  }
-  list_->size.y = files->empty() ? 0 : double(files->size()) * ROW_STEP - 12;
+  files_ = std::move(*files);
+  list_->size.y = files_.empty() ? 0 : double(files_.size()) * ROW_STEP - 12;
   scroll_->set_scroll(scroll_->scroll());  // kept within the new length
-  empty_->set_visible(files->empty());
-  count_->set_text(files->empty() ? "" : takes_text(files->size()));
+  show_rows();
+  empty_->set_visible(files_.empty());
+  count_->set_text(files_.empty() ? "" : takes_text(files_.size()));
+}
+
+std::pair<size_t, size_t> RecordPlaylist::rows_in_reach() const {
+  const double top = scroll_->scroll().y;
+  const double first = std::floor(top / ROW_STEP) - MARGIN_ROWS;
+  const double last = std::ceil((top + SCROLL.h) / ROW_STEP) + MARGIN_ROWS;
+  const double n = double(files_.size());
+  return {size_t(std::clamp(first, 0.0, n)), size_t(std::clamp(last, 0.0, n))};
+}
+
+void RecordPlaylist::show_rows() {
+  const auto [first, last] = rows_in_reach();
+  std::vector<bool> built(last - first, false);
+  std::vector<PlaylistFileNameButton*> spare;
+  for (PlaylistFileNameButton* row : entries()) {
+    const size_t i = size_t(row->file_number - 1);
+    if (i >= first && i < last)
+      built[i - first] = true;
+    else
+      spare.push_back(row);
+  }
+  bool changed = false;
+  for (size_t i = first; i < last; ++i) {
+    if (built[i - first]) continue;
+    const RecordFile& file = files_[i];
+    const bool selected = !current_file_path.empty() && file.path.string() == current_file_path;
+    PlaylistFileNameButton* row;
+    if (!spare.empty()) {
+      row = spare.back();
+      spare.pop_back();
+      row->show_take(file, int(i + 1), selected);
+    } else {
+      row = list_->add<PlaylistFileNameButton>(file, int(i + 1), this, SCROLL.w);
+      if (selected) row->show_take(file, int(i + 1), true);
+    }
+    row->position.y = double(i) * ROW_STEP;
+    changed = true;
+  }
+  // In the order of their takes, as a list built whole would be.
+  if (changed) {
+    std::vector<PlaylistFileNameButton*> rows = entries();
+    std::sort(rows.begin(), rows.end(),
+              [](const auto* a, const auto* b) { return a->file_number < b->file_number; });
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (list_->child(k) != rows[k]) list_->move_child(rows[k], int(k));
+  }
+  if (!spare.empty() && !trim_pending_ && tree()) {
+    trim_pending_ = true;
+    tree()->call_deferred(this, [this] { trim_rows(); });
+  }
+}
+
+void RecordPlaylist::trim_rows() {
+  trim_pending_ = false;
+  const auto [first, last] = rows_in_reach();
+  for (PlaylistFileNameButton* row : entries()) {
+    const size_t i = size_t(row->file_number - 1);
+    if (i < first || i >= last) list_->remove_child(row);
+  }
 }
 
 void RecordPlaylist::set_file_buttons_enabled(bool enabled) {
@@ -174,8 +234,14 @@ void RecordPlaylist::show_selection(const PlaylistFileNameButton* entry) {
 }
 
 void RecordPlaylist::select_entry(PlaylistFileNameButton& entry) {
-  for (PlaylistFileNameButton* other : entries())
+  bool selection_built = false;
+  for (PlaylistFileNameButton* other : entries()) {
     if (other != &entry && other->pressed()) other->set_pressed(false);
+    selection_built = selection_built || other->path == current_file_path;
+  }
+  // The selected take's entry may be out of reach: it is let go all the same.
+  if (!selection_built && !current_file_path.empty() && current_file_path != entry.path)
+    release_take(current_file_path);
   stop_playback();
   current_file_path = entry.path;
   show_selection(&entry);
@@ -184,7 +250,11 @@ void RecordPlaylist::select_entry(PlaylistFileNameButton& entry) {
 }
 
 void RecordPlaylist::release_entry(PlaylistFileNameButton& entry) {
-  if (entry.path != current_file_path) return;
+  release_take(entry.path);
+}
+
+void RecordPlaylist::release_take(const std::string& path) {
+  if (path != current_file_path) return;
   stop_playback();
   current_file_path.clear();
   show_selection(nullptr);

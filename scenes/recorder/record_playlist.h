@@ -4,9 +4,14 @@
 // and its progress bar (touched or dragged to seek while a take plays or is paused), and buttons
 // to stop, delete (after a confirmation) and share the selected take. Reached from the guitar
 // screen; its exit button and the back request return there.
+//
+// Entries exist only for the takes in view and a margin of rows either side (a short list has
+// them all); scrolling builds or reuses them. Entry N, named "N", shows take N wherever it is
+// built, and the scroll range covers every take.
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/scene_tree.h"
@@ -18,6 +23,7 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/app/screen_paths.h"
 #include "scenes/dialogs/dialog.h"
+#include "scenes/recorder/record_files.h"
 #include "scenes/recorder/take_player.h"
 
 namespace tavrin::app {
@@ -54,7 +60,9 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   void _on_btn_exit_pressed();
   void _on_player_finished();
 
+  // The entries built now, in the order of their takes.
   std::vector<PlaylistFileNameButton*> entries() const;
+  size_t take_count() const { return files_.size(); }
   TakePlayer* player() const { return player_; }
 
   void draw(render::Canvas& canvas) override;
@@ -67,6 +75,13 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
  private:
   void build_header();
   void build_transport();
+  // Builds the entries of the takes within reach of the view, reusing those out of it.
+  void show_rows();
+  // Drops the entries out of reach (at the end of the frame, never under a touch being handled).
+  void trim_rows();
+  std::pair<size_t, size_t> rows_in_reach() const;
+  // Stops and clears the selection of the take at `path`.
+  void release_take(const std::string& path);
   void set_file_buttons_enabled(bool enabled);
   void show_selection(const PlaylistFileNameButton* entry);
   // Loads the selected take and plays it from the start point; false, with a notice, when the
@@ -86,6 +101,8 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   ui::Button* btn_stop_;
   ui::Button* btn_delete_;
   ui::Button* btn_share_;
+  std::vector<RecordFile> files_;
+  bool trim_pending_ = false;
   bool leaving_ = false;
 };
 

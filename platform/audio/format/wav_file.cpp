@@ -39,15 +39,26 @@ std::optional<WavFormat> scan(int fd, std::string* why) {
     return std::nullopt;
   };
   const uint64_t file_bytes = file_size(fd);
+  // The file's first bytes in one read: a take's chunk headers all lie within them.
+  std::array<uint8_t, 128> start{};
+  const size_t have = size_t(std::min<uint64_t>(file_bytes, start.size()));
+  const bool started = have > 0 && read_at(fd, 0, start.data(), have);
+  const auto read = [&](uint64_t offset, uint8_t* out, size_t n) {
+    if (started && offset + n <= have) {
+      std::memcpy(out, start.data() + offset, n);
+      return true;
+    }
+    return read_at(fd, offset, out, n);
+  };
   std::array<uint8_t, 40> head{};
-  if (file_bytes < 12 || !read_at(fd, 0, head.data(), 12) ||
+  if (file_bytes < 12 || !read(0, head.data(), 12) ||
       std::memcmp(head.data(), "RIFF", 4) != 0 || std::memcmp(head.data() + 8, "WAVE", 4) != 0)
     return refuse("not a WAV file (no RIFF/WAVE header)");
   WavFormat format;
   bool have_fmt = false, have_data = false;
   uint64_t pos = 12;
   while ((!have_fmt || !have_data) && pos + 8 <= file_bytes) {
-    if (!read_at(fd, pos, head.data(), 8)) return refuse("cannot read");
+    if (!read(pos, head.data(), 8)) return refuse("cannot read");
     const uint32_t size = load_le32(head.data() + 4);
     if (size > file_bytes - pos - 8) return refuse("WAV chunk is larger than the file");
     // A later format chunk before the data replaces an earlier one, as the whole-file reading
@@ -55,7 +66,7 @@ std::optional<WavFormat> scan(int fd, std::string* why) {
     if (std::memcmp(head.data(), "fmt ", 4) == 0) {
       if (size < 16) return refuse("WAV format chunk is too short");
       const size_t body = size < head.size() ? size : head.size();
-      if (!read_at(fd, pos + 8, head.data(), body)) return refuse("cannot read");
+      if (!read(pos + 8, head.data(), body)) return refuse("cannot read");
       format.format = load_le16(head.data());
       format.channels = load_le16(head.data() + 2);
       format.sample_rate = int(load_le32(head.data() + 4));
@@ -126,6 +137,13 @@ std::optional<WavFormat> read_wav_format(const std::filesystem::path& path, std:
   std::optional<WavFormat> format = scan(fd, &why);
   ::close(fd);
   if (!format && error) *error = path.string() + ": " + why;
+  return format;
+}
+
+std::optional<WavFormat> read_wav_format(int fd, std::string* error) {
+  std::string why;
+  std::optional<WavFormat> format = scan(fd, &why);
+  if (!format && error) *error = why;
   return format;
 }
 

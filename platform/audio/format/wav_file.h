@@ -38,6 +38,8 @@ struct WavFormat {
 // WAV file (no RIFF/WAVE header)", "WAV chunk is larger than the file", ...) when it is none. A
 // FIFO or a device is refused without waiting on it.
 std::optional<WavFormat> read_wav_format(const std::filesystem::path& path, std::string* error);
+// The same for a file already open (the descriptor stays open); the reason names no file.
+std::optional<WavFormat> read_wav_format(int fd, std::string* error);
 
 // One thread at a time (the main thread for a take that plays). 16-bit PCM, mono or stereo.
 class WavFile {
