@@ -1,7 +1,8 @@
 // The preset editor against the clock: opening it in edit mode on a preset with all twelve
 // effects on (the screen built, the document read again, every control set, the preset bus
-// reset and the preset applied, its first frame and drawing), and one drag event on a knob (the
-// slider, its caption and the bus parameter), both on the main thread.
+// reset and the preset applied, its first frame and drawing), the same beside 0 to 1000 other
+// stored presets, and one drag event on a knob (the slider, its caption and the bus parameter),
+// all on the main thread.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/bench_app.h"
@@ -46,9 +48,11 @@ Value everything_on() {
 struct App : bench::BenchApp {
   std::vector<float> block = std::vector<float>(2 * audio::MAX_BLOCK_FRAMES);
 
-  App() : BenchApp("presets", TAVRIN_BENCH_ASSET_DIR) {
+  explicit App(int others = 0) : BenchApp("presets", TAVRIN_BENCH_ASSET_DIR) {
     start_global();
-    app::global().appdata["presets"].dict().set("Everything", everything_on());
+    Dict& presets = app::global().appdata["presets"].dict();
+    for (int i = 1; i <= others; ++i) presets.set("Stored " + std::to_string(i), everything_on());
+    presets.set("Everything", everything_on());
     app::global().save_appdata();
     start_tree();
     install_shell();
@@ -70,7 +74,7 @@ struct App : bench::BenchApp {
 };
 
 void BM_OpenEditorOnEveryEffect(benchmark::State& state) {
-  App a;
+  App a(int(state.range(0)));
   render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
@@ -92,7 +96,14 @@ void BM_OpenEditorOnEveryEffect(benchmark::State& state) {
     a.render_block();
   }
 }
-BENCHMARK(BM_OpenEditorOnEveryEffect)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The argument: how many other presets the document holds.
+BENCHMARK(BM_OpenEditorOnEveryEffect)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One drag event on the Delay window's first tap knob: the dial turns a degree up or down (the
 // finger alternately held above and below the point it went down on), the slider and its

@@ -117,7 +117,7 @@ bool PresetNameButton::is_default() const {
 
 void PresetNameButton::_ready() {
   Global& g = global();
-  g.load_appdata();
+  g.refresh_appdata();  // a list of many rows reads the file once
   // Shown as stored, whatever the number of active presets: nothing is changed or said here.
   const bool active = list_contains(stored_current_presets(g.appdata), preset_name);
   use_->set_pressed_no_signal(active);

@@ -50,6 +50,8 @@ class Global : public Documents, public PitchTables, public PlayState, public Au
 
   // Applies the stored preset of that name to the bus (the bus is not reset first).
   void set_audio_effect(int bus, std::string_view preset_name);
+  // The same from the document as it is in memory, not read again.
+  void apply_stored_preset(int bus, std::string_view preset_name);
 
   scene::SceneTree* scene_tree = nullptr;  // set by the app before the first screen
   // Reads the fret wires of the current screen (group "frets", whose common parent is the fret

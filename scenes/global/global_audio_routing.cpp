@@ -25,6 +25,11 @@ void AudioRouting::reset_audio_bus_effect(int bus) {
 void Global::set_audio_effect(int bus, std::string_view preset_name) {
   if (!mixer) return;
   load_appdata();
+  apply_stored_preset(bus, preset_name);
+}
+
+void Global::apply_stored_preset(int bus, std::string_view preset_name) {
+  if (!mixer) return;
   const Value* presets = appdata.find("presets");
   const Value* preset = presets ? presets->find(preset_name) : nullptr;
   // A name the document lacks applies nothing: the bus stays reset.

@@ -216,18 +216,29 @@ bool Documents::set_aside(const std::string& name) const {
   return set_aside_and_say(user_data_dir_, name, "could not be read");
 }
 
-bool Documents::save_document(const std::string& name, const Value& document) const {
+bool Documents::save_document(const std::string& name, const Value& document) {
+  const bool settings = name == save_file_appdata_v2;
   // Only a loaded document is written: an empty placeholder would leave a file that never opens.
-  if (!document.is_dict()) return false;
+  if (!document.is_dict()) {
+    if (settings) note_appdata_file(false);
+    return false;
+  }
   storage::UserDataDir dir(user_data_dir_);
   std::string why;
   if (!storage::write_encrypted(dir.file(name), full_password_, name, document, &why)) {
+    if (settings) note_appdata_file(false);
     report_failed_save(name, why);
     last_save_error_ = why;
     return false;
   }
+  if (settings) note_appdata_file(true);
   if (shell::trace_enabled()) shell::trace(std::string("file ").append(name));
   return true;
+}
+
+void Documents::note_appdata_file(bool in_step) {
+  appdata_stamp_.reset();
+  if (in_step) appdata_stamp_ = storage::file_stamp(user_data_dir_ / save_file_appdata_v2);
 }
 
 // Both documents load the same way: the file's value when it opens; the defaults, written at
@@ -236,9 +247,13 @@ bool Documents::save_document(const std::string& name, const Value& document) co
 void Documents::load_current_document(const std::string& name, Value& document,
                                       const Value& defaults, LoadTime when) {
   Value loaded;
+  // Taken before the read: a file replaced meanwhile has another stamp, and is read next time.
+  std::optional<storage::FileStamp> read_stamp;
+  if (name == save_file_appdata_v2) read_stamp = storage::file_stamp(user_data_dir_ / name);
   switch (open_document(name, full_password_, &loaded)) {
     case Opened::Ok:
       document = std::move(loaded);
+      if (name == save_file_appdata_v2) appdata_stamp_ = read_stamp;
       // Keyed the way an older build did, the file would make every start wait for the slower
       // key: written again once, with the same content.
       if (when == LoadTime::AtStart && storage::keyed_with_older_params(user_data_dir_ / name))
@@ -249,6 +264,7 @@ void Documents::load_current_document(const std::string& name, Value& document,
       save_document(name, document);
       return;
     case Opened::Unreadable:
+      if (name == save_file_appdata_v2) appdata_stamp_.reset();
       if (when == LoadTime::Later) return;
       document = defaults;
       // Not saved over a file that could not be moved.
@@ -292,6 +308,14 @@ void Documents::load_appdata_at(LoadTime when) {
   }
 
   load_current_document(save_file_appdata_v2, appdata, fresh_appdata, when);
+}
+
+void Documents::refresh_appdata() {
+  const storage::UserDataDir dir(user_data_dir_);
+  if (appdata_stamp_ && !dir.exists(save_file_appdata) &&
+      storage::file_stamp(dir.file(save_file_appdata_v2)) == appdata_stamp_)
+    return;
+  load_appdata();
 }
 
 bool Documents::save_appdata() {

@@ -4,10 +4,12 @@
 // chord-pad document), their defaults and their encrypted files in the user-data directory.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "platform/core/value.h"
+#include "platform/storage/file_stamp.h"
 
 namespace tavrin::app {
 
@@ -42,6 +44,11 @@ class Documents {
   const std::string save_file_chordsdata = SAVE_FILE_CHORDSDATA;
 
   void load_appdata();
+  // The settings document as its file holds it, for a screen that only reads it as it opens: read
+  // again only when the file is no longer the one this object last read or wrote, or when a
+  // failed save, a declined edit or a file that did not open left memory out of step with it. A
+  // change made in memory and never saved stays, where load_appdata would undo it.
+  void refresh_appdata();
   // Saves return false when nothing could be written; the old file then stays as it was.
   bool save_appdata();
   // How a screen changes a setting: the document is read again from its file (another screen
@@ -77,16 +84,19 @@ class Documents {
   void load_chordsdata_at(LoadTime when);
   void load_current_document(const std::string& name, Value& document, const Value& defaults,
                              LoadTime when);
+  // The settings file as it was when memory last held just what it holds; none when unknown.
+  void note_appdata_file(bool in_step);
   enum class Opened { Ok, Missing, Unreadable };
   // A document file: its value when it opens and holds a dictionary.
   Opened open_document(const std::string& name, const std::string& password, Value* out) const;
   bool set_aside(const std::string& name) const;
-  bool save_document(const std::string& name, const Value& document) const;
+  bool save_document(const std::string& name, const Value& document);
 
   std::filesystem::path user_data_dir_;
   std::string device_id_;
   std::string full_password_;
   mutable std::string last_save_error_;
+  std::optional<storage::FileStamp> appdata_stamp_;
 };
 
 template <class Change>
@@ -95,6 +105,7 @@ bool Documents::edit_appdata(Change&& change) {
   if constexpr (std::is_void_v<std::invoke_result_t<Change&, Value&>>) {
     change(appdata);
   } else if (!change(appdata)) {
+    appdata_stamp_.reset();  // the change may have begun
     return false;
   }
   return save_appdata();

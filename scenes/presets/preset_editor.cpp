@@ -150,7 +150,7 @@ void PresetEditor::_ready() {
   capture_default_value_to_label();
   edit_mode_ = g.app_mode == Global::PRESET_EDIT_MODE;
   if (edit_mode_) {
-    g.load_appdata();
+    g.refresh_appdata();
     // A preset deleted since the list was shown is made anew under its name.
     if (!stored_preset(g.appdata, g.curent_preset_name).is_dict()) edit_mode_ = false;
   }
@@ -322,8 +322,8 @@ void PresetEditor::load_preset_data() {
       }
     }
   }
-  // Also the delay's switches, from the stored indices.
-  g.set_audio_effect(Global::PRESET_BUS, g.curent_preset_name);
+  // Also the delay's switches, from the stored indices (the document was just refreshed).
+  g.apply_stored_preset(Global::PRESET_BUS, g.curent_preset_name);
 }
 
 bool PresetEditor::is_valid_preset_data() const {
