@@ -52,7 +52,10 @@ void PlaylistFileNameButton::show_take(const RecordFile& file, int number, bool 
   file_name = file.file_name;
   file_length = file.file_length;
   file_size = file.file_size;
-  number_->set_text(std::to_string(number));
+  const std::string shown = std::to_string(number);
+  // Four digits and more get smaller to stay within the badge.
+  number_->font_size = std::min(th::SMALL_FONT_SIZE, 90.0 / double(shown.size()));
+  number_->set_text(shown);
   name_->set_text(file_name);
   time_->set_text(length_text());
   time_->color = file_length ? th::TEXT : th::MUTED;

@@ -2,12 +2,15 @@
 // playing, pausing and stopping a take with its progress, deleting after the question, sharing,
 // leaving, and a long list scrolled. Shots are saved under playlist_replay_shots/ for a look.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
 #include "tests/e2e_guitar/guitar_replay.h"
 
@@ -494,6 +497,74 @@ TEST_F(PlaylistReplay, TheMouseWheelScrollsTheListUnderThePointerAndNothingElse)
   EXPECT_EQ(y_of("below.tsv", 30), last.y);
   EXPECT_NEAR(y_of("up.tsv", 30), last.y + 120, 1e-6);
   EXPECT_TRUE(starts_of(r, ".wav").empty());
+}
+
+// Twenty thousand takes: only the entries near the view exist, yet the list scrolls to the last
+// take, which plays, shares and is deleted from its entry as in a short list.
+TEST_F(PlaylistReplay, TheLastOfTwentyThousandTakesPlaysSharesAndIsDeleted) {
+  constexpr int TAKES = 20000;
+  // Empty takes but the last: the header alone, written without the recorder's syncing.
+  const std::vector<uint8_t> empty = audio::encode_wav(audio::WavData{});
+  for (int i = 1; i < TAKES; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "take_%05d.wav", i);
+    std::ofstream(data() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(empty.data()), std::streamsize(empty.size()));
+  }
+  write_take(data() / "take_20000.wav", 2.0, 440);
+  Played r =
+      run("1.0 wheel 360 500 -30000\n"
+          "1.3 tree end.tsv\n"
+          "1.3 shot end.png\n"
+          "1.5 tap scroll/list/20000\n"
+          "2.0 tree playing.tsv\n"
+          "2.1 tap btn_share\n"
+          "2.4 tap btn_delete\n"
+          "2.8 tap dialog/dlg/btn_delete\n"
+          "3.2 tree deleted.tsv\n"
+          "3.2 shot deleted.png\n");
+  keep_shot("end.png");
+  keep_shot("deleted.png");
+  const double view_top = 184, view_bottom = 184 + 712;
+  // The entries that exist: take numbers in a run that ends at the last take shown.
+  auto built = [](const std::map<std::string, TreeRow>& t) {
+    std::vector<int> numbers;
+    for (const auto& [path, row] : t)
+      if (path.starts_with(ENTRIES) && path.find('/', ENTRIES.size()) == std::string::npos)
+        numbers.push_back(std::stoi(path.substr(ENTRIES.size())));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  struct Case {
+    const char* file;
+    int last;
+  };
+  for (const Case& c : {Case{"end.tsv", TAKES}, Case{"deleted.tsv", TAKES - 1}}) {
+    SCOPED_TRACE(c.file);
+    const auto t = tree(c.file);
+    const std::vector<int> numbers = built(t);
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_LT(numbers.size(), 100u);
+    EXPECT_EQ(numbers.back(), c.last);
+    EXPECT_EQ(numbers.back() - numbers.front() + 1, int(numbers.size()));
+    const std::string last = std::to_string(c.last);
+    const TreeRow& row = t.at(ENTRIES + last);
+    EXPECT_GE(row.y, view_top);
+    EXPECT_NEAR(row.y + row.h, view_bottom, 1e-6);
+    EXPECT_EQ(text_of(t, ENTRIES + last + "/number"), last);
+    EXPECT_EQ(text_of(t, LIST + "count"), last + " takes");
+  }
+  EXPECT_EQ(text_of(tree("end.tsv"), ENTRIES + "20000/name"), "take_20000");
+  EXPECT_EQ(text_of(tree("deleted.tsv"), ENTRIES + "19999/name"), "take_19999");
+
+  const auto playing = tree("playing.tsv");
+  EXPECT_TRUE(pressed(playing, ENTRIES + "20000"));
+  EXPECT_EQ(text_of(playing, LIST + "transport/now_playing"), "take_20000");
+  EXPECT_EQ(starts_of(r, ".wav").size(), 1u);
+  EXPECT_EQ(starts_of(r, "take_20000.wav").size(), 1u);
+  EXPECT_TRUE(has_notice(r, "The take's path is copied to the clipboard.")) << r.ran.out;
+  EXPECT_FALSE(fs::exists(data() / "take_20000.wav"));
+  EXPECT_TRUE(fs::exists(data() / "take_19999.wav"));
 }
 
 }  // namespace
