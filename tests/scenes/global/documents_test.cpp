@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "tests/scenes/global/global_fixture.h"
@@ -280,6 +281,61 @@ TEST_F(GlobalTest, ASaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
   EXPECT_EQ(g.appdata["settings"]["fretboard_skin"], Value(2));  // memory as it is
   g.load_appdata();                                              // the next load reads the old file
   EXPECT_EQ(g.appdata["settings"]["fretboard_skin"], Value(0));
+}
+
+// A screen that only reads the settings as it opens refreshes them: the file is read again
+// whenever it, or memory, may have moved on since this run last read or wrote it.
+TEST_F(GlobalTest, ARefreshReadsTheFileAgainWheneverItOrMemoryMayHaveMovedOn) {
+  struct Case {
+    const char* what;
+    std::function<void(Global&)> change;
+    int64_t skin;  // the stored skin the refresh leaves in memory
+    bool as_the_file = true;
+  };
+  const auto skin = [](int64_t s) {
+    return [s](Value& doc) { doc["settings"]["fretboard_skin"] = s; };
+  };
+  const std::vector<Case> cases = {
+      {"saved by another run",
+       [&](Global& g) {
+         Value doc = g.appdata;
+         skin(3)(doc);
+         write_document("qolmex2.bin", doc);
+       },
+       3},
+      {"a save that failed",
+       [&](Global& g) {
+         skin(2)(g.appdata);
+         storage::set_atomic_write_fault(
+             [](storage::AtomicWriteStep s) { return s == storage::AtomicWriteStep::Rename; });
+         EXPECT_FALSE(g.save_appdata());
+         storage::set_atomic_write_fault(nullptr);
+       },
+       0},
+      {"an edit declined after it began",
+       [&](Global& g) {
+         EXPECT_FALSE(g.edit_appdata([&](Value& doc) {
+           skin(4)(doc);
+           return false;
+         }));
+       },
+       0},
+      {"saved by this run", [&](Global& g) { EXPECT_TRUE(g.edit_appdata(skin(5))); },
+       5},
+      {"changed in memory and never saved", [&](Global& g) { skin(6)(g.appdata); }, 6,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global& g = start();
+    c.change(g);
+    g.refresh_appdata();
+    EXPECT_EQ(g.appdata["settings"]["fretboard_skin"], Value(c.skin));
+    if (c.as_the_file) {
+      EXPECT_EQ(g.appdata, on_disk("qolmex2.bin"));
+    }
+    std::filesystem::remove(file("qolmex2.bin"));
+  }
 }
 
 TEST(GlobalStart, ThePlatformIdentifierOpensTheDocumentsOnEveryRun) {
