@@ -92,7 +92,7 @@ void BM_OpenListOf500Takes(benchmark::State& state) {
     state.SetIterationTime(ms / 1000.0);
     worst_ms = std::max(worst_ms, ms);
     auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
-    if (!list || list->entries().size() != size_t(TAKES)) state.SkipWithError("takes missing");
+    if (!list || list->take_count() != size_t(TAKES)) state.SkipWithError("takes missing");
   }
   state.counters["worst_ms"] = worst_ms;
 }
