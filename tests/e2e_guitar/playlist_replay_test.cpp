@@ -63,6 +63,21 @@ void write_two_tone_take(const fs::path& file, double seconds, double low_hz, do
   ASSERT_TRUE(w.close(&error)) << error;
 }
 
+// A take of no length: its header alone, written without the recorder's syncing, so a test can
+// make thousands.
+void write_empty_take(const fs::path& file) {
+  static const std::vector<uint8_t> header = audio::encode_wav(audio::WavData{});
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+}
+
+// "take_00042.wav": names that list in their numbers' order.
+std::string numbered_take(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "take_%05d.wav", i);
+  return name;
+}
+
 // The progress bar's point for a share of the take (its track runs 22 units in from each end).
 std::string bar_at(double share) {
   return std::to_string(140 + 22 + 396 * share) + " 1052";
@@ -499,18 +514,58 @@ TEST_F(PlaylistReplay, TheMouseWheelScrollsTheListUnderThePointerAndNothingElse)
   EXPECT_TRUE(starts_of(r, ".wav").empty());
 }
 
+// In a list longer than its built entries, the selection goes with the take, not with the entry
+// that showed it: scrolled away and back it shows again, and choosing a take far from it lets it
+// go as choosing a neighbour does.
+TEST_F(PlaylistReplay, TheSelectionFollowsItsTakeThroughReusedEntries) {
+  constexpr int TAKES = 200;
+  for (int i = 2; i < TAKES; ++i) write_empty_take(data() / numbered_take(i));
+  write_take(data() / numbered_take(1), 3.0, 440);
+  write_take(data() / numbered_take(TAKES), 3.0, 660);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.3 wheel 360 500 -1000\n"
+          "1.5 tree away.tsv\n"
+          "1.6 wheel 360 500 1000\n"
+          "1.8 tree back.tsv\n"
+          "1.9 wheel 360 500 -1000\n"
+          "2.1 tap scroll/list/200\n"
+          "2.5 tree last.tsv\n"
+          "2.6 wheel 360 500 1000\n"
+          "2.8 tree top.tsv\n");
+  struct Case {
+    const char* file;
+    const char* playing;  // the take the player shows
+    std::vector<int> pressed;
+    std::vector<int> released;
+  };
+  const std::vector<Case> cases = {
+      {"away.tsv", "take_00001", {}, {TAKES - 1, TAKES}},
+      {"back.tsv", "take_00001", {1}, {2}},
+      {"last.tsv", "take_00200", {TAKES}, {TAKES - 1}},
+      {"top.tsv", "take_00200", {}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto t = tree(c.file);
+    EXPECT_EQ(text_of(t, LIST + "transport/now_playing"), c.playing);
+    EXPECT_EQ(t.count(ENTRIES + "100"), 0u) << "far from the view, no entry";
+    for (int n : c.pressed) EXPECT_TRUE(pressed(t, ENTRIES + std::to_string(n))) << n;
+    for (int n : c.released) {
+      EXPECT_EQ(t.count(ENTRIES + std::to_string(n)), 1u) << n;
+      EXPECT_FALSE(pressed(t, ENTRIES + std::to_string(n))) << n;
+    }
+  }
+  EXPECT_EQ(starts_of(r, ".wav").size(), 2u);
+  EXPECT_EQ(starts_of(r, numbered_take(1)).size(), 1u);
+  EXPECT_EQ(starts_of(r, numbered_take(TAKES)).size(), 1u);
+}
+
 // Twenty thousand takes: only the entries near the view exist, yet the list scrolls to the last
 // take, which plays, shares and is deleted from its entry as in a short list.
 TEST_F(PlaylistReplay, TheLastOfTwentyThousandTakesPlaysSharesAndIsDeleted) {
   constexpr int TAKES = 20000;
-  // Empty takes but the last: the header alone, written without the recorder's syncing.
-  const std::vector<uint8_t> empty = audio::encode_wav(audio::WavData{});
-  for (int i = 1; i < TAKES; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "take_%05d.wav", i);
-    std::ofstream(data() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(empty.data()), std::streamsize(empty.size()));
-  }
+  for (int i = 1; i < TAKES; ++i) write_empty_take(data() / numbered_take(i));
   write_take(data() / "take_20000.wav", 2.0, 440);
   Played r =
       run("1.0 wheel 360 500 -30000\n"
