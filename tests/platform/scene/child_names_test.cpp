@@ -53,5 +53,21 @@ TEST(ChildNames, EveryRowOfALongListIsFoundByItsNumberedName) {
   EXPECT_EQ(parent.add<Node>("row")->name(), "row2501");
 }
 
+TEST(ChildNames, ANameFreedThatTwoNumberingsShareIsTheLowestFreeForBoth) {
+  Node parent("list");
+  for (int i = 0; i < 12; ++i) parent.add<Node>("a");  // a, a2 ... a12
+  EXPECT_EQ(parent.add<Node>("a1")->name(), "a1");
+  Node* a13 = parent.add<Node>("a1");  // a12 is taken: a13
+  EXPECT_EQ(a13->name(), "a13");
+  EXPECT_EQ(parent.add<Node>("a")->name(), "a14");
+
+  parent.remove_child(parent.find_child("a12"));  // "a" numbered 12, or "a1" numbered 2
+  EXPECT_EQ(parent.add<Node>("a")->name(), "a12");
+  EXPECT_EQ(parent.add<Node>("a1")->name(), "a15");
+  parent.remove_child(a13);
+  EXPECT_EQ(parent.add<Node>("a1")->name(), "a13");
+  EXPECT_EQ(parent.add<Node>("a")->name(), "a16");
+}
+
 }  // namespace
 }  // namespace tavrin::scene
