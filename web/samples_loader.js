@@ -12,8 +12,8 @@
 
 self.tavrinSamples = (function () {
   const DB = "tavrin-samples", STORE = "samples", ASSETS = "/assets/";
-  // Each worker holds a synthesizer's memory; more than this gains little on a phone.
-  const MOST_WORKERS = 8;
+  // A worker on every core, up to this many: each holds a synthesizer's memory (tens of MB).
+  const MOST_WORKERS = 16;
   const data = document.documentElement.dataset;
   let ready = null, keeping = true;
   let box = null, title = null, bar = null, count = null, problem = null;

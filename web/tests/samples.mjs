@@ -8,11 +8,10 @@
 import {createHash} from "node:crypto";
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import path from "node:path";
-import {gzipSync} from "node:zlib";
 
-import {START_TIMEOUT_MS, VIEW, check, finish, launch, root, serve} from "./support.mjs";
+import {START_TIMEOUT_MS, VIEW, check, finish, first_download_bytes, launch, root, serve,
+        start_page} from "./support.mjs";
 
-const WEB = path.join(root, "build/web");
 const DESKTOP_ASSETS = path.join(root, "build/release/assets");
 const MOST_FIRST_DOWNLOAD = 6e6;
 
@@ -74,28 +73,6 @@ function watch_progress() {
   }).observe(document, {attributes: true, subtree: true, attributeFilter: ["data-samples-done"]});
 }
 
-// The page opened (or reloaded) until it draws; what it fetched before that, and its counts.
-async function start(page, how) {
-  const fetched = new Set();
-  const listener = (r) => fetched.add(new URL(r.url()).pathname.slice(1) || "index.html");
-  page.on("request", listener);
-  await how();
-  await page.waitForFunction(() => ["running", "stopped", "unsupported"].includes(
-                               document.documentElement.dataset.state),
-                             {timeout: START_TIMEOUT_MS, polling: 50}).catch(() => {});
-  page.off("request", listener);
-  const d = await page.evaluate(() => ({...document.documentElement.dataset}));
-  return {fetched: [...fetched].sort(), state: d.state, first_frame_ms: +d.firstFrameMs,
-          made: +d.samplesMade, kept: +d.samplesKept, samples_ms: +d.samplesMs,
-          problem: d.samplesProblem || ""};
-}
-
-function gzipped_size(names) {
-  let total = 0;
-  for (const name of names) total += gzipSync(readFileSync(path.join(WEB, name)), {level: 9}).length;
-  return total;
-}
-
 async function context_page(browser, before_load) {
   const page = await (await browser.createBrowserContext()).newPage();
   await page.setViewport(VIEW);
@@ -153,7 +130,7 @@ async function main() {
 
     // The first start makes every sample, with the progress bar going to the end.
     const page = await context_page(browser);
-    const first = await start(page, () => page.goto(address));
+    const first = await start_page(page, () => page.goto(address));
     const seen = await page.evaluate(() => progress_seen);
     const steps = seen.map((s) => s.value);
     const rising = steps.every((v, i) => i === 0 || v === steps[i - 1] + 1);
@@ -167,9 +144,7 @@ async function main() {
     check(same_files(await page_hashes(page), want).ok, "the samples made in the page are the " +
           "desktop build's byte for byte", same_files(await page_hashes(page), want).detail);
     const sounds = first.fetched.filter((f) => /\.wav$/.test(f));
-    // The service worker's script and the web manifest come too, outside the page's requests.
-    const first_download = gzipped_size([...new Set([...first.fetched, "sw.js",
-                                                       "manifest.webmanifest"])]);
+    const first_download = first_download_bytes(first.fetched);
     check(sounds.length === 0 && first_download < MOST_FIRST_DOWNLOAD,
           "the first start downloads no sound, and less than 6 MB gzipped",
           `${(first_download / 1e6).toFixed(2)} MB gzip -9: ${first.fetched.join(" ")}`);
@@ -182,7 +157,7 @@ async function main() {
     // A later start takes the kept samples and fetches no synthesizer.
     await page.waitForFunction((n) => (+document.documentElement.dataset.samplesStored || 0) >= n,
                                {timeout: 20000}, total).catch(() => {});
-    const later = await start(page, () => page.reload());
+    const later = await start_page(page, () => page.reload());
     check(later.state === "running" && later.made === 0 && later.kept === total &&
           !later.fetched.some((f) => /sample_synth/.test(f)) &&
           (await page.evaluate(() => progress_seen.length)) === 0,
@@ -202,7 +177,7 @@ async function main() {
     ];
     for (const c of cases) {
       await edit_kept(page, c.what);
-      const next = await start(page, () => page.reload());
+      const next = await start_page(page, () => page.reload());
       const files = same_files(await page_hashes(page), want);
       await page.waitForFunction((n) => (+document.documentElement.dataset.samplesStored || 0) >= n,
                                  {timeout: 20000}, c.made).catch(() => {});
@@ -219,7 +194,7 @@ async function main() {
     await cut.waitForFunction(() => +document.documentElement.dataset.samplesStored >= 10,
                               {timeout: START_TIMEOUT_MS, polling: 20}).catch(() => {});
     const stored = await cut.evaluate(() => +document.documentElement.dataset.samplesStored);
-    const resumed = await start(cut, () => cut.reload());
+    const resumed = await start_page(cut, () => cut.reload());
     const resumed_files = same_files(await page_hashes(cut), want);
     check(resumed.state === "running" && resumed.kept >= stored && resumed.kept < total &&
           resumed.made === total - resumed.kept && resumed_files.ok,
@@ -248,12 +223,12 @@ async function main() {
     ];
     for (const r of refusals) {
       const refused = await context_page(browser, r.install);
-      const once = await start(refused, () => refused.goto(address));
+      const once = await start_page(refused, () => refused.goto(address));
       const said = await refused.evaluate(() => {
         const box = document.getElementById("samples");
         return box && !box.hidden ? box.innerText.replace(/\s+/g, " ") : "";
       });
-      const again = await start(refused, () => refused.reload());
+      const again = await start_page(refused, () => refused.reload());
       const files = same_files(await page_hashes(refused), want);
       check(once.state === "running" && again.state === "running" && once.made === total &&
             again.made === total && /cannot keep its sounds/.test(said) &&
