@@ -25,7 +25,7 @@ self.tavrinSamples = (function () {
     box.setAttribute("role", "status");
     box.style.cssText = "position: fixed; left: 8%; right: 8%; bottom: 16%; padding: 0.8em 1.2em;" +
       " font: 15px/1.4 system-ui, sans-serif; color: #eee; background: #222;" +
-      " border: 1px solid #555; border-radius: 10px; text-align: center;";
+      " border: 1px solid #555; border-radius: 10px; text-align: center; pointer-events: none;";
     title = document.createElement("p");
     bar = document.createElement("progress");
     bar.style.width = "100%";
@@ -96,7 +96,10 @@ self.tavrinSamples = (function () {
   // The missing samples, made by workers each taking the next one as it finishes the last; each
   // is kept as soon as it is checked, so a reload mid-way loses only those being made.
   async function make(list, missing, got, keep) {
-    const compiled = await WebAssembly.compileStreaming(fetch("sample_synth.wasm"));
+    // Compiled once here for every worker (from its bytes: a host may not call it wasm).
+    const response = await fetch("sample_synth.wasm");
+    if (!response.ok) throw new Error(`sample_synth.wasm: ${response.status}`);
+    const compiled = await WebAssembly.compile(await response.arrayBuffer());
     const total = list.samples.length;
     const queue = missing.slice();
     let made = 0;
