@@ -218,7 +218,8 @@ self.tavrinSamples = (function () {
       ready.then((files) => {
         for (const [path, bytes] of files) {
           FS.mkdirTree(ASSETS + path.slice(0, path.lastIndexOf("/")));
-          FS.writeFile(ASSETS + path, bytes);
+          // The program's file holds these very bytes: no second copy of the samples.
+          FS.writeFile(ASSETS + path, bytes, {canOwn: true});
         }
       }).catch((e) => {
         data.samples = "failed";
