@@ -9,33 +9,25 @@
 #include <vector>
 
 #include "platform/audio/dsp/filter_chain.h"
-#include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "scenes/global/tone_colours.h"
 #include "tools/sample_synth/parallel_jobs.h"
+#include "tools/sample_synth/sample_wav.h"
 #include "tools/sample_synth/sound_catalogue.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tavrin::audio::WavData;
+using tavrin::synth::sample_wav;
 
-constexpr int RATE = 44100;
+constexpr int RATE = tavrin::synth::SAMPLE_RATE;
 constexpr double DEMO_GAP_S = 0.5;
 
 const char* USAGE =
     "usage: sample_synth --out DIR [--timing]   write every sound under DIR\n"
     "       sample_synth --demo FILE.wav        write every sound, one after another, into FILE\n"
     "       sample_synth --list                 print the path of every sound\n";
-
-WavData to_wav(const std::vector<float>& samples) {
-  WavData wav;
-  wav.channels = 1;
-  wav.sample_rate = RATE;
-  wav.samples.reserve(samples.size());
-  for (float v : samples) wav.samples.push_back(tavrin::audio::float_to_pcm16(v));
-  return wav;
-}
 
 // Written beside the target and renamed over it, so an interrupted build never leaves half a file.
 bool write_atomically(const fs::path& path, const WavData& wav, std::string* error) {
@@ -56,8 +48,8 @@ int write_all(const fs::path& out, bool timing) {
   const auto start = std::chrono::steady_clock::now();
   tavrin::synth::run_parallel(catalogue.size(), [&](size_t i) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (!write_atomically(out / catalogue[i].path, to_wav(catalogue[i].render()), &errors[i]) &&
-        errors[i].empty())
+    const WavData wav = sample_wav(catalogue[i].render());
+    if (!write_atomically(out / catalogue[i].path, wav, &errors[i]) && errors[i].empty())
       errors[i] = "could not write";
     seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   });
@@ -101,7 +93,7 @@ int write_demo(const fs::path& file) {
     at = double(all.size()) / RATE;
   }
   std::string error;
-  if (!write_atomically(file, to_wav(all), &error)) {
+  if (!write_atomically(file, sample_wav(all), &error)) {
     std::fprintf(stderr, "sample_synth: %s: %s\n", file.string().c_str(), error.c_str());
     return 1;
   }

@@ -88,11 +88,14 @@ function run_desktop(dir) {
 async function run_page(dir, browser) {
   const site = path.join(dir, "site");
   mkdirSync(site);
-  for (const f of ["tavrin.js", "tavrin.wasm", "tavrin.worker.js", "tavrin.data"])
+  for (const f of ["tavrin.js", "tavrin.wasm", "tavrin.worker.js", "tavrin.data", "samples.json",
+                   "samples_loader.js", "samples_worker.js", "sample_synth.js",
+                   "sample_synth.wasm"])
     symlinkSync(path.join(root, "build/web", f), path.join(site, f));
   writeFileSync(path.join(site, "index.html"), `<!doctype html>
 <meta charset="utf-8">
 <link rel="icon" href="data:,">
+<script src="samples_loader.js"></script>
 <script>
   self.trace = [];
   self.Module = {
@@ -106,6 +109,7 @@ async function run_page(dir, browser) {
     }],
     onExit: (status) => { self.exitStatus = status; },
   };
+  tavrinSamples.attach(Module);
 </script>
 <script src="tavrin.js"></script>
 `);

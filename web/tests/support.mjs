@@ -3,8 +3,10 @@
 // counting of checks.
 
 import {spawn} from "node:child_process";
+import {readFileSync} from "node:fs";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
+import {gzipSync} from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -99,3 +101,30 @@ export function difference(a, b) {
   return total / (a.w * a.h * 3);
 }
 
+
+// The page opened (or reloaded) by `how` until it draws (or gives up): the build's files it
+// fetched meanwhile, its state, first-frame time (ms after the page was opened) and what its
+// sample loader counted.
+export async function start_page(page, how) {
+  const fetched = new Set();
+  const listener = (r) => fetched.add(new URL(r.url()).pathname.slice(1) || "index.html");
+  page.on("request", listener);
+  await how();
+  await page.waitForFunction(() => ["running", "stopped", "unsupported"].includes(
+                               document.documentElement.dataset.state),
+                             {timeout: START_TIMEOUT_MS, polling: 50}).catch(() => {});
+  page.off("request", listener);
+  const d = await page.evaluate(() => ({...document.documentElement.dataset}));
+  return {fetched: [...fetched].sort(), state: d.state, first_frame_ms: +d.firstFrameMs,
+          made: +d.samplesMade, kept: +d.samplesKept, samples_ms: +d.samplesMs,
+          problem: d.samplesProblem || ""};
+}
+
+// What a first start downloads, gzip -9: the files it fetched, and the service worker's script
+// and the web manifest, which the browser fetches outside the page's requests.
+export function first_download_bytes(fetched, site = path.join(root, "build/web")) {
+  let total = 0;
+  for (const name of new Set([...fetched, "sw.js", "manifest.webmanifest"]))
+    total += gzipSync(readFileSync(path.join(site, name)), {level: 9}).length;
+  return total;
+}

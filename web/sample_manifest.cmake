@@ -1,0 +1,18 @@
+# cmake -DASSETS=<asset folder> -DOUT=<file> -P sample_manifest.cmake: writes the JSON list of
+# the samples under ASSETS/sound (path, size, SHA-256), and the hash of that list as its version.
+file(GLOB_RECURSE files RELATIVE ${ASSETS} ${ASSETS}/sound/*.wav)
+list(SORT files)
+set(entries "")
+set(listing "")
+foreach(file IN LISTS files)
+  file(SHA256 ${ASSETS}/${file} hash)
+  file(SIZE ${ASSETS}/${file} size)
+  string(APPEND listing "${file} ${size} ${hash}\n")
+  if(entries)
+    string(APPEND entries ",\n")
+  endif()
+  string(APPEND entries "  {\"path\": \"${file}\", \"size\": ${size}, \"sha256\": \"${hash}\"}")
+endforeach()
+string(SHA256 version "${listing}")
+file(WRITE ${OUT}.part "{\"version\": \"${version}\", \"samples\": [\n${entries}\n]}\n")
+file(RENAME ${OUT}.part ${OUT})
