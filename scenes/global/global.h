@@ -43,6 +43,8 @@ class Global : public Documents, public PitchTables, public PlayState, public Au
   void generate_current_tunning(bool chord_mode = false);
   // The stored tuning index of string 1..6, clamped to 0..24; 12 when it is not a number.
   int tuning_index(int senar) const;
+  // The stored capo's fret, 0 (none) to 12; 0 when it is not a number.
+  int capo() const;
 
   static std::string sec_to_min(double seconds);
   static std::string shortened_chord_name(std::string_view name = "");

@@ -276,9 +276,9 @@ void Guitar::init_open_string_pitch() {
 std::string Guitar::open_string_pitch(int nomor_senar) {
   Global& g = global();
   const std::string s = "s" + std::to_string(nomor_senar);
-  const int t = g.tuning_index(nomor_senar);
+  const int row = g.sounding_row(nomor_senar, 0);
   const std::string label =
-      Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(t)]["name"].as_text());
+      Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
   open_string_player(nomor_senar)
       ->set_pitch_scale(g.open_senar_pitch +
                         0.01 * g.current_pitch_library.get({s, "os_st"}).as_number());
