@@ -117,6 +117,8 @@ void Grip::_ready() {
   strum_tick_on = false;
   if (parent()) nomor_senar = name_number(parent()->name());
   nomor_grip = name_number(name());
+  for (Senar* v : {senar, harmonic, muted, distortion, distortion_harmonic, distortion_muted})
+    v->midi_string = nomor_senar;
   prepare_app_type();
   Global& g = global();
   const std::string s = "s" + std::to_string(nomor_senar);

@@ -78,9 +78,11 @@ void Guitar::build_layout() {
 
 void Guitar::build_players() {
   auto* open_strings = add<scene::Node>("open_string_player");
-  for (int n = 1; n <= 6; ++n)
+  for (int n = 1; n <= 6; ++n) {
     open_players_[size_t(n - 1)] =
         open_strings->add<Senar>("senar" + std::to_string(n), Global::GUITAR_BUS);
+    open_players_[size_t(n - 1)]->midi_string = n;
+  }
   auto* percussion = add<scene::Node>("percussion_player");
   for (int n = 1; n <= 4; ++n)
     perc_players_[size_t(n - 1)] =
