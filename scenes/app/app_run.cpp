@@ -15,6 +15,7 @@
 #include "platform/audio/interpolation_tables.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
+#include "platform/midi/midi_out.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/quiet_stderr.h"
 #include "platform/os/system_services.h"
@@ -30,6 +31,7 @@
 #include "scenes/app/screen_paths.h"
 #include "scenes/app/start_screen.h"
 #include "scenes/app/user_data_claim.h"
+#include "scenes/global/app_context.h"
 #include "scenes/chord_parts/chord_screens.h"
 #include "scenes/chord_parts/chords_guitar.h"
 #include "scenes/dialogs/popup.h"
@@ -242,6 +244,8 @@ void AppRun::build_tree() {
   const bool touch_screen = cl_.has("--touch-screen");
   os::install_services(headless_ ? os::make_headless_services(on_quit, touch_screen)
                                  : os::make_desktop_services(on_quit, touch_screen));
+  if (headless_)
+    context().live_midi.open = [] { return midi::no_midi_out("no MIDI port in a headless run"); };
 
   document_keys_->wait();
 

@@ -12,10 +12,12 @@ ChordTone chord_tone(const Global& g, int nomor_senar, const std::vector<int>& f
   const int f = frets[index];
   const std::string string_key = "s" + std::to_string(nomor_senar);
   const Value& names = g.all_pitch_data[string_key];
+  // The open strings ring from the capo, if there is one.
   if (f == 0) {
     tone.kind = ChordTone::Kind::Open;
-    tone.pitch = g.open_senar_pitch;
-    tone.note_name = Global::note_name_alone(names["0"]["name"].as_text());
+    tone.pitch = g.open_senar_pitch + g.current_pitch_library[string_key]["os_st"].as_number() / 100.0;
+    tone.note_name = Global::note_name_alone(
+        names[std::to_string(g.sounding_row(nomor_senar, 0))]["name"].as_text());
     return tone;
   }
   if (f < 1) return tone;
@@ -25,7 +27,8 @@ ChordTone chord_tone(const Global& g, int nomor_senar, const std::vector<int>& f
   if (!offset.is_number()) return tone;
   tone.kind = ChordTone::Kind::Fretted;
   tone.pitch = g.open_senar_pitch + offset.as_number() / 100.0;
-  tone.note_name = Global::note_name_alone(names[std::to_string(absolute)]["name"].as_text());
+  tone.note_name = Global::note_name_alone(
+      names[std::to_string(g.sounding_row(nomor_senar, absolute))]["name"].as_text());
   return tone;
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/dialogs/exit_dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
+#include "scenes/global/live_midi.h"
 #include "scenes/recorder/recorder.h"
 
 namespace tavrin::app {
@@ -81,6 +82,7 @@ void ChordsGuitar::_ready() {
   Global& g = global();
   set_current_playing_screen(this);
   g.app_mode = Global::SOLO_MODE;
+  restore_live_midi();
   prepare_current_chord_block();
   // The guide shows once in the app's life: its flag as the file has it, saved off as it shows.
   g.edit_appdata([this](Value& doc) {

@@ -69,6 +69,7 @@ std::string TonePlayer::tone_path(std::string_view string_type, int nomor_senar)
 TonePlayer::TonePlayer(int senar, Rect rect)
     : Control(std::to_string(senar), rect), nomor_senar(senar) {
   senar_ = add<Senar>("senar", Global::GUITAR_BUS);
+  senar_->midi_string = senar;
   cover_glow_ = add<StringGlow>("cover_glow", Rect{0, 0, rect.w, rect.h});
   cover_glow_->opacity = 0.0;
   string_ = add<DrawnString>("string", senar, rect.h - LABEL_TOP - LABEL_SIDE - 14);

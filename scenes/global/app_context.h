@@ -15,6 +15,7 @@
 
 #include "platform/audio/stream.h"
 #include "platform/scene/node_handle.h"
+#include "scenes/global/live_midi.h"
 
 namespace tavrin::app {
 
@@ -47,6 +48,8 @@ struct AppContext {
   // A take ended (or waited unsaved) when its playing screen was left: the next playing screen
   // brings up its save popup, not the card of a take a crash left.
   bool take_left_with_its_screen = false;
+  // The live MIDI output, opened when the player first turns it on.
+  LiveMidi live_midi;
   // Decoded packaged samples by asset path. Preloading workers read it while nobody writes it.
   std::unordered_map<std::string, audio::StreamPtr> sample_cache;
 };

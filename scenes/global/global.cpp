@@ -42,7 +42,10 @@ const Value Global::PRESET_MATCH_APP_TYPE = Value(Dict{
 });
 
 Global::Global(GlobalOptions options)
-    : Documents(options), privacy_policy_link(TAVRIN_PRIVACY_POLICY_URL) {}
+    : Documents(options), privacy_policy_link(TAVRIN_PRIVACY_POLICY_URL) {
+  // Notes are stamped with the time of the frame they were played in, as the trace is.
+  string_notes.now = [this] { return scene_tree ? scene_tree->time() : 0.0; };
+}
 
 void Global::enter_tree() {
   update_data_field();

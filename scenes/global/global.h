@@ -15,6 +15,7 @@
 #include "scenes/global/global_documents.h"
 #include "scenes/global/global_pitch.h"
 #include "scenes/global/global_play_state.h"
+#include "scenes/global/string_notes.h"
 
 namespace tavrin::scene {
 class SceneTree;
@@ -43,6 +44,8 @@ class Global : public Documents, public PitchTables, public PlayState, public Au
   void generate_current_tunning(bool chord_mode = false);
   // The stored tuning index of string 1..6, clamped to 0..24; 12 when it is not a number.
   int tuning_index(int senar) const;
+  // The stored capo's fret, 0 (none) to 12; 0 when it is not a number.
+  int capo() const;
 
   static std::string sec_to_min(double seconds);
   static std::string shortened_chord_name(std::string_view name = "");
@@ -54,6 +57,8 @@ class Global : public Documents, public PitchTables, public PlayState, public Au
   void apply_stored_preset(int bus, std::string_view preset_name);
 
   scene::SceneTree* scene_tree = nullptr;  // set by the app before the first screen
+  // What the strings sound, as MIDI, for a take's MIDI file and the live MIDI output.
+  StringNotes string_notes;
   // Reads the fret wires of the current screen (group "frets", whose common parent is the fret
   // container): one fret's height is the y of the container's second child, and a fretless slide
   // travels 14 of them per 1.0 of pitch scale. Updates current_fret_distance and

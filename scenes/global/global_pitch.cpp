@@ -72,7 +72,11 @@ PitchTables::PitchTables()
                                  {"s5", Dict{}},
                                  {"s6", Dict{}}}),
       all_12_note_name_library(build_note_name_library()),
-      all_scale_formulas(build_scale_formulas()) {}
+      all_scale_formulas(build_scale_formulas()) {
+  for (int senar = 1; senar <= 6; ++senar)
+    for (int fret = 0; fret <= FRET_KEYS; ++fret)
+      sounding_rows_[senar - 1][fret] = STANDARD_TUNING_INDEX + fret;
+}
 
 Value PitchTables::build_all_pitch_data() {
   Dict table;
@@ -92,20 +96,35 @@ int Global::tuning_index(int senar) const {
   return std::clamp(t, MIN_TUNING_INDEX, MAX_TUNING_INDEX);
 }
 
-void PitchTables::tune_string(int senar, int tuning_index) {
+int Global::capo() const {
+  const Value& stored = appdata.get({"settings", "capo"});
+  return std::clamp(read_index(stored).value_or(0), 0, MAX_CAPO);
+}
+
+void PitchTables::tune_string(int senar, int tuning_index, int capo, bool shapes_over_capo) {
+  if (senar < 1 || senar > 6) return;
   const std::string key = senar_key(senar);
   const Value& rows = all_pitch_data[key];
   Value& map = current_pitch_library[key];
-  map["os_st"] = rows[std::to_string(tuning_index)]["tone"];
-  for (int k = 0; k < FRET_KEYS; ++k) {
-    map[std::to_string(k)] = rows[std::to_string(tuning_index + 1 + k)]["tone"];
+  int* sounding = sounding_rows_[senar - 1];
+  for (int fret = 0; fret <= FRET_KEYS; ++fret) {
+    const int row = tuning_index + (shapes_over_capo ? fret + capo : std::max(fret, capo));
+    sounding[fret] = std::min(row, PITCH_ROWS - 1);
   }
+  map["os_st"] = rows[std::to_string(sounding[0])]["tone"];
+  for (int k = 0; k < FRET_KEYS; ++k) map[std::to_string(k)] = rows[std::to_string(sounding[k + 1])]["tone"];
+}
+
+int PitchTables::sounding_row(int senar, int fret) const {
+  if (senar < 1 || senar > 6) return STANDARD_TUNING_INDEX;
+  return sounding_rows_[senar - 1][std::clamp(fret, 0, FRET_KEYS)];
 }
 
 void Global::generate_current_tunning(bool chord_mode) {
   load_appdata();
+  const int c = capo();
   for (int senar = 1; senar <= 6; ++senar)
-    tune_string(senar, chord_mode ? STANDARD_TUNING_INDEX : tuning_index(senar));
+    tune_string(senar, chord_mode ? STANDARD_TUNING_INDEX : tuning_index(senar), c, chord_mode);
 }
 
 std::string PitchTables::note_name_alone(std::string_view stored_name) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The quick toggles: the whammy bar and the open strings' sustain, switched and stored at once.
+// The quick toggles: the whammy bar, the open strings' sustain and the live MIDI output,
+// switched and stored at once.
 
 #include "platform/ui/control.h"
 #include "platform/ui/toggle_button.h"
@@ -15,6 +16,7 @@ class FastSettings : public ui::Control {
 
   void _on_btn_whammybar_mode_toggled(bool on);
   void _on_btn_sustain_mode_toggled(bool on);
+  void _on_btn_midi_out_toggled(bool on);
 
  protected:
   void _ready() override;
@@ -22,8 +24,10 @@ class FastSettings : public ui::Control {
  private:
   ui::ToggleButton* whammy_;
   ui::ToggleButton* sustain_;
+  ui::ToggleButton* midi_;
   ui::Control* whammy_icon_;
   ui::Control* sustain_icon_;
+  ui::Control* midi_icon_;
 };
 
 }  // namespace tavrin::app

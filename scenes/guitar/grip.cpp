@@ -117,6 +117,8 @@ void Grip::_ready() {
   strum_tick_on = false;
   if (parent()) nomor_senar = name_number(parent()->name());
   nomor_grip = name_number(name());
+  for (Senar* v : {senar, harmonic, muted, distortion, distortion_harmonic, distortion_muted})
+    v->midi_string = nomor_senar;
   prepare_app_type();
   Global& g = global();
   const std::string s = "s" + std::to_string(nomor_senar);
@@ -125,10 +127,11 @@ void Grip::_ready() {
   // The harmonic zone lies over the wire at the cell's far end: that of fret nomor_grip + 1.
   const double open_string =
       g.open_senar_pitch + 0.01 * g.current_pitch_library.get({s, "os_st"}).as_number();
-  const NaturalHarmonic h = natural_harmonic_over_fret(nomor_grip + 1);
+  // With a capo the string rings from it: the nodes lie over the wires counted from the capo.
+  const NaturalHarmonic h = natural_harmonic_over_fret(nomor_grip + 1 - g.capo());
   harmonic_pitch = h.partial * open_string;
   harmonic_db = h.level_db;
-  const int row = nomor_grip + g.tuning_index(nomor_senar) + 1;
+  const int row = g.sounding_row(nomor_senar, nomor_grip + 1);
   note_name_text =
       Global::note_name_alone(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
   note_name_pressed_->set_text(note_name_text);

@@ -78,9 +78,11 @@ void Guitar::build_layout() {
 
 void Guitar::build_players() {
   auto* open_strings = add<scene::Node>("open_string_player");
-  for (int n = 1; n <= 6; ++n)
+  for (int n = 1; n <= 6; ++n) {
     open_players_[size_t(n - 1)] =
         open_strings->add<Senar>("senar" + std::to_string(n), Global::GUITAR_BUS);
+    open_players_[size_t(n - 1)]->midi_string = n;
+  }
   auto* percussion = add<scene::Node>("percussion_player");
   for (int n = 1; n <= 4; ++n)
     perc_players_[size_t(n - 1)] =
@@ -276,9 +278,9 @@ void Guitar::init_open_string_pitch() {
 std::string Guitar::open_string_pitch(int nomor_senar) {
   Global& g = global();
   const std::string s = "s" + std::to_string(nomor_senar);
-  const int t = g.tuning_index(nomor_senar);
+  const int row = g.sounding_row(nomor_senar, 0);
   const std::string label =
-      Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(t)]["name"].as_text());
+      Global::note_name_with_octave(g.all_pitch_data[s][std::to_string(row)]["name"].as_text());
   open_string_player(nomor_senar)
       ->set_pitch_scale(g.open_senar_pitch +
                         0.01 * g.current_pitch_library.get({s, "os_st"}).as_number());

@@ -54,7 +54,10 @@ void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, doubl
   } else {
     next = g.open_senar_pitch + 0.01 * table[std::to_string(k)].as_number() + pos_x / 1500;
   }
-  if (next > 0) entry->node->set_pitch_scale(next);
+  if (next > 0) {
+    entry->node->set_pitch_scale(next);
+    g.string_notes.bent(entry->nomor_senar, entry->node, next);
+  }
 }
 
 void Gestures::whammy_bar(double y) {
@@ -69,7 +72,10 @@ void Gestures::whammy_bar(double y) {
   const double a = y - g.new_accelerometer_y_origin.value_or(y);
   if (ActiveNoteRecord* last = g.current_senar_nodes.last(); last && last->node) {
     const double next = last->node->get_pitch_scale() - a / 34;
-    if (next > 0) last->node->set_pitch_scale(next);
+    if (next > 0) {
+      last->node->set_pitch_scale(next);
+      g.string_notes.bent(last->nomor_senar, last->node, next);
+    }
   }
   g.new_accelerometer_y_origin = y;
 }

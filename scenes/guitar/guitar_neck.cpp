@@ -1,5 +1,7 @@
 #include "scenes/guitar/guitar_neck.h"
 
+#include <algorithm>
+
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
@@ -44,6 +46,10 @@ GuitarNeck::GuitarNeck(ui::Control& screen) : screen_(screen) {
   senar_ = screen.add<ui::Control>("senar", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   for (int n = 1; n <= 6; ++n) senar_->add<DrawnString>(std::to_string(n), n, BG_HEIGHT);
 
+  // A capo lies over the strings, under the fingers' cells and their glow.
+  if (const int capo = global().capo(); capo > 0)
+    capo_ = screen.add<CapoBar>("capo", capo);
+
   neck_ = screen.add<ui::Control>("neck", Rect{0, 0, render::FRAME_WIDTH, NECK_LENGTH});
   for (int n = 1; n <= 6; ++n) {
     auto* row = neck_->add<ui::Control>(
@@ -53,6 +59,36 @@ GuitarNeck::GuitarNeck(ui::Control& screen) : screen_(screen) {
 
   camera_ = screen.add<ui::Camera>("Camera");
   camera_->add_to_group("Camera");
+  // In frame coordinates, under the bar and its panels.
+  marker_ = screen.add<FretMarker>("fret_marker");
+  marker_->layer = BAR_LAYER;
+  place_capo(Grip::CELL_HEIGHT);
+  update_fret_marker();
+}
+
+void GuitarNeck::place_capo(double fret_height) {
+  if (!capo_) return;
+  const double y = fret_wires_.empty() ? fret_height * capo_->fret
+                                       : fret_wires_[size_t(capo_->fret - 1)]->position.y;
+  capo_->set_wire_y(y);
+}
+
+void GuitarNeck::update_fret_marker() {
+  const double z = camera_->zoom.y;
+  const double top = camera_->position.y - VIEW_HALF_HEIGHT * z;
+  // The first fret whose space still shows at the top of the view.
+  int fret = 1;
+  for (int i = 1; i <= FRET_WIRES; ++i) {
+    const double wire = fret_wires_.empty() ? Grip::CELL_HEIGHT * i
+                                            : fret_wires_[size_t(i - 1)]->position.y;
+    if (wire > top) break;
+    fret = std::min(i + 1, FRET_WIRES);
+  }
+  marker_->set_fret(fret);
+  // On the bass side's edge, where a guitar's side dots face the player.
+  const auto* sixth = senar_->find<ui::Control>("6");
+  const bool bass_left = !sixth || sixth->position.x < render::FRAME_WIDTH / 2;
+  marker_->position = {bass_left ? 6.0 : render::FRAME_WIDTH - 6 - marker_->size.x, 8};
 }
 
 std::vector<Grip*> GuitarNeck::grips() const {
@@ -85,6 +121,7 @@ void GuitarNeck::get_current_hand_mode() {
           grip->position.x = x - Grip::CELL_WIDTH / 2;
     if (auto* s = senar_->find<ui::Control>(std::to_string(n))) s->position.x = x;
   }
+  update_fret_marker();
 }
 
 void GuitarNeck::spread_frets(double v, const std::map<std::string, Vec2>& layout) {
@@ -103,6 +140,8 @@ void GuitarNeck::spread_frets(double v, const std::map<std::string, Vec2>& layou
   for (const auto& row : neck_->children())
     if (auto* r = dynamic_cast<ui::Control*>(row.get())) r->scale = {1, 1 + v / Grip::CELL_HEIGHT};
   for (size_t k = 0; k < dot_nodes_.size(); ++k) dot_nodes_[k]->position.y = first_y * DOT_FRETS[k];
+  place_capo(first_y);
+  update_fret_marker();
 }
 
 void GuitarNeck::zoom_view(double v) {
@@ -111,6 +150,7 @@ void GuitarNeck::zoom_view(double v) {
   for (const auto& s : senar_->children())
     if (auto* c = dynamic_cast<ui::Control*>(s.get())) c->position.y = 0;
   camera_->position.y = v + VIEW_HALF_HEIGHT * z;
+  update_fret_marker();
 }
 
 void GuitarNeck::set_view_x(double v) {
@@ -124,6 +164,7 @@ void GuitarNeck::place_view_y(double v) {
   bg_->position.y = v * z - VIEW_HALF_HEIGHT * z;
   for (const auto& s : senar_->children())
     if (auto* c = dynamic_cast<ui::Control*>(s.get())) c->position.y = v * z - VIEW_HALF_HEIGHT * z;
+  update_fret_marker();
 }
 
 double GuitarNeck::last_fret_end() const {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The guitar screen's neck: the background, fret wires, position markers, drawn strings and the
-// six rows of fret cells, seen through the view camera. The neck setup's four values move it:
-// the fret range spreads the wires and stretches the rows, zoom and position move the view.
+// The guitar screen's neck: the background, fret wires, position markers, drawn strings, a capo
+// when one is on and the six rows of fret cells, seen through the view camera, and the number of
+// the lowest fret in view on its edge. The neck setup's four values move it: the fret range
+// spreads the wires and stretches the rows, zoom and position move the view.
 
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/texture_rect.h"
 #include "scenes/guitar/grip.h"
+#include "scenes/guitar/guitar_widgets.h"
 
 namespace tavrin::app {
 
@@ -45,8 +47,13 @@ class GuitarNeck {
   void cover_view();
   // Cells under the bar are hidden; the last one in view on each string reaches down to the bar.
   void refresh_available_grip(double bar_height);
+  // The lowest fret in view, on the marker; called wherever the view or the wires move.
+  void update_fret_marker();
+  FretMarker* fret_marker() const { return marker_; }
 
  private:
+  void place_capo(double fret_height);
+
   ui::Control& screen_;
   ui::Camera* camera_ = nullptr;
   ui::TextureRect* bg_ = nullptr;
@@ -55,6 +62,8 @@ class GuitarNeck {
   std::vector<ui::Control*> dot_nodes_;
   // The wires of the group "frets", found once the neck is in the tree.
   std::vector<ui::Control*> fret_wires_;
+  CapoBar* capo_ = nullptr;  // only with a capo on
+  FretMarker* marker_ = nullptr;
 };
 
 }  // namespace tavrin::app

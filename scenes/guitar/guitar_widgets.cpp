@@ -114,6 +114,53 @@ void PositionDot::draw(render::Canvas& canvas) {
   }
 }
 
+namespace {
+constexpr double CAPO_HEIGHT = 44;  // the pad, behind its wire
+constexpr double MARKER_W = 56, MARKER_H = 44;
+}  // namespace
+
+CapoBar::CapoBar(std::string name, int f)
+    : Control(std::move(name), {WIRE_LEFT - 8, 0, WIRE_WIDTH + 16, 1}), fret(f) {}
+
+void CapoBar::set_wire_y(double y) {
+  position.y = 0;
+  size.y = y;
+}
+
+void CapoBar::draw(render::Canvas& canvas) {
+  const double o = effective_opacity();
+  const double pad_top = size.y - CAPO_HEIGHT - 8;
+  // Behind the capo the strings are silent: the wood darkened from the nut.
+  canvas.fill_rect({8, 0, size.x - 16, pad_top}, th::faded(Color::hex(0x000000, 120), o));
+  canvas.shadow({0, pad_top + 4, size.x, CAPO_HEIGHT}, 10, 10, th::faded(th::SHADOW, o));
+  // A rubber pad in a dark metal clamp with a brushed highlight.
+  canvas.fill_rounded_rect({0, pad_top, size.x, CAPO_HEIGHT}, 12, th::faded(Color::hex(0x1B1D21), o));
+  canvas.fill_rounded_rect({6, pad_top + 6, size.x - 12, CAPO_HEIGHT - 12}, 8,
+                           th::faded(Color::hex(0x3A3F46), o));
+  canvas.fill_rect({12, pad_top + 10, size.x - 24, 4}, th::faded(Color::hex(0xAEB5BD, 150), o));
+}
+
+FretMarker::FretMarker(std::string name) : Control(std::move(name), {0, 0, MARKER_W, MARKER_H}) {
+  label_ = add<ui::Label>("Label", "", render::Rect{0, 0, MARKER_W, MARKER_H});
+  label_->font_size = 26;
+  label_->color = th::ACCENT;
+  label_->align = render::Align::Center;
+}
+
+void FretMarker::set_fret(int fret) {
+  if (fret == fret_) return;
+  fret_ = fret;
+  label_->set_text(std::to_string(fret));
+}
+
+void FretMarker::draw(render::Canvas& canvas) {
+  const double o = effective_opacity();
+  canvas.fill_rounded_rect({0, 0, size.x, size.y}, size.y / 2,
+                           th::faded(Color::hex(0x121417, 200), o));
+  canvas.stroke_rounded_rect({1, 1, size.x - 2, size.y - 2}, size.y / 2 - 1, 2,
+                             th::faded(th::ACCENT.with_alpha(140), o));
+}
+
 DrawnString::DrawnString(std::string name, int senar, double length)
     : Control(std::move(name), {0, 0, 1, length}), nomor_senar(senar) {}
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/label.h"
 #include "platform/ui/touch_button.h"
 
 namespace tavrin::app {
@@ -67,6 +68,32 @@ class PositionDot : public ui::Control {
   std::string_view type_name() const override { return "PositionDot"; }
   bool doubled;
   void draw(render::Canvas& canvas) override;
+};
+
+// A capo clamped behind a fret wire; the neck from the nut down to it is shaded, since it no
+// longer sounds. Its rectangle reaches from the nut to that wire.
+class CapoBar : public ui::Control {
+ public:
+  CapoBar(std::string name, int fret);
+  std::string_view type_name() const override { return "CapoBar"; }
+  int fret;
+  void set_wire_y(double y);
+  void draw(render::Canvas& canvas) override;
+};
+
+// The number of the lowest fret in view, on the neck's edge, so that a player up the neck knows
+// where they are. Its text is the child `Label`.
+class FretMarker : public ui::Control {
+ public:
+  explicit FretMarker(std::string name);
+  std::string_view type_name() const override { return "FretMarker"; }
+  void set_fret(int fret);
+  int fret() const { return fret_; }
+  void draw(render::Canvas& canvas) override;
+
+ private:
+  ui::Label* label_;
+  int fret_ = 0;
 };
 
 // One drawn string, its x the string's centre line; thickness grows from string 1 to 6. Steel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -87,21 +88,37 @@ bool Senar::has_sound() const {
 }
 
 void Senar::play() {
-  if (player_has_stream()) player()->play(0.0);
+  if (!player_has_stream()) return;
+  player()->play(0.0);
+  if (midi_string)
+    global().string_notes.started(midi_string, midi_voice(), pitch_scale_, std::pow(10.0, volume_db_ / 20));
+}
+
+void Senar::stop() {
+  if (midi_string) global().string_notes.ended(midi_string, midi_voice());
+  stop_playing();
+}
+
+void Senar::played_to_end() {
+  if (midi_string) global().string_notes.ended(midi_string, midi_voice());
 }
 
 void Senar::set_volume_db(double db) {
+  volume_db_ = db;
   if (player()) player()->set_volume_db(db);
 }
 
 void Senar::release() {
-  if (player_is_playing()) player()->stop(release_seconds_);
+  if (!player_is_playing()) return;
+  if (midi_string) global().string_notes.ended(midi_string, midi_voice());
+  player()->stop(release_seconds_);
 }
 
 void Senar::set_pitch_scale(double scale) {
   if (!(scale > 0)) return;
   pitch_scale_ = scale;
   if (player()) player()->set_pitch_scale(scale);
+  if (midi_string && player_is_playing()) global().string_notes.bent(midi_string, midi_voice(), scale);
 }
 
 }  // namespace tavrin::app

@@ -26,7 +26,7 @@ class Senar : public PlayerNode {
 
   void play();
   // Ends the note at once (a stop-all, a change of samples).
-  void stop() { stop_playing(); }
+  void stop();
   // The finger lets go: the note dies away as its set's strings do under a damping finger.
   void release();
   bool is_playing() const { return player_is_playing(); }
@@ -34,12 +34,21 @@ class Senar : public PlayerNode {
   void set_volume_db(double db);
   double get_pitch_scale() const { return player() ? player()->get_pitch_scale() : pitch_scale_; }
   using PlayerNode::player;
+  // The string (1..6) whose notes this player sounds, for MIDI; 0 for other sounds.
+  int midi_string = 0;
+  // What tells this player's note from others on its string: its sample player, which the touch
+  // registry's records hold and bend directly.
+  const void* midi_voice() const { return player() ? static_cast<const void*>(player()) : this; }
+
+ protected:
+  void played_to_end() override;
 
  private:
   std::string sample_;
   int bus_;
   double release_seconds_ = 0.0;
   double pitch_scale_;
+  double volume_db_ = 0.0;
 };
 
 // Decoded packaged samples, shared by every player of the run.

@@ -9,6 +9,7 @@
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/chosen_preset.h"
+#include "scenes/presets/paste_card.h"
 #include "scenes/presets/preset_editor.h"
 #include "scenes/widgets/icons.h"
 
@@ -38,6 +39,9 @@ PreparePreset::PreparePreset() : ui::Control("prepare_preset", render::FRAME) {
   count_->font_size = th::SMALL_FONT_SIZE;
   count_->color = th::MUTED;
 
+  auto* paste = add<ui::Button>("btn_paste_preset", "Paste", Rect{352, 32, 132, 96});
+  paste->on_pressed = [this] { paste_->open(); };
+
   auto* create = add<ui::Button>("btn_new_preset", "New", Rect{496, 32, 200, 96});
   create->color = th::ACCENT_DARK;
   create->draw_icon = draw_plus_icon;
@@ -60,6 +64,12 @@ PreparePreset::PreparePreset() : ui::Control("prepare_preset", render::FRAME) {
   hint->align = render::Align::Center;
   hint->font_size = th::SMALL_FONT_SIZE;
   hint->color = th::MUTED;
+
+  paste_ = add<PasteCard>([this](const std::string& name) {
+    container_->add<PresetNameButton>(name, this, SCROLL.w);
+    lay_out_rows();
+    scroll_->set_scroll({0, container_->size.y});  // the new row in view, at the end
+  });
 }
 
 void PreparePreset::_ready() {
@@ -137,6 +147,10 @@ void PreparePreset::remove_row(PresetNameButton& row) {
 void PreparePreset::_input(const input::InputEvent& e) {
   if (!std::holds_alternative<input::BackRequest>(e)) return;
   if (cancel_open_question(*this)) return;
+  if (paste_->is_open()) {
+    paste_->close();
+    return;
+  }
   exit();
 }
 

@@ -2,8 +2,8 @@
 
 // The preset list: the stored presets that suit the guitar type, in stored order, one row each,
 // to switch active (at most 12, offered by the guitar screen's preset panel), edit, delete after a
-// question, or start a new preset. Its exit button and the back request return to the guitar
-// screen.
+// question, start a new preset, or add one from its shared text. Its exit button and the back
+// request return to the guitar screen.
 
 #include <array>
 #include <string>
@@ -20,6 +20,7 @@
 namespace tavrin::app {
 
 class PresetNameButton;
+class PasteCard;
 
 class PreparePreset : public ui::Control {
  public:
@@ -60,6 +61,7 @@ class PreparePreset : public ui::Control {
   ui::Control* container_;
   ui::Label* count_;
   ui::Label* empty_;
+  PasteCard* paste_;
   bool leaving_ = false;
 };
 

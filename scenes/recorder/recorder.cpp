@@ -46,7 +46,8 @@ void trace_file(const std::string& name) {
 
 }  // namespace
 
-Recorder::Recorder(RecorderHost host) : host_(std::move(host)), take_(data_dir()) {
+Recorder::Recorder(RecorderHost host)
+    : host_(std::move(host)), take_(data_dir()), midi_(take_.path().string() + ".mid") {
   build();
 }
 
@@ -102,6 +103,7 @@ void Recorder::start_recording_now() {
     g.record_effect_in_bus->set_spill(
         [this](std::span<const int16_t> frames) { return take_.append(frames); });
   g.start_recording();
+  midi_.begin();
   is_recording = true;
   curent_recording_time = 0;
   timer_due_at_ = 1.0;
@@ -142,6 +144,7 @@ void Recorder::stop_branch() {
   set_stop_look(false);
   anim_->play("show_rec_save_pop");
   g.stop_recording();
+  midi_.end();
   shell::trace("recorder take stopped");
   end_take_spill();
   take_length_->set_text(Global::sec_to_min(
@@ -209,6 +212,7 @@ void Recorder::_on_rec_discard_pressed() {
   if (save_popup_closing()) return;  // the take has been dealt with
   stop_preview();
   take_.discard();
+  midi_.discard();
   close_save_popup();
 }
 
@@ -244,7 +248,15 @@ void Recorder::_on_rec_save_pressed() {
     return;
   }
   trace_file(file_name);
-  popup().show_popup(NOTICE_SAVED);
+  // The notes go beside the sound; a take whose notes cannot be written is still saved.
+  if (!midi_.save_beside(target, &error)) {
+    shell::trace("recorder " + error);
+    popup().show_popup(storage_failure_notice(NOTICE_MIDI_NOT_SAVED, error));
+  } else {
+    trace_file(TakeMidi::midi_path_of(file_name).string());
+    popup().show_popup(NOTICE_SAVED);
+  }
+  midi_.discard();
   close_save_popup();
 }
 
@@ -391,6 +403,9 @@ void Recorder::_on_recover_keep_pressed() {
     return;
   }
   trace_file(name + REC_FILE_EXT);
+  // Notes parked when its screen went (before the crash) are this take's.
+  if (std::string midi_error; !midi_.save_beside(data_dir() / (name + REC_FILE_EXT), &midi_error))
+    shell::trace("recorder " + midi_error);
   popup().show_popup("Recording has been saved as " + name + ".");
   recover_->hide();
   global().app_mode = Global::SOLO_MODE;
@@ -398,6 +413,7 @@ void Recorder::_on_recover_keep_pressed() {
 
 void Recorder::_on_recover_discard_pressed() {
   take_.discard();
+  midi_.discard();
   recover_->hide();
   global().app_mode = Global::SOLO_MODE;
 }
@@ -411,12 +427,14 @@ void Recorder::leave() {
   if (is_recording) {
     // The take ends here and stays on the disk; the next playing screen asks for its name.
     g.stop_recording();
+    midi_.park();
     shell::trace("recorder take stopped");
     end_take_spill();
     is_recording = false;
     context().take_left_with_its_screen = true;
   } else if ((save_popup_visible() && !save_popup_closing()) && take_.exists()) {
     // A stopped take not yet saved or discarded waits for the next screen's popup as well.
+    midi_.park();
     context().take_left_with_its_screen = true;
   }
   if (g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);

@@ -16,6 +16,7 @@
 #include "platform/ui/toggle_button.h"
 #include "scenes/recorder/record_files.h"
 #include "scenes/recorder/take_file.h"
+#include "scenes/recorder/take_midi.h"
 
 namespace tavrin::scene {
 class AnimationPlayer;
@@ -72,6 +73,8 @@ class Recorder {
   static constexpr const char* NOTICE_LOOP_SAVE_FAILED =
       "The loop could not be saved; the old loop stays";
   static constexpr const char* NOTICE_CANNOT_RECORD = "Cannot record";
+  static constexpr const char* NOTICE_MIDI_NOT_SAVED =
+      "The recording has been saved, but not its MIDI file";
   // The disk refused part of a take while it ran: what is said, with the cause.
   static std::string write_behind_notice(const std::string& error);
   static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";
@@ -155,6 +158,7 @@ class Recorder {
 
   RecorderHost host_;
   TakeFile take_;
+  TakeMidi midi_;
   double timer_due_at_ = 0;  // the take's time at which its timer fires next
   bool write_behind_noticed_ = false;
   Vec2 toggle_home_;

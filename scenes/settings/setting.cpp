@@ -9,6 +9,7 @@
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
+#include "scenes/settings/named_tunings.h"
 #include "scenes/settings/setting_widgets.h"
 
 namespace tavrin::app {
@@ -18,10 +19,15 @@ using render::Rect;
 
 namespace {
 
-constexpr Rect TUNING{16, 124, 688, 664};
-constexpr Rect CHOICES{16, 800, 688, 470};
-constexpr double ROW_STEP = 100;
-constexpr double CHOICE_STEP = 102;
+constexpr Rect TUNING{16, 116, 688, 720};
+constexpr Rect CHOICES{16, 848, 688, 424};
+// Below the caption the named tunings, then six strings and the capo in rows of this step.
+constexpr double NAMED_TOP = 8;
+constexpr double ROWS_TOP = 96;
+constexpr double ROW_STEP = 88;
+constexpr double ROW_H = 84;
+constexpr double CHOICE_STEP = 92;
+constexpr double CHOICE_H = 88;
 // The choice rows: a caption column, then the buttons.
 constexpr double CHOICE_X = 184;
 constexpr double CHOICE_W = 688 - CHOICE_X - 16;
@@ -86,46 +92,80 @@ Setting::Setting() : ui::Control("setting", render::FRAME) {
   build_choices();
 }
 
+// A row's value: a dark field with its text at the left and a muted note at the right.
+ui::Panel* value_field(ui::Control* parent, std::string name, Rect r, ui::Label** text,
+                       ui::Label** note) {
+  auto* val = parent->add<ui::Panel>(std::move(name), r);
+  val->color = th::STAGE;
+  val->shadow = false;
+  *text = val->add<ui::Label>("Label", "", Rect{16, 0, r.w - 88, r.h});
+  (*text)->font_size = th::FONT_SIZE;
+  if (note) {
+    *note = val->add<ui::Label>("offset", "", Rect{r.w - 72, 0, 60, r.h});
+    (*note)->font_size = 24;
+    (*note)->color = th::MUTED;
+    (*note)->align = render::Align::Right;
+  }
+  return val;
+}
+
 void Setting::build_tuning() {
   auto* senar = add_section(this, "senar", "Tuning", TUNING);
+  // Beside the caption: the named tunings, one step back or on.
+  auto* prev = row_button(senar, "btn_tuning_prev", "‹", Rect{216, NAMED_TOP, 80, 80});
+  prev->on_pressed = [this] { _on_btn_tuning_prev_pressed(); };
+  auto* named = senar->add<ui::Panel>("tuning_name", Rect{308, NAMED_TOP, 272, 80});
+  named->color = th::STAGE;
+  named->shadow = false;
+  tuning_name_ = named->add<ui::Label>("Label", "", Rect{0, 0, 272, 80});
+  tuning_name_->font_size = 26;
+  tuning_name_->align = render::Align::Center;
+  auto* next = row_button(senar, "btn_tuning_next", "›", Rect{592, NAMED_TOP, 80, 80});
+  next->on_pressed = [this] { _on_btn_tuning_next_pressed(); };
+
   for (int n = 1; n <= 6; ++n) {
     const std::string num = std::to_string(n);
-    const double y = SECTION_TOP + (n - 1) * ROW_STEP;
+    const double y = ROWS_TOP + (n - 1) * ROW_STEP;
     players_[size_t(n - 1)] = senar->add<Senar>("senar" + num, Global::GUITAR_BUS);
     auto* t = senar->add<scene::Timer>("timer" + num, TUNING_WAIT, true);
     t->on_timeout = [this, n] { _on_timer_timeout(n); };
     timers_[size_t(n - 1)] = t;
 
-    auto* badge = senar->add<ui::Label>("string" + num, num, Rect{24, y, 56, 96});
+    auto* badge = senar->add<ui::Label>("string" + num, num, Rect{24, y, 56, ROW_H});
     badge->font_size = th::TITLE_FONT_SIZE;
     badge->color = th::MUTED;
     badge->align = render::Align::Center;
 
-    auto* down = row_button(senar, num + "down", "\u2212", Rect{96, y, 96, 96});
+    auto* down = row_button(senar, num + "down", "\u2212", Rect{96, y, 96, ROW_H});
     down->on_pressed = [this, n] { _on_down_pressed(n); };
-    auto* val = senar->add<ui::Panel>(num + "_val", Rect{204, y, 268, 96});
-    val->color = th::STAGE;
-    val->shadow = false;
-    auto* label = val->add<ui::Label>("Label", "", Rect{16, 0, 180, 96});
-    label->font_size = th::FONT_SIZE;
-    tuning_labels_[size_t(n - 1)] = label;
-    auto* offset = val->add<ui::Label>("offset", "", Rect{196, 0, 60, 96});
-    offset->font_size = 24;
-    offset->color = th::MUTED;
-    offset->align = render::Align::Right;
-    offset_labels_[size_t(n - 1)] = offset;
-    auto* up = row_button(senar, num + "up", "+", Rect{484, y, 96, 96});
+    value_field(senar, num + "_val", Rect{204, y, 268, ROW_H}, &tuning_labels_[size_t(n - 1)],
+                &offset_labels_[size_t(n - 1)]);
+    auto* up = row_button(senar, num + "up", "+", Rect{484, y, 96, ROW_H});
     up->on_pressed = [this, n] { _on_up_pressed(n); };
-    auto* reset = row_button(senar, num + "reset", "Std", Rect{592, y, 80, 96});
+    auto* reset = row_button(senar, num + "reset", "Std", Rect{592, y, 80, ROW_H});
     reset->font_size = 24;
     reset->on_pressed = [this, n] { _on_reset_pressed(n); };
   }
+
+  const double y = ROWS_TOP + 6 * ROW_STEP;
+  auto* badge = senar->add<ui::Label>("capo", "Capo", Rect{16, y, 80, ROW_H});
+  badge->font_size = 24;
+  badge->color = th::MUTED;
+  badge->align = render::Align::Center;
+  auto* down = row_button(senar, "capo_down", "\u2212", Rect{96, y, 96, ROW_H});
+  down->on_pressed = [this] { _on_capo_down_pressed(); };
+  value_field(senar, "capo_val", Rect{204, y, 268, ROW_H}, &capo_label_, nullptr);
+  auto* up = row_button(senar, "capo_up", "+", Rect{484, y, 96, ROW_H});
+  up->on_pressed = [this] { _on_capo_up_pressed(); };
+  auto* off = row_button(senar, "capo_reset", "Off", Rect{592, y, 80, ROW_H});
+  off->font_size = 24;
+  off->on_pressed = [this] { _on_capo_reset_pressed(); };
 }
 
 ui::Control* Setting::choice_row(const char* name, const char* caption, double y) {
   auto* panel = find<ui::Control>("choices");
-  auto* row = panel->add<ui::Control>(name, Rect{0, y, CHOICES.w, 96});
-  add_row_caption(row, caption, Rect{24, 0, CHOICE_X - 32, 96});
+  auto* row = panel->add<ui::Control>(name, Rect{0, y, CHOICES.w, CHOICE_H});
+  add_row_caption(row, caption, Rect{24, 0, CHOICE_X - 32, CHOICE_H});
   return row;
 }
 
@@ -141,8 +181,8 @@ void Setting::build_choices() {
   double y = SECTION_TOP;
   auto* hand = choice_row("hand_mode", "Hand", y);
   auto hands = group();
-  l_hand_ = add_check_toggle(hand, "l_hand_mode", "Left", Rect{CHOICE_X, 0, half, 96}, CHOICE_FONT);
-  r_hand_ = add_check_toggle(hand, "r_hand_mode", "Right", Rect{CHOICE_X + half + 12, 0, half, 96},
+  l_hand_ = add_check_toggle(hand, "l_hand_mode", "Left", Rect{CHOICE_X, 0, half, CHOICE_H}, CHOICE_FONT);
+  r_hand_ = add_check_toggle(hand, "r_hand_mode", "Right", Rect{CHOICE_X + half + 12, 0, half, CHOICE_H},
                              CHOICE_FONT);
   for (ui::ToggleButton* t : {l_hand_, r_hand_}) t->set_group(hands);
   l_hand_->on_toggled = [this](bool on) { _on_l_hand_mode_toggled(on); };
@@ -157,7 +197,7 @@ void Setting::build_choices() {
   // Left to right: electric, acoustic, fingerstyle (the constants 0, 1, 2).
   for (int i = 0; i < 3; ++i) {
     auto* t = add_check_toggle(type, type_names[size_t(i)].first, type_names[size_t(i)].second,
-                               Rect{CHOICE_X + i * (third + 12), 0, third, 96}, 24);
+                               Rect{CHOICE_X + i * (third + 12), 0, third, CHOICE_H}, 24);
     t->set_group(typesg);
     types_[size_t(i)] = t;
   }
@@ -172,7 +212,7 @@ void Setting::build_choices() {
       std::pair{"bt_dark", "Dark"}, std::pair{"bt_light", "Light"}, std::pair{"bt_dirt", "Dirt"}};
   for (int i = 0; i < 3; ++i) {
     auto* t = board->add<SkinToggle>(skin_names[size_t(i)].first, skin_names[size_t(i)].second,
-                                     Rect{CHOICE_X + i * (third + 12), 0, third, 96}, i);
+                                     Rect{CHOICE_X + i * (third + 12), 0, third, CHOICE_H}, i);
     t->add<CheckIcon>(*t);
     t->set_group(skinsg);
     skins_[size_t(i)] = t;
@@ -183,13 +223,13 @@ void Setting::build_choices() {
 
   y += CHOICE_STEP;
   auto* show = choice_row("show", "Show", y);
-  auto* open_string = show->add<ui::Control>("open_string", Rect{CHOICE_X, 0, half, 96});
+  auto* open_string = show->add<ui::Control>("open_string", Rect{CHOICE_X, 0, half, CHOICE_H});
   openstring_ = add_check_toggle(open_string, "btn_openstring_visibility", "Open strings",
-                                 Rect{0, 0, half, 96}, CHOICE_FONT);
+                                 Rect{0, 0, half, CHOICE_H}, CHOICE_FONT);
   openstring_->on_toggled = [this](bool on) { _on_btn_openstring_visibility_toggled(on); };
-  auto* fret_label = show->add<ui::Control>("fret_label", Rect{CHOICE_X + half + 12, 0, half, 96});
+  auto* fret_label = show->add<ui::Control>("fret_label", Rect{CHOICE_X + half + 12, 0, half, CHOICE_H});
   note_name_ = add_check_toggle(fret_label, "btn_note_name_visibility", "Note names",
-                                Rect{0, 0, half, 96}, CHOICE_FONT);
+                                Rect{0, 0, half, CHOICE_H}, CHOICE_FONT);
   note_name_->on_toggled = [this](bool on) { _on_btn_note_name_visibility_toggled(on); };
 }
 
@@ -265,6 +305,7 @@ void Setting::tune(int n, int step) {
   });
   if (!tuned) return;
   show_limits(n);
+  show_tuning_name();
   timer(n)->start();
 }
 
@@ -300,6 +341,52 @@ void Setting::show_limits(int n) {
 
 void Setting::show_all_tuning_labels() {
   for (int n = 1; n <= 6; ++n) show_tuning_label(n);
+  show_tuning_name();
+  show_capo();
+}
+
+// ---- named tunings and the capo ----
+
+std::array<int, 6> Setting::stored_tuning() const {
+  std::array<int, 6> index{};
+  for (int n = 1; n <= 6; ++n) index[size_t(n - 1)] = global().tuning_index(n);
+  return index;
+}
+
+void Setting::step_named_tuning(int step) {
+  const auto tunings = named_tunings();
+  const int count = int(tunings.size());
+  // From a tuning of the player's own, on goes to the first and back to the last.
+  const std::optional<size_t> now = named_tuning_of(stored_tuning());
+  const int next = now ? (int(*now) + step + count) % count : (step > 0 ? 0 : count - 1);
+  const NamedTuning& chosen = tunings[size_t(next)];
+  const bool saved = save_choice("the tuning", [&](Value& doc) {
+    for (int n = 1; n <= 6; ++n)
+      doc["settings"]["tunning"][senar_key(n)] = std::to_string(chosen.index[size_t(n - 1)]);
+  });
+  show_all_tuning_labels();
+  // The six open strings together, as they now sound.
+  if (saved)
+    for (int n = 6; n >= 1; --n) play_row(n, global().tuning_index(n));
+}
+
+void Setting::show_tuning_name() {
+  const std::optional<size_t> named = named_tuning_of(stored_tuning());
+  tuning_name_->set_text(named ? named_tunings()[*named].name : "Own tuning");
+}
+
+void Setting::move_capo(int to) {
+  const int fret = std::clamp(to, 0, Global::MAX_CAPO);
+  if (fret == global().capo()) return;
+  save_choice("the capo", [fret](Value& doc) { doc["settings"]["capo"] = double(fret); });
+  show_capo();
+}
+
+void Setting::show_capo() {
+  const int c = global().capo();
+  capo_label_->set_text(c == 0 ? "No capo" : "Fret " + std::to_string(c));
+  find<ui::Button>("senar/capo_down")->set_disabled(c <= 0);
+  find<ui::Button>("senar/capo_up")->set_disabled(c >= Global::MAX_CAPO);
 }
 
 // ---- choices ----

@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings screen: each string's tuning (an octave down to an octave up, with a test sound
-// before and after the change), the fretting hand, the fretboard picture, the guitar type, and
+// before and after the change), the named tunings that set all six, the capo, the fretting hand, the fretboard picture, the guitar type, and
 // whether the open strings and the note names of pressed cells show. Every choice is stored the
 // moment it is made; leaving always opens the guitar screen, which starts from what is stored.
 
@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/toggle_button.h"
 #include "scenes/app/screen_paths.h"
+#include "scenes/global/global.h"
 #include "scenes/guitar/senar.h"
 
 namespace tavrin::app {
@@ -33,6 +34,12 @@ class Setting : public ui::Control {
   void _on_down_pressed(int n) { tune(n, -1); }
   void _on_reset_pressed(int n);
   void _on_timer_timeout(int n);
+  // The named tunings, one back or on; the capo a fret up or down, or off.
+  void _on_btn_tuning_prev_pressed() { step_named_tuning(-1); }
+  void _on_btn_tuning_next_pressed() { step_named_tuning(+1); }
+  void _on_capo_up_pressed() { move_capo(global().capo() + 1); }
+  void _on_capo_down_pressed() { move_capo(global().capo() - 1); }
+  void _on_capo_reset_pressed() { move_capo(0); }
 
   void _on_l_hand_mode_toggled(bool on) { choose_hand(on, "left"); }
   void _on_r_hand_mode_toggled(bool on) { choose_hand(on, "right"); }
@@ -66,6 +73,11 @@ class Setting : public ui::Control {
   void show_tuning_label(int n);
   void show_all_tuning_labels();
   void show_limits(int n);
+  std::array<int, 6> stored_tuning() const;
+  void step_named_tuning(int step);
+  void show_tuning_name();
+  void move_capo(int to);
+  void show_capo();
   // Toggled on: the group's other buttons released and unmarked, this one marked. Off: nothing.
   bool choose_in_group(ui::ToggleButton* chosen, bool on);
   void choose_hand(bool on, const char* hand);
@@ -78,6 +90,8 @@ class Setting : public ui::Control {
   std::array<scene::Timer*, 6> timers_{};
   std::array<ui::Label*, 6> tuning_labels_{};
   std::array<ui::Label*, 6> offset_labels_{};
+  ui::Label* tuning_name_ = nullptr;
+  ui::Label* capo_label_ = nullptr;
   ui::ToggleButton* l_hand_ = nullptr;
   ui::ToggleButton* r_hand_ = nullptr;
   std::array<ui::ToggleButton*, 3> skins_{};  // by stored value

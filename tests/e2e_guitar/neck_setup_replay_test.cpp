@@ -298,5 +298,30 @@ TEST(NeckSetupReplay, AfterEveryChangeTheCellUnderAFingerIsTheFretDrawnThere) {
   }
 }
 
+TEST(NeckSetupReplay, TheFretMarkerNamesTheLowestFretInViewWhereverTheNeckIs) {
+  const struct {
+    const char* where;
+    std::string replay;
+  } cases[] = {
+      {"at the nut", ""},
+      {"at B", "0.5 press 3 " + SCROLL + "\n0.7 tap neck_setup/buttons/fretpos_shortcut/button_1\n"},
+      {"at D", "0.5 press 3 " + SCROLL + "\n0.7 tap neck_setup/buttons/fretpos_shortcut/button_3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    TempDir dir;
+    Played r = play(dir, c.replay + "1.2 tree end.tsv\n1.3 release 3\n");
+    ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+    const auto tree = read_tree(dir.path() / "end.tsv");
+    // The lowest fret in view is the first whose far wire lies below the view's top.
+    int lowest = 0;
+    for (int n = 1; n <= 25 && lowest == 0; ++n)
+      if (tree.at("/root/guitar/frets/" + std::to_string(n)).y > 0) lowest = n;
+    const TreeRow& marker = tree.at("/root/guitar/fret_marker/Label");
+    EXPECT_TRUE(marker.visible);
+    EXPECT_EQ(marker.text, std::to_string(lowest));
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -11,6 +11,8 @@
 #include "platform/audio/dsp/pcm.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/format/wav_writer.h"
+#include "platform/core/json.h"
+#include "scenes/presets/preset_text.h"
 #include "tests/e2e_guitar/guitar_replay.h"
 
 namespace tavrin::test {
@@ -54,6 +56,15 @@ Vec2 centre(const std::map<std::string, TreeRow>& tree, const std::string& path)
   EXPECT_NE(it, tree.end()) << path;
   if (it == tree.end()) return {};
   return {it->second.x + it->second.w / 2, it->second.y + it->second.h / 2};
+}
+
+// The settings document as the app stored it.
+Value stored_document(const TempDir& dir) {
+  Ran dump = run_tavrin("--dump-document qolmex2.bin --user-data-dir data", dir.path());
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  std::optional<Value> doc = parse_json(dump.out);
+  EXPECT_TRUE(doc);
+  return doc ? *doc : Value();
 }
 
 bool has_notice(const Played& r, const std::string& text) {
@@ -241,6 +252,46 @@ TEST(PresetsReplay, APresetChosenInThePanelIsHeardAndMarkedAfterARestart) {
                        row.y + row.h <= made.y || made.y + made.h <= row.y;
     EXPECT_TRUE(apart) << "New preset covers " << path;
   }
+}
+
+TEST(PresetsReplay, ASharedPresetPastedBackIsAddedWholeUnderAFreeNameAndAFaultyOneNotAtAll) {
+  TempDir dir;
+  store_document(dir, [](Value& d) {
+    d["presets"].dict().set("Mine", Value(Dict{{"Delay", Dict{{"delay_dry", 0.5},
+                                                               {"delay_tap1_active", 1}}},
+                                               {"Reverb", Dict{{"reverb_wet", 0.3}}}}));
+  });
+  // Shared from its editor (the text goes to the clipboard), then pasted in the list; then a
+  // text with one wrong value among sound ones.
+  Played r = play_replay(dir, OPEN_LIST +
+                                  "0.8 tap scroll/button_container/Mine/btn_edit\n"
+                                  "1.3 tap share_text\n"
+                                  "1.6 tap exit\n"
+                                  "2.1 tap btn_paste_preset\n"
+                                  "2.3 tap btn_paste_add\n"
+                                  "2.6 tree list.tsv\n"
+                                  "2.8 tap btn_paste_preset\n"
+                                  "2.9 tap preset_text\n"
+                                  "3.0 type \"Reverb\":{\"reverb_wet\":0.3} "
+                                  "\"Delay\":{\"delay_dry\":3}\n"
+                                  "3.2 tap btn_paste_add\n"
+                                  "3.4 back\n"
+                                  "3.6 tree closed.tsv\n");
+  ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+  EXPECT_TRUE(has_notice(r, "[Pasted] added.")) << r.ran.out;
+  EXPECT_NE(r.ran.out.find("notice Not pasted: \"Delay\" \"delay_dry\" 3 is outside"),
+            std::string::npos)
+      << r.ran.out;
+  const Value doc = stored_document(dir);
+  const Value& presets = doc["presets"];
+  EXPECT_EQ(app::preset_data_to_string(presets["Pasted"]),
+            app::preset_data_to_string(presets["Mine"]));
+  EXPECT_FALSE(presets.as_dict().contains("Pasted 2"));
+  const auto list = read_tree(dir.path() / "list.tsv");
+  EXPECT_TRUE(list.at("/root/prepare_preset/scroll/button_container/Pasted").visible);
+  // The back request closes the card and stays on the list.
+  const auto closed = read_tree(dir.path() / "closed.tsv");
+  EXPECT_FALSE(closed.at("/root/prepare_preset/paste_preset").visible);
 }
 
 }  // namespace

@@ -251,5 +251,86 @@ TEST(SettingsReplay, APadSetToAnotherSoundPlaysThatSampleOnTheFingerstyleScreen)
             "Gong");
 }
 
+TEST(SettingsReplay, NamedTuningsSetAllSixStringsAndStepRoundBothWays) {
+  TempDir dir;
+  store_settings(dir, [](Value&) {});
+  // Strings 1 to 6 as each tuning sounds them, named as the open-string buttons name them.
+  const struct {
+    const char* name;
+    const char* strings[6];
+  } tunings[] = {
+      {"Half-step down", {"D#4", "A#3", "F#3", "C#3", "G#2", "D#2"}},
+      {"Drop D", {"E4", "B3", "G3", "D3", "A2", "D2"}},
+      {"DADGAD", {"D4", "A3", "G3", "D3", "A2", "D2"}},
+      {"Open G", {"D4", "B3", "G3", "D3", "G2", "D2"}},
+      {"Open D", {"D4", "A3", "F#3", "D3", "A2", "D2"}},
+      {"Open E", {"E4", "B3", "G#3", "E3", "B2", "E2"}},
+      {"Standard", {"E4", "B3", "G3", "D3", "A2", "E2"}},
+  };
+  std::string replay = OPEN_SETTINGS;
+  double t = 1.0;
+  for (size_t i = 0; i < std::size(tunings); ++i, t += 0.3)
+    replay += std::to_string(t) + " tap btn_tuning_next\n" + std::to_string(t + 0.2) + " tree " +
+              std::to_string(i) + ".tsv\n";
+  // Back from standard is the last one; a string of the player's own is no named tuning.
+  replay += std::to_string(t) + " tap btn_tuning_prev\n" + std::to_string(t + 0.2) +
+            " tree prev.tsv\n" + std::to_string(t + 0.3) + " tap 3up\n" +
+            std::to_string(t + 0.5) + " tree own.tsv\n";
+  Played r = play_replay(dir, replay);
+  ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+  const std::string senar = "/root/setting/senar/";
+  for (size_t i = 0; i < std::size(tunings); ++i) {
+    SCOPED_TRACE(tunings[i].name);
+    const auto tree = read_tree(dir.path() / (std::to_string(i) + ".tsv"));
+    EXPECT_EQ(tree.at(senar + "tuning_name/Label").text, tunings[i].name);
+    for (int n = 1; n <= 6; ++n)
+      EXPECT_EQ(tree.at(senar + std::to_string(n) + "_val/Label").text, tunings[i].strings[n - 1]);
+  }
+  EXPECT_EQ(read_tree(dir.path() / "prev.tsv").at(senar + "tuning_name/Label").text, "Open E");
+  EXPECT_EQ(read_tree(dir.path() / "own.tsv").at(senar + "tuning_name/Label").text, "Own tuning");
+  // Each choice strums the six open strings as they now sound: Drop D's sixth is D2.
+  EXPECT_NE(r.ran.out.find("clean/6.wav pitch 0.8909 "), std::string::npos) << r.ran.out;
+}
+
+TEST(SettingsReplay, ACapoRaisesTheOpenStringsAndTheNeckBehindItSoundsTheCapo) {
+  TempDir dir;
+  // Drop D with a capo on fret 3: string 6 rings from F2.
+  store_settings(dir, [](Value& s) {
+    s["tunning"]["s6"] = "10";
+    s["capo"] = 3.0;
+    s["expand"] = true;
+    s["fret_label"] = true;
+    s["neck_setup"]["neck_zoom"] = 2.5;  // eight frets in view
+  });
+  Played r = play_replay(dir,
+                         "0.2 tree guitar.tsv\n"
+                         "0.3 press 0 op_6\n0.8 release 0\n"
+                         // Fret 1, behind the capo; fret 5, above it.
+                         "1.0 press 0 neck/6/0/TouchButton\n1.5 release 0\n"
+                         "1.7 press 0 neck/6/4/TouchButton\n2.2 release 0\n"
+                         // Over the seventh wire, four frets above the capo: the fifth partial.
+                         "2.4 press 0 neck/6/6/harmButton\n2.9 release 0\n"
+                         "3.2 tap btn_neck_setup\n3.4 tap btn_app_setup\n"
+                         "4.0 tree setting.tsv\n");
+  ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+  const double f2 = 87.307;
+  EXPECT_LT(std::abs(cents_between(pitch_between(r, 0.45, 0.75), f2)), 10.0);
+  EXPECT_LT(std::abs(cents_between(pitch_between(r, 1.15, 1.45), f2)), 10.0);
+  EXPECT_LT(std::abs(cents_between(pitch_between(r, 1.85, 2.15), 97.999)), 10.0);
+  EXPECT_LT(std::abs(cents_between(pitch_between(r, 2.55, 2.85), 5 * f2)), 10.0);
+  const auto guitar = read_tree(dir.path() / "guitar.tsv");
+  EXPECT_EQ(guitar.at(std::string(GUITAR) + "neck_setup/buttons/open_string/op_6/Label").text,
+            "F2");
+  EXPECT_EQ(guitar.at(std::string(GUITAR) + "neck/6/0/note_name_pressed").text, "F");
+  EXPECT_EQ(guitar.at(std::string(GUITAR) + "neck/6/4/note_name_pressed").text, "G");
+  // The capo is drawn down to the third wire.
+  const TreeRow& capo = guitar.at(std::string(GUITAR) + "capo");
+  EXPECT_TRUE(capo.visible);
+  EXPECT_NEAR(capo.y + capo.h, guitar.at(std::string(GUITAR) + "frets/3").y, 1e-6);
+  const auto setting = read_tree(dir.path() / "setting.tsv");
+  EXPECT_EQ(setting.at("/root/setting/senar/capo_val/Label").text, "Fret 3");
+  EXPECT_EQ(setting.at("/root/setting/senar/tuning_name/Label").text, "Drop D");
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -66,6 +66,7 @@ TEST(Layering, EachPlatformFolderIncludesOnlyTheFoldersBelowIt) {
       {"input", {"core", "input"}},
       {"render", {"core", "storage", "render"}},
       {"os", {"core", "storage", "os"}},
+      {"midi", {"core", "midi"}},
       {"audio", {"core", "storage", "audio"}},
       {"scene", {"core", "input", "render", "scene"}},
       {"ui", {"core", "input", "render", "scene", "ui"}},

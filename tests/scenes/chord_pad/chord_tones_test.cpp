@@ -86,5 +86,30 @@ TEST_F(ChordPadTest, ChordModeIgnoresTheGuitarScreensTuning) {
   EXPECT_EQ(g().appdata["settings"]["tunning"]["s1"].as_text(), "10");
 }
 
+TEST_F(ChordPadTest, ACapoRaisesEveryShapeOpenStringsIncludedAndNamesTheNotesItSounds) {
+  store([](Value& s) { s["capo"] = 2.0; });
+  store_pad({{"Cmajor_1", chord_record(C_MAJOR, 1)}});
+  open_pad();
+  // The C shape behind a capo on fret 2 is a D chord: every string two semitones up.
+  struct Case {
+    int senar;
+    const char* label;
+    int semitones;  // above the open string
+  };
+  const Case cases[] = {{1, "F#", 2}, {2, "D", 3}, {3, "A", 2}, {4, "F#", 4}, {5, "D", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.senar);
+    app::TonePlayer* tp = string_of(0, c.senar);
+    EXPECT_EQ(tp->find<ui::Label>("note_name")->text(), c.label);
+    down(0, string_point(0, c.senar));
+    frames();
+    EXPECT_NEAR(cents_between(heard_hz(), semitones_up(open_string_hz(c.senar), c.semitones)), 0.0,
+                8.0);
+    up(0);
+    pad()->stop_all_sound();
+    listen(0.1);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test

@@ -145,7 +145,8 @@ TEST_F(RecorderTest, AHeldNoteSavedAsTakeIsAStereoWavOfItsPitchAndLengthAndTheNa
   const std::vector<float> x = left_of(*wav);
   const double hz = median_pitch(std::span<const float>(x).subspan(6615, 44100), 1024);
   EXPECT_LT(std::abs(cents_between(hz, cell_hz(2, 2))), 15.0) << hz;
-  EXPECT_EQ(files(), (std::set<std::string>{"take.wav"}));  // the temporary take is gone
+  // The temporary take is gone; its notes lie beside it.
+  EXPECT_EQ(files(), (std::set<std::string>{"take.mid", "take.wav"}));
 
   // The name field keeps its text: the next take under it is refused and writes nothing.
   const std::string first = bytes_of(data("take.wav"));

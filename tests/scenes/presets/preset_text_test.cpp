@@ -2,6 +2,9 @@
 
 #include "scenes/presets/preset_text.h"
 
+#include "scenes/presets/pasted_preset.h"
+#include "scenes/presets/preset_keys.h"
+
 #include <algorithm>
 
 #include "platform/core/json.h"
@@ -102,6 +105,75 @@ TEST_F(ShareTest, EditModeCopiesTheStoredPresetNewModeSharesNothing) {
             (std::vector<std::string>{
                 "whatsapp://send?text=%22Panner%22%3A%7B%22panner_pan%22%3A-0.5%7D%0A"}));
   EXPECT_EQ(notice(), app::PRESET_TEXT_SENT);
+}
+
+TEST(PastedPreset, EveryKeyAtItsStartAndTheDefaultsComeBackWholeFromTheirSharedText) {
+  Value all = Value(Dict{});
+  for (const app::PresetKey& k : app::preset_keys())
+    all[std::string(k.effect)][std::string(k.key)] = app::preset_range(k).start;
+  const Value defaults = Global::default_appdata()["presets"];
+  for (const Value* preset :
+       {static_cast<const Value*>(&all), &defaults["Clean"], &defaults["Metal"]}) {
+    const std::string text = app::preset_data_to_string(*preset);
+    SCOPED_TRACE(text);
+    // As shared, run together on one line (a field that drops line feeds), and as a file's JSON.
+    std::string one_line = text;
+    std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+    for (const std::string& form : {text, one_line, to_json(*preset)}) {
+      const app::PastedPreset back = app::read_pasted_preset(form);
+      ASSERT_TRUE(back.ok()) << app::pasted_preset_refusal(back);
+      // The same effects in the same order, each key at the same value (keys come back sorted).
+      EXPECT_EQ(app::preset_data_to_string(back.preset), text);
+      EXPECT_EQ(back.preset.as_dict().size(), preset->as_dict().size());
+    }
+  }
+}
+
+TEST(PastedPreset, AnyFaultRefusesTheWholeTextAndIsNamed) {
+  const struct {
+    const char* text;
+    const char* named;  // a piece of the refusal
+  } cases[] = {
+      {"hello there", "no preset text"},
+      {"\"Delay\":{\"delay_dry\":0.5", "no preset text"},
+      {"\"Fuzz\":{\"fuzz_gain\":1}", "unknown effect \"Fuzz\""},
+      {"\"Delay\":{\"delay_dry\":0.5, \"delay_wobble\":1}", "\"Delay\" has no key \"delay_wobble\""},
+      {"\"Delay\":{\"delay_dry\":7}", "\"delay_dry\" 7 is outside 0 to 1"},
+      {"\"Delay\":{\"delay_tap1_active\":2}", "neither 0 nor 1"},
+      {"\"Delay\":{\"delay_dry\":null}", "is not a number"},
+      {"\"Delay\":{\"delay_dry\":\"loud\"}", "is not a number"},
+      {"\"Delay\":7", "\"Delay\" holds no keys"},
+      {"\"Distortion\":{\"distortion_fuzz\":1}", "\"Distortion\" has no key"},
+      {"\"Delay\":{\"delay_dry\":0.5}\n\"Delay\":{\"delay_dry\":0.25}", "named twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A sound group beside the faulty one is not taken either.
+    const app::PastedPreset pasted =
+        app::read_pasted_preset(std::string("\"Reverb\":{\"reverb_wet\":0.3}\n") + c.text);
+    const app::PastedPreset alone = app::read_pasted_preset(c.text);
+    for (const app::PastedPreset* p : {&pasted, &alone}) {
+      EXPECT_FALSE(p->ok());
+      EXPECT_TRUE(p->preset.is_null());
+      EXPECT_NE(app::pasted_preset_refusal(*p).find(c.named), std::string::npos)
+          << app::pasted_preset_refusal(*p);
+    }
+  }
+}
+
+TEST(PastedPreset, ATextWithoutEffectsIsRefused) {
+  for (const char* text : {"", "  \n", "{}"}) {
+    const app::PastedPreset p = app::read_pasted_preset(text);
+    EXPECT_FALSE(p.ok());
+    EXPECT_NE(app::pasted_preset_refusal(p).find("holds no effect"), std::string::npos);
+  }
+}
+
+TEST(PastedPreset, AFreeNameSkipsEveryNameTaken) {
+  const Value none = Value(Dict{});
+  const Value taken = Value(Dict{{"Pasted", Dict{}}, {"Pasted 2", Dict{}}, {"Pasted 4", Dict{}}});
+  EXPECT_EQ(app::free_preset_name(none), "Pasted");
+  EXPECT_EQ(app::free_preset_name(taken), "Pasted 3");
 }
 
 }  // namespace
