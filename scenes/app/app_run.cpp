@@ -330,12 +330,13 @@ shell::WindowOptions AppRun::window_options(std::function<void()> after_frame) {
 // page's until the page ends it, and with it the program.
 int AppRun::hand_to_page(std::unique_ptr<AppRun> app) {
   AppRun* run = app.release();
-  shell::RunResult failed = shell::run_page(
-      *run->tree_, run->window_options(run->after_frame()), [run](shell::RunResult result) {
-        std::unique_ptr<AppRun> ended(run);
-        ended->result_ = std::move(result);
-        return ended->end();
-      });
+  auto ended = [run](shell::RunResult result) {
+    std::unique_ptr<AppRun> over(run);
+    over->result_ = std::move(result);
+    return over->end();
+  };
+  shell::RunResult failed =
+      shell::run_page(*run->tree_, run->window_options(run->after_frame()), ended);
   app.reset(run);
   app->result_ = std::move(failed);
   return app->end();

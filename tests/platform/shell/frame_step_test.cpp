@@ -51,9 +51,7 @@ struct FakeShell final : FrameStep::Shell {
   }
   bool busy() const override { return shell_busy; }
   bool wants_picture() const override { return picture; }
-  void draw(scene::SceneTree&, std::optional<render::Rect> area) override {
-    draws.push_back(area);
-  }
+  void draw(scene::SceneTree&, std::optional<render::Rect> area) override { draws.push_back(area); }
   bool after_draw() override { return go_on; }
   void present() override { ++presents; }
 
