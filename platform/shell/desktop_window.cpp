@@ -12,7 +12,6 @@
 
 #include "platform/input/sdl_accelerometer.h"
 #include "platform/input/sdl_input.h"
-#include "platform/input/touch_coalescer.h"
 #include "platform/render/frame.h"
 #include "platform/render/image.h"
 #include "platform/render/sdl_canvas.h"
@@ -147,17 +146,41 @@ std::filesystem::path screenshot_path(const std::filesystem::path& dir) {
   return p;
 }
 
-// Declared in the order open() makes them, so they go in the reverse: the frame (with its
-// canvas and renderer) before the window.
-struct DesktopWindow::State {
-  State(scene::SceneTree& tree, const WindowOptions& options) : tree(tree), options(options) {}
+// What the window adds to the frame step: the replay's events and the sensor before the tree's
+// frame, its frame kept between frames, F12's screenshot and the replay's shots. Declared in the
+// order open() makes them, so they go in the reverse: the frame (with its canvas and renderer)
+// before the window.
+struct DesktopWindow::State final : FrameStep::Shell {
+  State(DesktopWindow& window, scene::SceneTree& tree, const WindowOptions& options)
+      : window(window), tree(tree), options(options), step(tree, options, *this) {}
 
+  bool before_frame(double now) override {
+    if (player && !player->begin_frame(now)) return window.replay_failed();
+    sensor->read_into(tree.accelerometer());
+    return true;
+  }
+  bool busy() const override { return player || screenshot_wanted; }
+  bool wants_picture() const override {
+    return screenshot_wanted || (player && player->needs_shot());
+  }
+  void draw(scene::SceneTree&, std::optional<render::Rect> area) override { window.draw(area); }
+  bool after_draw() override {
+    if (screenshot_wanted) window.screenshot();
+    auto save = [this](const std::filesystem::path& path, std::string* error) {
+      return window.save_drawn(path, error);
+    };
+    if (player && !player->end_frame(save)) return window.replay_failed();
+    return true;
+  }
+  void present() override { frame->present(); }
+  bool finished() const override { return player && player->finished(clock.now()); }
+
+  DesktopWindow& window;
   scene::SceneTree& tree;
   const WindowOptions& options;
   Window w;
   std::unique_ptr<WindowFrame> frame;
   input::SdlInput sdl_input;
-  input::TouchCoalescer coalescer;
   std::optional<input::SdlAccelerometer> sensor;
   std::optional<ReplayPlayer> player;
   Placement placement;
@@ -166,26 +189,25 @@ struct DesktopWindow::State {
   bool screenshot_wanted = false;
   Clock clock;
   double period = 1.0 / 60.0;
-  double last = 0;  // where the tree's clock stands
   double next_frame = 0;
-  RunResult result;
+  FrameStep step;
 };
 
 DesktopWindow::DesktopWindow(scene::SceneTree& tree, const WindowOptions& options)
-    : state_(std::make_unique<State>(tree, options)) {}
+    : state_(std::make_unique<State>(*this, tree, options)) {}
 
 DesktopWindow::~DesktopWindow() {
   if (state_->text_input) SDL_StopTextInput();
 }
 
 const RunResult& DesktopWindow::result() const {
-  return state_->result;
+  return state_->step.result();
 }
 
 bool DesktopWindow::open() {
   State& s = *state_;
   auto fail = [&s](std::string error) {
-    s.result = {1, std::move(error)};
+    s.step.result() = {1, std::move(error)};
     return false;
   };
   // One touch is one finger: SDL must not make mouse clicks of touches nor touches of clicks.
@@ -217,13 +239,9 @@ bool DesktopWindow::open() {
 
   s.clock = Clock();
   s.period = display_period(s.w.window);
-  s.last = s.clock.now();
-  s.next_frame = s.last;
+  s.next_frame = s.clock.now();
+  s.step.start(s.next_frame);
   return true;
-}
-
-void DesktopWindow::deliver_touches() {
-  for (const auto& t : state_->coalescer.take()) state_->tree.handle_input(t);
 }
 
 void DesktopWindow::handle(const SDL_Event& e) {
@@ -243,18 +261,11 @@ void DesktopWindow::handle(const SDL_Event& e) {
     s.tree.request_redraw();
   }
   for (auto& ev : s.sdl_input.translate(e)) {
-    if (auto* t = std::get_if<input::TouchEvent>(&ev)) {
-      s.coalescer.push(*t);
-      // Drags wait for the frame; a finger landing or lifting is heard at once.
-      if (t->kind != input::TouchEvent::Kind::Move) deliver_touches();
-      continue;
-    }
     if (auto* k = std::get_if<input::KeyEvent>(&ev); k && k->key == input::Key::F12) {
       if (k->pressed && !k->repeat) s.screenshot_wanted = true;
       continue;
     }
-    deliver_touches();  // keep the order of what the user did
-    s.tree.handle_input(ev);
+    s.step.deliver(ev);
   }
 }
 
@@ -265,27 +276,20 @@ void DesktopWindow::handle_pending() {
   while (!state_->closed && SDL_PollEvent(&e)) handle(e);
 }
 
-// Frames run while anything has work; otherwise the loop sleeps.
-bool DesktopWindow::busy() const {
-  const State& s = *state_;
-  return s.player || s.screenshot_wanted || !s.coalescer.empty() ||
-         (s.options.awaits_reports && s.options.awaits_reports());
-}
-
 bool DesktopWindow::wait() {
   State& s = *state_;
   // Wait for input until the next frame is due. A still app waits until the next input or
   // timer; its clock then catches up over the stretch it slept.
   SDL_Event e;
   for (;;) {
-    const double idle_for = busy() ? 0.0 : s.tree.idle_for();
-    if (idle_for <= 0) {
+    const std::optional<double> still_until = s.step.still_until();
+    if (!still_until) {
       double remaining = s.next_frame - s.clock.now();
       if (remaining <= 0) break;
       int ms = std::max(1, int(std::ceil(remaining * 1000)));
       if (SDL_WaitEventTimeout(&e, ms)) handle(e);
     } else {
-      double remaining = s.last + idle_for - s.clock.now();
+      double remaining = *still_until - s.clock.now();
       bool got = false;
       if (remaining > 0) {
         const double capped = std::min(remaining, MAX_SLEEP_MS / 1000.0);
@@ -293,9 +297,8 @@ bool DesktopWindow::wait() {
         got = SDL_WaitEventTimeout(&e, ms) != 0;
       }
       const double now = s.clock.now();
-      if (got || now >= s.last + idle_for) {
-        s.tree.pass_idle(now - s.last);
-        s.last = now;
+      if (got || now >= *still_until) {
+        s.step.wake(now);
         s.next_frame = now;
       }
       if (got) handle(e);
@@ -308,32 +311,7 @@ bool DesktopWindow::wait() {
 
 bool DesktopWindow::frame() {
   State& s = *state_;
-  deliver_touches();
-
-  double now = s.clock.now();
-  double delta = now - s.last;
-  s.last = now;
-  if (s.player && !s.player->begin_frame(now)) return replay_failed();
-  s.sensor->read_into(s.tree.accelerometer());
-  s.tree.frame(delta);
-  if (s.options.after_frame) s.options.after_frame();
-  ++s.result.frames;
-
-  const std::optional<render::Rect> area = s.tree.redraw_area();
-  const bool asked = s.tree.take_redraw();
-  const bool drawing = asked || s.screenshot_wanted || (s.player && s.player->needs_shot());
-  if (drawing) draw(asked ? area : std::nullopt);
-  if (s.screenshot_wanted) screenshot();
-  auto save = [this](const std::filesystem::path& path, std::string* error) {
-    return save_drawn(path, error);
-  };
-  if (s.player && !s.player->end_frame(save)) return replay_failed();
-  if (drawing) {
-    s.frame->present();
-    ++s.result.frames_drawn;
-  }
-
-  if (s.tree.quit_requested() || (s.player && s.player->finished(s.clock.now()))) return false;
+  if (!s.step.frame(s.clock.now())) return false;
   s.next_frame += s.period;
   if (s.next_frame < s.clock.now()) s.next_frame = s.clock.now();  // fell behind: no burst
   return true;
@@ -370,8 +348,8 @@ void DesktopWindow::screenshot() {
 
 bool DesktopWindow::replay_failed() {
   State& s = *state_;
-  s.result.status = s.player->error_status();
-  s.result.error = s.player->error();
+  s.step.result().status = s.player->error_status();
+  s.step.result().error = s.player->error();
   return false;
 }
 

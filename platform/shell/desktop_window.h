@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/scene/scene_tree.h"
+#include "platform/shell/frame_step.h"
 #include "platform/shell/replay.h"
 #include "platform/shell/run_result.h"
 
@@ -44,8 +45,8 @@ struct WindowOptions {
 bool start_video(std::string* error);
 void stop_video();
 
-// The desktop's window, one frame at a time. run_window drives it: wait, then a frame, until
-// either says the run is over. A shell that is handed its frames (a browser's animation frames)
+// The desktop's window, one frame at a time (the frame step the page drives too). run_window
+// drives it: wait, then a frame, until either says the run is over; a caller handed its frames
 // calls handle_pending() and frame() itself. Main thread only; tree and options outlive it.
 class DesktopWindow {
  public:
@@ -72,8 +73,6 @@ class DesktopWindow {
  private:
   struct State;
 
-  bool busy() const;
-  void deliver_touches();
   // The whole frame, or only `area` (frame units) of the frame kept from the last one.
   void draw(std::optional<render::Rect> area);
   void screenshot();

@@ -85,7 +85,8 @@ constexpr RegisterScreens SCREENS[] = {
 
 // One run of the app, in the steps run_app takes in order. What the steps make is kept here in
 // the order they make it and freed in the reverse when a step stops the run: the sound first,
-// the window last.
+// the window last. On the heap, with its own copy of the command line: on the page the run
+// outlives run_app, whose stack the browser's frames take over.
 class AppRun {
  public:
   explicit AppRun(const shell::CommandLine& cl) : cl_(cl) {}
@@ -97,9 +98,12 @@ class AppRun {
   std::optional<int> open_sound();
   void build_tree();
   void register_screens();
-  void run();
-  void shut_down();
-  int finish();
+  // The first screen, then frames until the app, the window or the replay ends, then the run's
+  // end (end()); the exit status. On the page the run is handed to the page's frames and this
+  // returns only when the page cannot open; the page's end ends the run and the program.
+  static int run(std::unique_ptr<AppRun> app);
+  // Screens, the shared state and the engine freed; the exit status.
+  int end();
 
  private:
   struct VideoStop {
@@ -111,9 +115,14 @@ class AppRun {
 
   std::function<void()> after_frame();
   void run_headless(std::function<void()> after_frame);
-  void run_window(std::function<void()> after_frame);
+  shell::WindowOptions window_options(std::function<void()> after_frame);
+#ifdef __EMSCRIPTEN__
+  static int hand_to_page(std::unique_ptr<AppRun> app);
+#endif
+  void shut_down();
+  int finish();
 
-  const shell::CommandLine& cl_;
+  const shell::CommandLine cl_;
   bool headless_ = false;
   std::optional<std::string> replay_file_;
   std::optional<shell::Replay> replay_;
@@ -263,24 +272,28 @@ void AppRun::register_screens() {
   install_shell_objects(*tree_);
 }
 
-// The first screen, then frames until the app, the window or the replay ends.
-void AppRun::run() {
-  scene::SceneTree& tree = *tree_;
+int AppRun::run(std::unique_ptr<AppRun> app) {
+  scene::SceneTree& tree = *app->tree_;
   // A replay of a screen deep in the app can open on it.
-  const std::string start = cl_.value("--start-screen").value_or(first_screen(tree));
+  const std::string start = app->cl_.value("--start-screen").value_or(first_screen(tree));
   const bool started = tree.change_scene(start);
   tree.flush();
   forget_unused_packaged_samples();
-  if (!sound_off_.empty()) popup().show_popup("Sound is off (" + sound_off_ + ")");
+  if (!app->sound_off_.empty()) popup().show_popup("Sound is off (" + app->sound_off_ + ")");
 
   if (!started) {
-    result_.status = 2;
-    result_.error = "--start-screen: no screen " + start;
-  } else if (headless_) {
-    run_headless(after_frame());
+    app->result_.status = 2;
+    app->result_.error = "--start-screen: no screen " + start;
+  } else if (app->headless_) {
+    app->run_headless(app->after_frame());
   } else {
-    run_window(after_frame());
+#ifdef __EMSCRIPTEN__
+    return hand_to_page(std::move(app));
+#else
+    app->result_ = shell::run_window(tree, app->window_options(app->after_frame()));
+#endif
   }
+  return app->end();
 }
 
 std::function<void()> AppRun::after_frame() {
@@ -301,7 +314,7 @@ void AppRun::run_headless(std::function<void()> after_frame) {
   if (!offline_->finish(&finish_error_) && result_.status == 0) result_.status = 1;
 }
 
-void AppRun::run_window(std::function<void()> after_frame) {
+shell::WindowOptions AppRun::window_options(std::function<void()> after_frame) {
   shell::WindowOptions options;
   options.font_file = os::font_file();
   options.icon_file = os::icon_file();
@@ -313,12 +326,26 @@ void AppRun::run_window(std::function<void()> after_frame) {
     popup().show_popup(error.empty() ? "Screenshot saved to " + path.string()
                                      : "The screenshot was not saved: " + error);
   };
-#ifdef __EMSCRIPTEN__
-  result_ = shell::run_page(*tree_, options);
-#else
-  result_ = shell::run_window(*tree_, options);
-#endif
+  return options;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's frames come from the browser once run_app's stack is given up: the run is the
+// page's until the page ends it, and with it the program.
+int AppRun::hand_to_page(std::unique_ptr<AppRun> app) {
+  AppRun* run = app.release();
+  auto ended = [run](shell::RunResult result) {
+    std::unique_ptr<AppRun> over(run);
+    over->result_ = std::move(result);
+    return over->end();
+  };
+  shell::RunResult failed =
+      shell::run_page(*run->tree_, run->window_options(run->after_frame()), ended);
+  app.reset(run);
+  app->result_ = std::move(failed);
+  return app->end();
+}
+#endif
 
 // Screens and their players go first, then the shared state, then the engine they play on.
 // What they trace on the way out happens when the run ended.
@@ -340,6 +367,11 @@ void AppRun::shut_down() {
   mixer_.reset();
 }
 
+int AppRun::end() {
+  shut_down();
+  return finish();
+}
+
 int AppRun::finish() {
   if (verbose_)
     std::fprintf(stderr, "tavrin: %llu frames run, %llu frames drawn\n",
@@ -356,16 +388,14 @@ int AppRun::finish() {
 }  // namespace
 
 int run_app(const shell::CommandLine& cl) {
-  AppRun app(cl);
-  if (auto stopped = app.read_options()) return *stopped;
-  if (auto stopped = app.open_video()) return *stopped;
-  if (auto stopped = app.start_loading()) return *stopped;
-  if (auto stopped = app.open_sound()) return *stopped;
-  app.build_tree();
-  app.register_screens();
-  app.run();
-  app.shut_down();
-  return app.finish();
+  auto app = std::make_unique<AppRun>(cl);
+  if (auto stopped = app->read_options()) return *stopped;
+  if (auto stopped = app->open_video()) return *stopped;
+  if (auto stopped = app->start_loading()) return *stopped;
+  if (auto stopped = app->open_sound()) return *stopped;
+  app->build_tree();
+  app->register_screens();
+  return AppRun::run(std::move(app));
 }
 
 }  // namespace tavrin::app

@@ -1,8 +1,10 @@
 // The page as a player meets it, in headless Chromium: served cross-origin isolated it starts the
 // app and draws; touches answer the first-start dialogs and the back gesture opens the exit
 // dialog, each as the desktop's headless replay of the same steps draws it; three fingers start
-// the desktop's samples; a still screen draws nothing; a choice survives a reload, also without a
-// network; a reload mid-take offers the take back; a take given a typed name, saved and shared
+// the desktop's samples; a still screen draws nothing and asks the browser for (almost) no
+// frames; a choice survives a reload, also without a network; a reload mid-take offers the take
+// back; quitting mid-take from the exit dialog closes the page with the take finished and stored;
+// a take given a typed name, saved and shared
 // is downloaded whole, and sharing the app fills the clipboard; on a host without the isolation
 // headers the service worker makes the page run, and without the service worker the page says
 // what is missing. Prints the first-frame time and the touch-to-sound time.
@@ -137,6 +139,15 @@ async function main() {
       if (m.type() === "error" && !m.text().startsWith("Blocking on the main thread"))
         errors.push(m.text());
     });
+    // The animation frames the page asks the browser for, counted.
+    await page.evaluateOnNewDocument(() => {
+      self.frames_asked = 0;
+      const ask = self.requestAnimationFrame.bind(self);
+      self.requestAnimationFrame = (f) => {
+        self.frames_asked++;
+        return ask(f);
+      };
+    });
     await page.goto(isolated);
     let first_frame_ms = null;
     try {
@@ -167,12 +178,21 @@ async function main() {
       // An untouched screen draws nothing, and runs no frames once its timers are done.
       const counts = () => page.evaluate(() => [Module._tavrin_frames_run(),
                                                 Module._tavrin_frames_drawn()]);
-      const before = await counts();
+      const asked = () => page.evaluate(() => self.frames_asked);
+      const [before, asked_before, busy_before] = [await counts(), await asked(),
+                                                   (await page.metrics()).TaskDuration];
       await new Promise((r) => setTimeout(r, 2000));
-      const after = await counts();
+      const [after, asked_after, busy_after] = [await counts(), await asked(),
+                                                (await page.metrics()).TaskDuration];
       check(after[1] === before[1] && after[0] - before[0] <= 2,
             "a still guitar screen draws nothing and runs (almost) no frames",
             `frames run ${before[0]} -> ${after[0]}, drawn ${before[1]} -> ${after[1]}`);
+      // A wake-up each half second at most, and the main thread all but idle.
+      const busy_ms = (busy_after - busy_before) * 1000;
+      check(asked_after - asked_before <= 6 && busy_ms < 200,
+            "a still page asks the browser for (almost) no animation frames and sits idle",
+            `${asked_after - asked_before} animation frames asked in 2 s, ` +
+            `main thread busy ${busy_ms.toFixed(1)} ms`);
       // The phone's back gesture: the page's history steps back.
       await page.evaluate(() => history.back());
       await settle(page);
@@ -334,6 +354,63 @@ async function main() {
           "a reload in the middle of a take offers it back, and the kept take holds the note",
           JSON.stringify(recovered));
     await taking.close();
+
+    // Quitting from the exit dialog in the middle of a take: the page closes with status 0, and
+    // what the app does at its end happened: the take finished (its header describes every frame
+    // written), and the folder stored after the end.
+    const quitting = await (await browser.createBrowserContext()).newPage();
+    await quitting.setViewport(VIEW);
+    await quitting.goto(isolated);
+    await quitting.waitForFunction(() => document.documentElement.dataset.state !== "loading",
+                                   {timeout: START_TIMEOUT_MS, polling: 100}).catch(() => {});
+    await settle(quitting);
+    await touch(quitting, 360, 860);  // msg_dialog/dialog/btn_ok
+    await settle(quitting);
+    await touch(quitting, 212, 776);  // latency_note/card/btn_ok
+    await settle(quitting);
+    await touch(quitting, 392, 1111);  // neck_setup/buttons/gui/btn_record, then its count-in
+    await recording(quitting);
+    await fingers(quitting, [[300, 300]]);
+    await quitting.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 1500));  // the exit dialog up (the take blinks on)
+    await touch(quitting, 360, 976);  // exit_dialog/dialog/bt_exit
+    await quitting.waitForFunction(() => document.documentElement.dataset.state === "stopped",
+                                   {timeout: 20000, polling: 100}).catch(() => {});
+    // The take as the browser's storage holds it (IDBFS keeps each file under its path).
+    const quit = await quitting.evaluate(async () => {
+      const dir = "/home/web_user/.local/share/tavrin";
+      const stored = async () => {
+        const db = await new Promise((resolve, reject) => {
+          const open = indexedDB.open(dir);
+          open.onsuccess = () => resolve(open.result);
+          open.onerror = () => reject(open.error);
+        });
+        const entry = await new Promise((resolve) => {
+          const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA")
+            .get(dir + "/recording_in_progress.take");
+          get.onsuccess = () => resolve(get.result);
+          get.onerror = () => resolve(null);
+        });
+        db.close();
+        if (!entry || !entry.contents) return null;
+        const data = new Uint8Array(entry.contents);
+        return {bytes: data.length,
+                described: new DataView(data.buffer, data.byteOffset).getUint32(40, true)};
+      };
+      let take = null;
+      for (let i = 0; i < 50; i++) {
+        take = await stored().catch(() => null);
+        if (take && take.described === take.bytes - 44) break;
+        await new Promise((r) => setTimeout(r, 200));
+      }
+      return {state: document.documentElement.dataset.state,
+              notice: document.getElementById("notice").textContent, take};
+    });
+    check(quit.state === "stopped" && /has closed/.test(quit.notice) && quit.take !== null &&
+          quit.take.bytes > 44100 && quit.take.described === quit.take.bytes - 44,
+          "quitting mid-take closes the page, the take finished and stored",
+          JSON.stringify(quit));
+    await quitting.close();
 
     // A take recorded, named by typing and saved is listed, and sharing it (no share sheet in
     // this browser) downloads the stored file; sharing the app copies its text to the clipboard.
