@@ -32,7 +32,8 @@ ui::ToggleButton* quick_toggle(ui::Control* parent, const char* group, const cha
   auto* t = holder->add<ui::ToggleButton>(name, text,
                                           render::Rect{0, 0, TOGGLE_W, FastSettings::HEIGHT});
   t->font_size = ui::theme::SMALL_FONT_SIZE;
-  *icon = t->add<OnIcon>(render::Rect{TOGGLE_W - 30, 38, 20, 20});
+  // The lit dot in the corner, clear of the caption.
+  *icon = t->add<OnIcon>(render::Rect{TOGGLE_W - 28, 12, 16, 16});
   (*icon)->hide();
   return t;
 }
