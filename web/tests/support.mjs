@@ -58,6 +58,44 @@ export function finish() {
   process.exit(failures ? 1 : 0);
 }
 
+export async function touch(page, frame_x, frame_y) {
+  // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
+  const cdp = await page.createCDPSession();
+  const point = {x: frame_x / 2, y: frame_y / 2, id: 1, radiusX: 4, radiusY: 4, force: 1};
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+export async function fingers(page, points) {
+  const cdp = await page.createCDPSession();
+  const touch_points = points.map(([x, y], i) => ({x: x / 2, y: y / 2, id: i + 1, radiusX: 4,
+                                                   radiusY: 4, force: 1}));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: touch_points});
+  await new Promise((r) => setTimeout(r, 300));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+// Waits until the page has drawn nothing for a while (animations and fades over), so what it
+// shows is the settled screen even on a busy machine.
+export async function settle(page, quiet_ms = 600, limit_ms = 20000) {
+  const drawn = () => page.evaluate(() => Module._tavrin_frames_drawn());
+  const end = Date.now() + limit_ms;
+  let last = await drawn(), since = Date.now();
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 100));
+    const now = await drawn();
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quiet_ms) {
+      return;
+    }
+  }
+}
+
 // Pixels of PNG images, decoded by the browser itself.
 export async function decode(browser, pngs) {
   const page = await browser.newPage();
