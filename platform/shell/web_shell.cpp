@@ -63,6 +63,28 @@ EM_ASYNC_JS(int, wait_for_frame_or_input, (double wait_ms), {
 });
 // clang-format on
 
+// The phone's latest tilt reading (NaN before the first). Emscripten's own devicemotion callback
+// cannot tell a reading from a missing one (it leaves supportedFields unset, and a field the
+// browser leaves null reads as 0), so the page's listener keeps only real readings.
+// clang-format off
+EM_JS(void, listen_for_tilt, (), {
+  Module.tavrinTilt = (e) => {
+    const g = e.accelerationIncludingGravity;
+    if (g && typeof g.y === "number") Module.tavrinTiltY = g.y;
+  };
+  addEventListener("devicemotion", Module.tavrinTilt);
+});
+
+EM_JS(void, stop_listening_for_tilt, (), {
+  if (Module.tavrinTilt) removeEventListener("devicemotion", Module.tavrinTilt);
+  Module.tavrinTilt = null;
+});
+
+EM_JS(double, latest_tilt_y, (), {
+  return typeof Module.tavrinTiltY === "number" ? Module.tavrinTiltY : NaN;
+});
+// clang-format on
+
 // Where the frame lands in the canvas' pixels (CSS pixels times the screen's density).
 struct Placement {
   input::FrameView view;  // CSS pixels, as SDL reports touches
@@ -88,7 +110,7 @@ class Page {
  public:
   Page(scene::SceneTree& tree, const WindowOptions& options) : tree_(tree), options_(options) {}
   ~Page() {
-    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+    stop_listening_for_tilt();
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -108,7 +130,7 @@ class Page {
     if (!renderer_) return fail(error, "cannot draw in the page's canvas");
     canvas_ = std::make_unique<render::SdlCanvas>(renderer_, options_.font_file);
     if (sensor_.present()) tree_.set_tilt_keys_enabled(false);
-    emscripten_set_devicemotion_callback(this, EM_FALSE, &Page::on_motion);
+    listen_for_tilt();
     placement_ = place(window_, renderer_);
     input_.set_view(placement_.view);
     SDL_StartTextInput();
@@ -145,6 +167,7 @@ class Page {
     const double delta = t - last_;
     last_ = t;
     sensor_.read_into(tree_.accelerometer());
+    read_tilt();
     if (tilt_y_) tree_.accelerometer().set_y(*tilt_y_);
     tree_.frame(delta);
     if (options_.after_frame) options_.after_frame();
@@ -188,14 +211,11 @@ class Page {
 
   // The phone's tilt, gravity included, as a sensor gives it on the desktop; the first reading
   // takes over from the tilt keys.
-  static EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
-    auto* page = static_cast<Page*>(self);
-    if (!(e->supportedFields &
-          EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-      return EM_FALSE;
-    if (!page->tilt_y_) page->tree_.set_tilt_keys_enabled(false);
-    page->tilt_y_ = e->accelerationIncludingGravityY;
-    return EM_FALSE;
+  void read_tilt() {
+    const double y = latest_tilt_y();
+    if (std::isnan(y)) return;
+    if (!tilt_y_) tree_.set_tilt_keys_enabled(false);
+    tilt_y_ = y;
   }
 
   bool busy() const {

@@ -7,12 +7,12 @@
 // the browser has no AudioWorklet, the fingers heard through SDL's ScriptProcessor.
 
 import {execFileSync} from "node:child_process";
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import path from "node:path";
 
-import {START_TIMEOUT_MS, VIEW, check, decode, desktop, failed, finish, launch, luma_spread, serve,
-        settle, touch} from "./support.mjs";
+import {START_TIMEOUT_MS, VIEW, check, decode, desktop, failed, fingers, finish, launch,
+        luma_spread, recording, serve, settle, touch} from "./support.mjs";
 
 const OK = [360, 860];             // msg_dialog/dialog/btn_ok
 const NOTE_OK = [212, 776];        // latency_note/card/btn_ok
@@ -265,11 +265,155 @@ async function phone(browser, url, work) {
         "the screen is kept on after a touch, let go while hidden and kept on again",
         wake.join(" | "));
 
-  // Storage the browser would not promise to keep: said in the page's state and on the console.
+  // Storage the browser would not promise to keep: said in the page's state and on the console,
+  // and to the player once a recording is kept.
   const storage = await page.evaluate(() => document.documentElement.dataset.storage);
-  check(storage === "best-effort" && /may clear the documents/.test(log.console),
-        "the browser's refusal to keep the storage is said", storage);
+  await touch(page, 392, 1111);  // neck_setup/buttons/gui/btn_record, then its count-in
+  await recording(page);
+  await fingers(page, [CELL]);
+  await step(page, SETUP);  // stop: the save popup
+  await step(page, [304, 564]);  // record_popup/popup/rec_name
+  await page.keyboard.type("first take");
+  await settle(page);
+  await step(page, [544, 740]);  // record_popup/popup/rec_save
+  const kept_notice = await page.waitForFunction(
+    () => /may clear them/.test(document.getElementById("notice").textContent),
+    {timeout: 5000, polling: 100}).then(() => notice(page), () => notice(page));
+  check(storage === "best-effort" && /may clear the documents/.test(log.console) &&
+        /kept in this browser, which may clear them/.test(kept_notice),
+        "the browser's refusal to keep the storage is said, to the player once a take is kept",
+        `${storage}; ${JSON.stringify(kept_notice)}`);
+
+  // The take shared: handed whole to a share sheet that takes it, downloaded where the sheet
+  // would not open; a notice says which.
+  const downloads = path.join(work, "downloads");
+  const browser_cdp = await browser.target().createCDPSession();
+  await browser_cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads,
+                                                         browserContextId: context.id});
+  await step(page, SETUP);  // the setup panel
+  await step(page, [144, 978]);  // neck_setup/setup/btn_playlist
+  await step(page, [360, 240]);  // record_playlist/scroll/list/1
+  const stored = await page.evaluate(() =>
+    Array.from(FS.readFile("/home/web_user/.local/share/tavrin/first take.wav")));
+  const shares = [];
+  for (const answer of [null, "NotAllowedError", "AbortError"]) {
+    await page.evaluate((a) => {
+      test_share_answer = a;
+      document.getElementById("notice").hidden = true;
+    }, answer);
+    await step(page, [524, 1184]);  // record_playlist/transport/btn_share
+    const file = path.join(downloads, "first take.wav");
+    for (let i = 0; i < 30 && answer === "NotAllowedError" && !existsSync(file); i++) await sleep(100);
+    shares.push({answer, notice: await notice(page),
+                 shared: await page.evaluate(() => test_shared.splice(0)),
+                 downloaded: existsSync(file) ? readFileSync(file) : null});
+    if (existsSync(file)) rmSync(file);
+  }
+  const whole = (bytes) => bytes !== null && Buffer.from(bytes).equals(Buffer.from(stored));
+  const [taken, refused, closed] = shares;
+  check(stored.length > 44100 && taken.shared.length === 1 && whole(taken.shared[0].bytes) &&
+        taken.shared[0].type === "audio/wav" && !taken.downloaded &&
+        /first take\.wav was shared/.test(taken.notice),
+        "a share sheet that takes files gets the take whole, and the notice says it was shared",
+        `${taken.shared.length} shared, notice ${JSON.stringify(taken.notice)}`);
+  check(refused.shared.length === 0 && whole(refused.downloaded) &&
+        /did not open \(NotAllowedError\).*downloaded instead/.test(refused.notice),
+        "a share sheet that does not open leaves the take downloaded whole, and says so",
+        `downloaded ${refused.downloaded ? refused.downloaded.length : "nothing"}, ` +
+        `notice ${JSON.stringify(refused.notice)}`);
+  check(!closed.downloaded && /was not shared/.test(closed.notice),
+        "a share sheet closed by the player downloads nothing, and the notice says so",
+        JSON.stringify(closed.notice));
   check(log.errors.length === 0, "no error on the phone page's console", log.errors.join(" | "));
+  await context.close();
+}
+
+// The whammy bar on, from the guitar screen's setup panel.
+async function whammy_on(page) {
+  for (const at of [OK, NOTE_OK, SETUP, WHAMMY, SETUP]) await step(page, at);
+}
+
+// The phone's tilt from its motion sensor (Chromium's sensors overridden): the held note bends as
+// the desktop's replay of the same tilt bends it.
+async function tilt(browser, url, work) {
+  const {page, log, context, start} = await open(browser, url);
+  await context.overridePermissions(new URL(url).origin, ["accelerometer", "gyroscope"]);
+  const cdp = await page.createCDPSession();
+  const sensors = ["accelerometer", "linear-acceleration", "gyroscope"];
+  for (const type of sensors)
+    await cdp.send("Emulation.setSensorOverrideEnabled", {enabled: true, type,
+                                                          metadata: {available: true}});
+  const tilt_to = async (y) => {
+    for (const type of sensors)
+      await cdp.send("Emulation.setSensorOverrideReadings", {type, reading: {xyz:
+        {x: 0, y: type === "accelerometer" ? y : 0, z: 0}}});
+  };
+  await tilt_to(TILT[0]);
+  await start();
+  await whammy_on(page);
+  await listen(page, "Module.tavrinAudio.node");
+  const lift = await hold(page, CELL);
+  await sleep(300);
+  const before = await heard(page);
+  for (const y of TILT.slice(1)) {
+    await tilt_to(y);
+    await sleep(50);
+  }
+  await sleep(300);
+  const after = await heard(page);
+  await lift();
+  const page_bend = bend(before, after), desktop = desktop_bend(work);
+  check(loudest(before) > 0.01 && desktop < 0.97 && Math.abs(page_bend - desktop) < 0.01,
+        "tilting the phone bends the held note as the desktop's replay of the same tilt does",
+        `pitch after / before: page ${page_bend.toFixed(4)}, desktop ${desktop.toFixed(4)}`);
+  check(log.errors.length === 0, "no error on the tilted page's console", log.errors.join(" | "));
+  await context.close();
+}
+
+// A browser without AudioWorklet, that refuses the tilt, keeps its storage and has no screen
+// lock: SDL's ScriptProcessor plays, the refusal is said and the tilt keys still bend the note.
+function bare_prelude() {
+  delete self.AudioWorkletNode;
+  DeviceMotionEvent.requestPermission = async () => "denied";
+  Object.defineProperty(navigator, "wakeLock", {value: undefined});
+  navigator.storage.persisted = async () => false;
+  navigator.storage.persist = async () => true;
+}
+
+async function bare(browser, url) {
+  const {page, log, context, start} = await open(browser, url, bare_prelude);
+  const state = await start();
+  const driver = await page.evaluate(() => `${!!Module.tavrinAudio} ` +
+    `${!!(Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode)}`);
+  await touch(page, ...OK);
+  const refusal = await page.waitForFunction(
+    () => document.documentElement.dataset.motion === "refused", {timeout: 5000, polling: 50})
+    .then(() => notice(page), () => notice(page));
+  check(/Tilting the phone will not bend notes/.test(refusal) && /by touch still works/.test(refusal),
+        "a refused tilt is said on the first touch", JSON.stringify(refusal));
+  await settle(page);
+  for (const at of [NOTE_OK, SETUP, WHAMMY, SETUP]) await step(page, at);
+  await listen(page, "Module.SDL2.audio.scriptProcessorNode");
+  const lift = await hold(page, CELL);
+  await sleep(300);
+  const before = await heard(page);
+  await page.keyboard.down("ArrowUp");
+  await sleep(800);
+  await page.keyboard.up("ArrowUp");
+  await sleep(200);
+  const after = await heard(page);
+  await lift();
+  check(state === "running" && driver === "false true" && loudest(before) > 0.01,
+        "without AudioWorklet the fingers are heard through SDL's ScriptProcessor",
+        `state ${state}, worklet / script processor ${driver}, loudest ${loudest(before)}`);
+  const keys_bend = bend(before, after);
+  check(Math.abs(keys_bend - 1) > 0.03, "with the tilt refused, the tilt keys still bend the note",
+        `pitch after / before ${keys_bend.toFixed(4)}`);
+  const storage = await page.evaluate(() => document.documentElement.dataset.storage);
+  check(storage === "persistent" && /keeps the documents until/.test(log.console),
+        "storage the browser keeps is said so", storage);
+  check(log.errors.length === 0, "no error without AudioWorklet and screen lock",
+        log.errors.join(" | "));
   await context.close();
 }
 
@@ -279,6 +423,8 @@ async function main() {
   try {
     const url = await serve([]);
     await phone(browser, url, work);
+    await tilt(browser, url, work);
+    await bare(browser, url);
     if (!failed()) rmSync(work, {recursive: true, force: true});
     else console.log(`files kept in ${work}`);
   } finally {

@@ -13,7 +13,7 @@ import {tmpdir} from "node:os";
 import path from "node:path";
 
 import {START_TIMEOUT_MS, VIEW, check, children, decode, desktop, difference, failed, fingers,
-        finish, launch, luma_spread, serve, settle, touch} from "./support.mjs";
+        finish, launch, luma_spread, recording, serve, settle, touch} from "./support.mjs";
 
 // The desktop's own picture of the same moments: a headless replay of the same taps.
 function desktop_shots(dir) {
@@ -65,17 +65,6 @@ function desktop_second_start(dir) {
                           "2.3 tap latency_note/card/btn_dont_show", "3.0 quit"]);
   run("second_start.txt", ["2.0 shot " + path.join(dir, "second_start.png"), "2.1 quit"]);
   return ["second_start", "first_start"].map((n) => readFileSync(path.join(dir, n + ".png")));
-}
-
-// Waits until the take after the count-in is being written, however slow the machine.
-async function recording(page) {
-  await page.waitForFunction(() => {
-    try {
-      return FS.stat("/home/web_user/.local/share/tavrin/recording_in_progress.take").size > 4096;
-    } catch (e) {
-      return false;
-    }
-  }, {timeout: 20000, polling: 100}).catch(() => {});
 }
 
 async function page_shot(page) {

@@ -1,6 +1,6 @@
 // What the browser tests share: the tree's paths, Debian's Chromium driven by puppeteer-core, the
-// page's server (scripts/serve_web on a free port), pictures decoded by the browser, and the
-// counting of checks.
+// page's server (scripts/serve_web on a free port), touches and waits on the page, pictures
+// decoded by the browser, and the counting of checks.
 
 import {spawn} from "node:child_process";
 import path from "node:path";
@@ -94,6 +94,17 @@ export async function settle(page, quiet_ms = 600, limit_ms = 20000) {
       return;
     }
   }
+}
+
+// Waits until the take after the count-in is being written, however slow the machine.
+export async function recording(page) {
+  await page.waitForFunction(() => {
+    try {
+      return FS.stat("/home/web_user/.local/share/tavrin/recording_in_progress.take").size > 4096;
+    } catch (e) {
+      return false;
+    }
+  }, {timeout: 20000, polling: 100}).catch(() => {});
 }
 
 // Pixels of PNG images, decoded by the browser itself.
