@@ -30,6 +30,8 @@ constexpr const char* COMPUTER_TEXT =
     "For the shortest delay between a click and its sound, play through the computer's own "
     "output: its speakers or wired headphones. Bluetooth adds a noticeable delay.";
 
+constexpr double MEASURED_HEIGHT = 80;
+
 std::string ms(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
@@ -102,8 +104,11 @@ void LatencyNote::show() {
   if (const auto delay = audio::output_delay()) {
     auto* measured = note->find<ui::Label>("card/measured");
     if (!measured) {
-      measured = bar_caption(note->find<ui::Control>("card"), "measured", "",
-                             Rect{32, 236, 556, 64}, 22);
+      // Under the buttons, the card growing down for it: the buttons stay where a player's
+      // thumb (and a replay) finds them.
+      auto* card = note->find<ui::Control>("card");
+      card->size.y += MEASURED_HEIGHT;
+      measured = bar_caption(card, "measured", "", Rect{32, 424, 556, MEASURED_HEIGHT - 16}, 22);
       measured->autowrap = true;
       measured->vertical_center = false;
       measured->color = th::MUTED;

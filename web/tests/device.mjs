@@ -19,7 +19,7 @@ const NOTE_OK = [212, 776];        // latency_note/card/btn_ok
 const SETUP = [54, 1223];          // neck_setup/buttons/gui/btn_neck_setup
 const WHAMMY = [196, 756];         // neck_setup/setup/fast_settings/.../btn_whammybar_mode
 const CELL = [300, 300];           // a fret cell on the neck
-const MEASURED = {x: 82, y: 652, w: 556, h: 64};  // latency_note/card/measured, in the frame
+const MEASURED = {x: 82, y: 840, w: 556, h: 64};  // latency_note/card/measured, in the frame
 
 // A fresh profile with `prelude` run before the page's own scripts.
 async function open(browser, url, prelude = null, arg = undefined) {
