@@ -19,6 +19,7 @@ const NOTE_OK = [212, 776];        // latency_note/card/btn_ok
 const SETUP = [54, 1223];          // neck_setup/buttons/gui/btn_neck_setup
 const WHAMMY = [196, 756];         // neck_setup/setup/fast_settings/.../btn_whammybar_mode
 const CELL = [300, 300];           // a fret cell on the neck
+const TOUCHES = 20;                // for the touch-to-sound figures
 const MEASURED = {x: 82, y: 840, w: 556, h: 64};  // latency_note/card/measured, in the frame
 
 // A fresh profile with `prelude` run before the page's own scripts.
@@ -209,9 +210,12 @@ async function phone(browser, url, work) {
     return {browser: 1000 * (a.context.baseLatency + (a.context.outputLatency || 0)),
             ready: 1000 * a.counts()[3] / 44100};
   });
+  // The ring's lead is whole blocks, and only grows (after a dropout) in the moments since.
   const said = (shown.match(/[0-9.]+ ms/g) || []).map(parseFloat);
+  const blocks = said[1] / (1000 * 256 / 44100);
   check(said.length === 3 && Math.abs(said[2] - page_figures.browser) < 0.1 &&
-        Math.abs(said[1] - page_figures.ready) < 0.1 &&
+        Math.abs(blocks - Math.round(blocks)) < 0.01 && blocks >= 2 &&
+        said[1] <= page_figures.ready + 0.1 &&
         Math.abs(said[0] - said[1] - said[2]) < 0.11 && page_figures.browser > 0,
         "the sound-delay note tells the browser's latency and the ring's blocks",
         `${shown}; page: ${JSON.stringify(page_figures)}`);
@@ -228,7 +232,7 @@ async function phone(browser, url, work) {
     document.addEventListener("touchstart", (e) => test_touches.push(e.timeStamp), true);
   });
   const delays = [];
-  for (let i = 0; i < 12; i++) {
+  for (let i = 0; i < TOUCHES; i++) {
     const onsets = await page.evaluate(() => Module.tavrinAudio.onsets.length);
     const lift = await hold(page, CELL);
     await sleep(250);
@@ -244,8 +248,8 @@ async function phone(browser, url, work) {
     if (d !== null) delays.push(d);
   }
   delays.sort((a, b) => a - b);
-  const pick = (q) => delays[Math.min(delays.length - 1, Math.floor(q * delays.length))];
-  check(delays.length === 12 && delays[delays.length - 1] < 100,
+  const pick = (q) => delays[Math.max(0, Math.ceil(q * delays.length) - 1)];
+  check(delays.length === TOUCHES && delays[delays.length - 1] < 100,
         "every touch on a cell is heard within 100 ms", delays.map((d) => d.toFixed(1)).join(" "));
   if (delays.length)
     console.log(`touch to the worklet's first sounding block: median ${pick(0.5).toFixed(1)}, ` +

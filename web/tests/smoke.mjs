@@ -332,11 +332,14 @@ async function main() {
       }
     });
     const got_file = existsSync(downloaded) ? readFileSync(downloaded) : null;
+    const told = await sharing.evaluate(() => document.getElementById("notice").textContent);
     check(saved !== null && saved.length > 44100 && got_file !== null &&
-          Buffer.from(saved).equals(got_file),
-          "a take named and saved in the page is listed, and sharing it downloads it whole",
+          Buffer.from(saved).equals(got_file) &&
+          /shares no files: first take\.wav was downloaded/.test(told),
+          "a take named and saved in the page is listed, and sharing it downloads it whole, " +
+          "saying so",
           `stored ${saved ? saved.length : "none"} bytes, downloaded ` +
-          `${got_file ? got_file.length : "nothing"}`);
+          `${got_file ? got_file.length : "nothing"}; notice ${JSON.stringify(told)}`);
     await step(60, 80);  // record_playlist/btn_exit
     await sharing.evaluate(() => history.back());  // the exit dialog
     await settle(sharing);
