@@ -78,6 +78,7 @@ EM_JS(void, listen_for_tilt, (), {
 EM_JS(void, stop_listening_for_tilt, (), {
   if (Module.tavrinTilt) removeEventListener("devicemotion", Module.tavrinTilt);
   Module.tavrinTilt = null;
+  Module.tavrinTiltY = undefined;
 });
 
 EM_JS(double, latest_tilt_y, (), {
