@@ -9,7 +9,7 @@ Module["preRun"] = (Module["preRun"] || []).concat(function tavrin_documents() {
   // The app's own default (HOME/.local/share/tavrin) under the page's HOME.
   const dir = "/home/web_user/.local/share/tavrin";
   const SYNC_GAP_MS = 1000;
-  let dirty = false, syncing = false, timer = 0, last_sync = 0, broken = "";
+  let dirty = false, syncing = false, timer = 0, last_sync = 0, broken = "", recording = false;
 
   function tell(text) {
     broken = text;
@@ -20,11 +20,15 @@ Module["preRun"] = (Module["preRun"] || []).concat(function tavrin_documents() {
     if (syncing || !dirty || broken) return;
     dirty = false;
     syncing = true;
+    const with_recording = recording;
+    recording = false;
     last_sync = Date.now();
     IDBFS.syncfs(mount, false, function (error) {
       syncing = false;
       if (error) tell("your changes could not be stored (" + error + ")");
       else Module["documentsStored"] = (Module["documentsStored"] || 0) + 1;
+      // The page says what the browser's storage promises once a recording is in it (device.js).
+      if (!error && with_recording && self.tavrinRecordingStored) self.tavrinRecordingStored();
       if (dirty) schedule();
     });
   }
@@ -58,7 +62,10 @@ Module["preRun"] = (Module["preRun"] || []).concat(function tavrin_documents() {
       const stream = a && typeof a === "object" ? a : null;
       // A file closed after reading changes nothing.
       if (name === "close" && stream && (stream.flags & 3) === 0) return result;
-      if (inside(stream ? stream.path : a) || inside(b)) schedule();
+      const path = stream ? stream.path : a;
+      if (inside(path) || inside(b)) schedule();
+      const kept = name === "rename" ? b : name === "close" ? path : "";
+      if (inside(kept) && kept.endsWith(".wav")) recording = true;
       return result;
     };
   }
@@ -66,7 +73,6 @@ Module["preRun"] = (Module["preRun"] || []).concat(function tavrin_documents() {
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden") sync_now();
   });
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
 
   addRunDependency("tavrin-documents");
   IDBFS.syncfs(mount, true, function (error) {

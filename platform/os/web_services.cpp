@@ -37,28 +37,45 @@ EM_JS(int, copy_text, (const char* text), {
   return copied ? 1 : 0;
 });
 
-// 1: handed to the share sheet, 2: downloaded, 0: neither could start.
-EM_JS(int, share_file_in_page, (const char* path, const char* name, const char* title), {
+// The take to the phone's share sheet where the browser shares files, else downloaded; either
+// way the page says what became of it once the browser has answered (a share sheet the browser
+// would not open downloads the take instead).
+EM_JS(void, share_file_in_page, (const char* path, const char* name, const char* title), {
+  const tell = (text) => {
+    console.info("Tavrin: " + text);
+    if (Module.onNotice) Module.onNotice(text);
+  };
   let file;
   try {
     file = new File([FS.readFile(UTF8ToString(path))], UTF8ToString(name), {type: "audio/wav"});
   } catch (e) {
-    if (Module.onNotice) Module.onNotice("The take could not be shared (" + e + ").");
-    return 0;
+    tell("The take could not be shared (" + e + ").");
+    return;
   }
+  const download = () => {
+    const url = URL.createObjectURL(file);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = file.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  };
   if (navigator.canShare && navigator.share && navigator.canShare({files: [file]})) {
-    navigator.share({files: [file], title: UTF8ToString(title)}).catch(() => {});
-    return 1;
+    navigator.share({files: [file], title: UTF8ToString(title)}).then(
+      () => tell(file.name + " was shared."),
+      (e) => {
+        // Closed by the player: nothing was sent, and they know why.
+        if (e && e.name === "AbortError") return tell(file.name + " was not shared.");
+        download();
+        tell("The share sheet did not open (" + ((e && e.name) || e) + "): " + file.name +
+             " was downloaded instead.");
+      });
+    return;
   }
-  const url = URL.createObjectURL(file);
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = file.name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
-  return 2;
+  download();
+  tell("This browser shares no files: " + file.name + " was downloaded.");
 });
 
 EM_JS(int, share_text_in_page, (const char* title, const char* text), {
@@ -92,7 +109,7 @@ class WebServices final : public SystemServices {
 
 class WebSharePlugin final : public SharePlugin {
  public:
-  // The share sheet and the download are each their own answer: nothing more to tell.
+  // The page says what became of the take once the browser has answered.
   FileShareResult share_file(const std::filesystem::path& file,
                              std::string_view chooser_title) override {
     share_file_in_page(file.c_str(), file.filename().c_str(), std::string(chooser_title).c_str());

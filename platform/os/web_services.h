@@ -2,7 +2,7 @@
 
 // The browser's answers to what the app asks of the system (the browser build only): an address
 // opens in a new tab; a text goes to the clipboard; a take goes to the phone's share sheet where
-// the browser has one, else it is downloaded; a text to share goes to the share sheet, else to
+// the browser has one, else it is downloaded, and the page says which; a text to share goes to the share sheet, else to
 // the clipboard. Reading the clipboard gives what the app put there (the browser lets a page
 // read it only after asking).
 

@@ -67,6 +67,29 @@ void guarded(F&& f) {
   }
 }
 
+// The phone's latest tilt reading (NaN before the first). Emscripten's own devicemotion callback
+// cannot tell a reading from a missing one (it leaves supportedFields unset, and a field the
+// browser leaves null reads as 0), so the page's listener keeps only real readings.
+// clang-format off
+EM_JS(void, listen_for_tilt, (), {
+  Module.tavrinTilt = (e) => {
+    const g = e.accelerationIncludingGravity;
+    if (g && typeof g.y === "number") Module.tavrinTiltY = g.y;
+  };
+  addEventListener("devicemotion", Module.tavrinTilt);
+});
+
+EM_JS(void, stop_listening_for_tilt, (), {
+  if (Module.tavrinTilt) removeEventListener("devicemotion", Module.tavrinTilt);
+  Module.tavrinTilt = null;
+  Module.tavrinTiltY = undefined;
+});
+
+EM_JS(double, latest_tilt_y, (), {
+  return typeof Module.tavrinTiltY === "number" ? Module.tavrinTiltY : NaN;
+});
+// clang-format on
+
 // Where the frame lands in the canvas' pixels (CSS pixels times the screen's density).
 struct Placement {
   input::FrameView view;  // CSS pixels, as SDL reports touches
@@ -99,7 +122,7 @@ class Page final : public FrameStep::Shell {
   ~Page() {
     listen_for_input(0);
     wake_after(-1);
-    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+    stop_listening_for_tilt();
     canvas_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -119,7 +142,7 @@ class Page final : public FrameStep::Shell {
     if (!renderer_) return fail(error, "cannot draw in the page's canvas");
     canvas_ = std::make_unique<render::SdlCanvas>(renderer_, options_.font_file);
     if (sensor_.present()) tree_.set_tilt_keys_enabled(false);
-    emscripten_set_devicemotion_callback(this, EM_FALSE, &Page::on_motion);
+    listen_for_tilt();
     placement_ = place(window_, renderer_);
     input_.set_view(placement_.view);
     SDL_StartTextInput();
@@ -167,6 +190,7 @@ class Page final : public FrameStep::Shell {
   // FrameStep::Shell
   bool before_frame(double) override {
     sensor_.read_into(tree_.accelerometer());
+    read_tilt();
     if (tilt_y_) tree_.accelerometer().set_y(*tilt_y_);
     return true;
   }
@@ -258,14 +282,11 @@ class Page final : public FrameStep::Shell {
 
   // The phone's tilt, gravity included, as a sensor gives it on the desktop; the first reading
   // takes over from the tilt keys.
-  static EM_BOOL on_motion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
-    auto* page = static_cast<Page*>(self);
-    if (!(e->supportedFields &
-          EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-      return EM_FALSE;
-    if (!page->tilt_y_) page->tree_.set_tilt_keys_enabled(false);
-    page->tilt_y_ = e->accelerationIncludingGravityY;
-    return EM_FALSE;
+  void read_tilt() {
+    const double y = latest_tilt_y();
+    if (std::isnan(y)) return;
+    if (!tilt_y_) tree_.set_tilt_keys_enabled(false);
+    tilt_y_ = y;
   }
 
   // The input SDL queued since the last look, and the page's back requests.

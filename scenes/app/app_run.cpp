@@ -15,6 +15,7 @@
 #include "platform/audio/interpolation_tables.h"
 #include "platform/audio/level_builder.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/output_delay.h"
 #include "platform/midi/midi_out.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/quiet_stderr.h"
@@ -240,6 +241,7 @@ std::optional<int> AppRun::open_sound() {
     // What the card gave decides the delay a player hears; worth seeing in a trace.
     shell::trace("audio device " + std::to_string(device_->obtained_rate()) + " Hz, " +
                  std::to_string(device_->obtained_buffer_frames()) + " frames");
+    audio::set_output_delay_source([this] { return device_->output_delay(); });
   }
   return std::nullopt;
 }
@@ -356,6 +358,7 @@ void AppRun::shut_down() {
   destroy_global();
   shell::set_trace_clock(nullptr);
   os::install_services(nullptr);
+  audio::set_output_delay_source(nullptr);
   {
     os::QuietStderr quiet(!verbose_);
     if (device_) device_->close();

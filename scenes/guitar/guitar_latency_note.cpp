@@ -1,8 +1,13 @@
 #include "scenes/guitar/guitar_latency_note.h"
 
+#include <cstdio>
+#include <string>
+
+#include "platform/audio/output_delay.h"
 #include "platform/os/system_services.h"
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
+#include "platform/shell/trace.h"
 #include "platform/ui/theme.h"
 #include "scenes/global/app_context.h"
 #include "scenes/global/choice_save.h"
@@ -24,6 +29,24 @@ constexpr const char* PHONE_TEXT =
 constexpr const char* COMPUTER_TEXT =
     "For the shortest delay between a click and its sound, play through the computer's own "
     "output: its speakers or wired headphones. Bluetooth adds a noticeable delay.";
+
+constexpr double MEASURED_HEIGHT = 80;
+
+std::string ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+  return text;
+}
+
+// What this device's output adds, in the player's words.
+std::string measured_words(const audio::OutputDelay& d) {
+  if (d.system_known)
+    return "Measured here: the output adds " + ms(d.total_seconds()) + " (" +
+           ms(d.buffered_seconds) + " ready in the app, " + ms(d.system_seconds) +
+           " in the browser).";
+  return "Measured here: the sound card's buffer adds " + ms(d.buffered_seconds) +
+         "; the system's own delay comes on top.";
+}
 
 // The note's backdrop takes every touch but those on the controls that sound in every mode.
 class NoteBackdrop : public ui::ColorRect {
@@ -76,6 +99,23 @@ void LatencyNote::show() {
   auto* note = host_.screen->find<ui::Control>("latency_note");
   if (!note || note->visible()) return;
   context().latency_note_shown = true;
+  // Read as it shows: a browser knows its output's latency only once its sound runs. Made
+  // only where a device plays, so a run without one has the note as it always was.
+  if (const auto delay = audio::output_delay()) {
+    auto* measured = note->find<ui::Label>("card/measured");
+    if (!measured) {
+      // Under the buttons, the card growing down for it: the buttons stay where a player's
+      // thumb (and a replay) finds them.
+      auto* card = note->find<ui::Control>("card");
+      card->size.y += MEASURED_HEIGHT;
+      measured = bar_caption(card, "measured", "", Rect{32, 424, 556, MEASURED_HEIGHT - 16}, 22);
+      measured->autowrap = true;
+      measured->vertical_center = false;
+      measured->color = th::MUTED;
+    }
+    measured->set_text(measured_words(*delay));
+    shell::trace("latency note " + measured->text());
+  }
   note->show();
   if (auto* anim = note->find<scene::AnimationPlayer>("anim")) anim->play("show");
 }

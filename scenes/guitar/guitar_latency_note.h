@@ -3,8 +3,9 @@
 // The latency note: a card shown at the guitar screen's first start in a run until it is answered
 // (OK, or "don't show again", which clears the flag "show_latency_note"), saying that wired
 // headphones or the phone's speaker (a computer's own output, where no touch screen plays) give
-// the shortest delay. It holds the neck while it shows; the open
-// strings and the percussion pads stay playable.
+// the shortest delay, and, where a sound device plays, what its output adds as measured when the
+// note shows (audio::output_delay). It holds the neck while it shows; the open strings and the
+// percussion pads stay playable.
 
 #include <functional>
 #include <vector>

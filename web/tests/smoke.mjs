@@ -14,8 +14,8 @@ import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync}
 import {tmpdir} from "node:os";
 import path from "node:path";
 
-import {START_TIMEOUT_MS, VIEW, check, children, decode, desktop, difference, failed, finish,
-        launch, luma_spread, serve} from "./support.mjs";
+import {START_TIMEOUT_MS, VIEW, check, children, decode, desktop, difference, failed, fingers,
+        finish, launch, luma_spread, recording, serve, settle, touch} from "./support.mjs";
 
 // The desktop's own picture of the same moments: a headless replay of the same taps.
 function desktop_shots(dir) {
@@ -67,55 +67,6 @@ function desktop_second_start(dir) {
                           "2.3 tap latency_note/card/btn_dont_show", "3.0 quit"]);
   run("second_start.txt", ["2.0 shot " + path.join(dir, "second_start.png"), "2.1 quit"]);
   return ["second_start", "first_start"].map((n) => readFileSync(path.join(dir, n + ".png")));
-}
-
-async function touch(page, frame_x, frame_y) {
-  // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
-  const cdp = await page.createCDPSession();
-  const point = {x: frame_x / 2, y: frame_y / 2, id: 1, radiusX: 4, radiusY: 4, force: 1};
-  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
-  await new Promise((r) => setTimeout(r, 80));
-  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
-  await cdp.detach();
-}
-
-async function fingers(page, points) {
-  const cdp = await page.createCDPSession();
-  const touch_points = points.map(([x, y], i) => ({x: x / 2, y: y / 2, id: i + 1, radiusX: 4,
-                                                   radiusY: 4, force: 1}));
-  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: touch_points});
-  await new Promise((r) => setTimeout(r, 300));
-  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
-  await cdp.detach();
-}
-
-// Waits until the page has drawn nothing for a while (animations and fades over), so what it
-// shows is the settled screen even on a busy machine.
-async function settle(page, quiet_ms = 600, limit_ms = 20000) {
-  const drawn = () => page.evaluate(() => Module._tavrin_frames_drawn());
-  const end = Date.now() + limit_ms;
-  let last = await drawn(), since = Date.now();
-  while (Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 100));
-    const now = await drawn();
-    if (now !== last) {
-      last = now;
-      since = Date.now();
-    } else if (Date.now() - since >= quiet_ms) {
-      return;
-    }
-  }
-}
-
-// Waits until the take after the count-in is being written, however slow the machine.
-async function recording(page) {
-  await page.waitForFunction(() => {
-    try {
-      return FS.stat("/home/web_user/.local/share/tavrin/recording_in_progress.take").size > 4096;
-    } catch (e) {
-      return false;
-    }
-  }, {timeout: 20000, polling: 100}).catch(() => {});
 }
 
 async function page_shot(page) {
@@ -458,11 +409,14 @@ async function main() {
       }
     });
     const got_file = existsSync(downloaded) ? readFileSync(downloaded) : null;
+    const told = await sharing.evaluate(() => document.getElementById("notice").textContent);
     check(saved !== null && saved.length > 44100 && got_file !== null &&
-          Buffer.from(saved).equals(got_file),
-          "a take named and saved in the page is listed, and sharing it downloads it whole",
+          Buffer.from(saved).equals(got_file) &&
+          /shares no files: first take\.wav was downloaded/.test(told),
+          "a take named and saved in the page is listed, and sharing it downloads it whole, " +
+          "saying so",
           `stored ${saved ? saved.length : "none"} bytes, downloaded ` +
-          `${got_file ? got_file.length : "nothing"}`);
+          `${got_file ? got_file.length : "nothing"}; notice ${JSON.stringify(told)}`);
     await step(60, 80);  // record_playlist/btn_exit
     await sharing.evaluate(() => history.back());  // the exit dialog
     await settle(sharing);

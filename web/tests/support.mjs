@@ -1,6 +1,6 @@
 // What the browser tests share: the tree's paths, Debian's Chromium driven by puppeteer-core, the
-// page's server (scripts/serve_web on a free port), pictures decoded by the browser, and the
-// counting of checks.
+// page's server (scripts/serve_web on a free port), touches and waits on the page, pictures
+// decoded by the browser, and the counting of checks.
 
 import {spawn} from "node:child_process";
 import {readFileSync} from "node:fs";
@@ -58,6 +58,55 @@ export function finish() {
   for (const child of children) child.kill();
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
+}
+
+export async function touch(page, frame_x, frame_y) {
+  // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
+  const cdp = await page.createCDPSession();
+  const point = {x: frame_x / 2, y: frame_y / 2, id: 1, radiusX: 4, radiusY: 4, force: 1};
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+export async function fingers(page, points) {
+  const cdp = await page.createCDPSession();
+  const touch_points = points.map(([x, y], i) => ({x: x / 2, y: y / 2, id: i + 1, radiusX: 4,
+                                                   radiusY: 4, force: 1}));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: touch_points});
+  await new Promise((r) => setTimeout(r, 300));
+  await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  await cdp.detach();
+}
+
+// Waits until the page has drawn nothing for a while (animations and fades over), so what it
+// shows is the settled screen even on a busy machine.
+export async function settle(page, quiet_ms = 600, limit_ms = 20000) {
+  const drawn = () => page.evaluate(() => Module._tavrin_frames_drawn());
+  const end = Date.now() + limit_ms;
+  let last = await drawn(), since = Date.now();
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 100));
+    const now = await drawn();
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    } else if (Date.now() - since >= quiet_ms) {
+      return;
+    }
+  }
+}
+
+// Waits until the take after the count-in is being written, however slow the machine.
+export async function recording(page) {
+  await page.waitForFunction(() => {
+    try {
+      return FS.stat("/home/web_user/.local/share/tavrin/recording_in_progress.take").size > 4096;
+    } catch (e) {
+      return false;
+    }
+  }, {timeout: 20000, polling: 100}).catch(() => {});
 }
 
 // Pixels of PNG images, decoded by the browser itself.

@@ -59,6 +59,12 @@ std::string SdlAudioDevice::driver_name() const {
   return name ? name : "";
 }
 
+OutputDelay SdlAudioDevice::output_delay() const {
+  OutputDelay d;
+  if (obtained_rate_ > 0) d.buffered_seconds = double(obtained_frames_) / obtained_rate_;
+  return d;
+}
+
 bool SdlAudioDevice::keeps_real_time() const {
   const std::string driver = driver_name();
   return driver != "dummy" && driver != "disk";

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/audio/output_delay.h"
+
 namespace tavrin::audio {
 
 class Mixer;
@@ -29,6 +31,9 @@ class SdlAudioDevice {
   int obtained_rate() const { return obtained_rate_; }
   int obtained_buffer_frames() const { return obtained_frames_; }
   std::string driver_name() const;
+  // Main thread, once open: the one buffer the card plays from (SDL tells nothing of the system's
+  // path past it).
+  OutputDelay output_delay() const;
   // False for SDL's drivers that play nowhere (dummy, disk): they wait whole milliseconds per
   // buffer, so their clock runs fast (a sixth at 256 frames) and everything timed by the sound
   // (players, the looper, a take's length) with it.

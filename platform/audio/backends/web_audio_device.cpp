@@ -53,8 +53,11 @@ EM_JS(int, start_worklet, (int ring, int rate), {
     const node = new AudioWorkletNode(context, "tavrin-output", {
       numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
       processorOptions: {memory: wasmMemory.buffer, ring: ring}});
-    // The moments sound starts after silence, on the page's clock and the context's.
-    node.port.onmessage = (e) => audio.onsets.push({page: performance.now(), context: e.data});
+    // The moments sound starts after silence, on the page's clock and the context's: the block's
+    // time, and the context's when the message came (the block on the page's clock is `page`
+    // less their difference).
+    node.port.onmessage = (e) => audio.onsets.push({page: performance.now(), context: e.data,
+                                                    now: context.currentTime});
     node.connect(context.destination);
     audio.node = node;
   }).catch((e) => {
@@ -62,6 +65,16 @@ EM_JS(int, start_worklet, (int ring, int rate), {
     if (Module.onSoundProblem) Module.onSoundProblem("the sound worklet did not start (" + e + ")");
   });
   return 1;
+});
+
+// What the browser says its audio path adds past what it is handed (seconds; -1: it does not
+// say): the context's own block (baseLatency) and the system's output (outputLatency), of the
+// worklet's context or SDL's.
+EM_JS(double, browser_latency, (), {
+  const audio = Module.tavrinAudio;
+  const context = audio ? audio.context : Module.SDL2 && Module.SDL2.audioContext;
+  if (!context || typeof context.baseLatency !== "number") return -1;
+  return context.baseLatency + (context.outputLatency || 0);
 });
 
 EM_JS(void, stop_worklet, (), {
@@ -110,6 +123,17 @@ void WebAudioDevice::close() {
 
 std::string WebAudioDevice::driver_name() const {
   return fallback_.is_open() ? fallback_.driver_name() : "audioworklet";
+}
+
+OutputDelay WebAudioDevice::output_delay() const {
+  OutputDelay d;
+  if (fallback_.is_open()) d = fallback_.output_delay();
+  else if (ring_) d.buffered_seconds = double(ring_->lead.load(std::memory_order_relaxed)) / rate_;
+  if (const double browser = browser_latency(); browser >= 0) {
+    d.system_seconds = browser;
+    d.system_known = true;
+  }
+  return d;
 }
 
 // The audio thread: renders a block whenever the ring has room within the lead, else waits for

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/audio/backends/sdl_audio_device.h"
+#include "platform/audio/output_delay.h"
 
 namespace tavrin::audio {
 
@@ -39,6 +40,9 @@ class WebAudioDevice {
     return fallback_.is_open() ? fallback_.obtained_buffer_frames() : WANTED_BUFFER_FRAMES;
   }
   std::string driver_name() const;
+  // Main thread, once open: the blocks the ring keeps ready (or SDL's buffer), and the browser's
+  // base and output latency past them.
+  OutputDelay output_delay() const;
   // The page's audio clock is the sound card's: its worklet asks for blocks as they play.
   bool keeps_real_time() const { return true; }
 

@@ -1,8 +1,12 @@
 // The screen around the neck: start, panels, the back request, first-start notes, hand mode,
 // the neck values, the acoustic hand-over and the rotary knob.
 
+#include <optional>
+
+#include "platform/audio/output_delay.h"
 #include "platform/os/system_services.h"
 #include "scenes/dialogs/msg_dialog.h"
+#include "scenes/global/app_context.h"
 #include "scenes/guitar/volume_panel.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
 
@@ -201,6 +205,41 @@ TEST_F(FirstStartNotes, ElsewhereSpeakOfAMouseKeysAndTheComputersOutput) {
                 "computer's own output",
                 "Finger",
                 {"mouse", "1 to 6", "M, F or A", "hold S", "A to D"}});
+}
+
+// The sound-delay note tells what the open output adds, read as it shows; without a device (a
+// headless run) it is the note as it always was.
+TEST_F(GuitarTest, LatencyNoteTellsWhatTheOpenOutputAdds) {
+  struct Case {
+    std::optional<audio::OutputDelay> delay;
+    const char* says;  // nullptr: no measured line at all
+  };
+  const Case cases[] = {
+      {std::nullopt, nullptr},
+      {audio::OutputDelay{256.0 / 44100, 0, false},
+       "Measured here: the sound card's buffer adds 5.8 ms; the system's own delay comes on top."},
+      {audio::OutputDelay{768.0 / 44100, 0.042, true},
+       "Measured here: the output adds 59.4 ms (17.4 ms ready in the app, 42.0 ms in the "
+       "browser)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says ? c.says : "no device");
+    app::context().latency_note_shown = false;
+    if (c.delay) audio::set_output_delay_source([d = *c.delay] { return d; });
+    settings_flag("show_latency_note", true);
+    open();
+    frames();
+    ASSERT_TRUE(node<scene::Node>("latency_note")->visible());
+    auto* measured = node<ui::Label>("latency_note/card/measured");
+    if (!c.says) {
+      EXPECT_EQ(measured, nullptr);
+    } else {
+      ASSERT_NE(measured, nullptr);
+      EXPECT_EQ(measured->text(), c.says);
+      EXPECT_TRUE(measured->is_visible_in_tree());
+    }
+    audio::set_output_delay_source(nullptr);
+  }
 }
 
 TEST_F(GuitarTest, FirstStartShowsItsMessageOnce) {
