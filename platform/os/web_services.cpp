@@ -16,6 +16,22 @@ EM_JS(int, open_address, (const char* address), {
   return 1;
 });
 
+// What the system clipboard holds, asked for now and answered later (the browser may ask the
+// player first): the next read gets it.
+EM_JS(void, ask_for_clipboard, (), {
+  try {
+    if (navigator.clipboard && navigator.clipboard.readText)
+      navigator.clipboard.readText().then((t) => { Module.tavrinPasted = t; }, () => {});
+  } catch (e) {}
+});
+EM_JS(int, clipboard_answer_length, (), {
+  return typeof Module.tavrinPasted === "string" ? lengthBytesUTF8(Module.tavrinPasted) : -1;
+});
+EM_JS(void, take_clipboard_answer, (char* buf, int size), {
+  stringToUTF8(Module.tavrinPasted, buf, size);
+  Module.tavrinPasted = undefined;
+});
+
 // The copy a user's touch allows, answered at once (the asynchronous clipboard would answer
 // after the app has said what happened).
 EM_JS(int, copy_text, (const char* text), {
@@ -98,7 +114,18 @@ class WebServices final : public SystemServices {
     memory_ = std::string(text);
     return copy_text(memory_.c_str()) != 0;
   }
-  std::string clipboard_text() override { return memory_; }
+  // The system clipboard's text where the browser has answered an earlier ask, else the last
+  // text the app copied; each read asks again.
+  std::string clipboard_text() override {
+    if (const int n = clipboard_answer_length(); n > 0) {
+      std::string answer(size_t(n) + 1, '\0');
+      take_clipboard_answer(answer.data(), n + 1);
+      answer.resize(size_t(n));
+      memory_ = std::move(answer);
+    }
+    ask_for_clipboard();
+    return memory_;
+  }
   // A page is on a phone or a tablet, or speaks as if it were.
   bool has_touch_screen() const override { return true; }
 
