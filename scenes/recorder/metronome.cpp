@@ -39,6 +39,26 @@ int tempo_in_range(double bpm) {
   return int(std::clamp(std::lround(bpm), long(MIN_TEMPO), long(MAX_TEMPO)));
 }
 
+std::string note_value_text(double beats) {
+  struct Note {
+    double beats;
+    const char* text;
+  };
+  static constexpr Note NOTES[] = {
+      {4, "whole notes"},           {3, "dotted 1/2 notes"},   {2, "1/2 notes"},
+      {1.5, "dotted 1/4 notes"},    {4.0 / 3, "1/2 triplets"}, {1, "1/4 notes"},
+      {0.75, "dotted 1/8 notes"},   {2.0 / 3, "1/4 triplets"}, {0.5, "1/8 notes"},
+      {0.375, "dotted 1/16 notes"}, {1.0 / 3, "1/8 triplets"}, {0.25, "1/16 notes"},
+      {1.0 / 6, "1/16 triplets"},   {0.125, "1/32 notes"},     {1.0 / 12, "1/32 triplets"},
+      {0.0625, "1/64 notes"}};
+  if (!(beats > 0)) return "";
+  const Note* best = &NOTES[0];
+  for (const Note& n : NOTES)
+    if (std::abs(std::log(beats / n.beats)) < std::abs(std::log(beats / best->beats))) best = &n;
+  const bool close = std::abs(std::log(beats / best->beats)) < std::log(1.03);
+  return (close ? "" : "\u2248 ") + std::string(best->text);
+}
+
 int64_t beat_frames(int64_t beat, int bpm) {
   return int64_t(std::llround(double(beat) * FRAMES_PER_MINUTE / double(bpm)));
 }

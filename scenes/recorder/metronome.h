@@ -7,6 +7,7 @@
 // a bar of four at 160 is the 1.5 s the count-in always took).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scenes/widgets/player_node.h"
@@ -24,6 +25,10 @@ inline constexpr int BEATS_PER_BAR = 4;
 
 // The stored tempo, kept within MIN_TEMPO .. MAX_TEMPO.
 int tempo_in_range(double bpm);
+// A period of `beats` beats as the note it lasts: "1/8 notes", "1/8 triplets", "dotted 1/4
+// notes", with "≈ " before it when it is no note within 3 %.
+std::string note_value_text(double beats);
+
 // Frames from beat 0 to beat `beat` at `bpm`, rounded to the nearest frame (beats never drift).
 int64_t beat_frames(int64_t beat, int bpm);
 

@@ -535,6 +535,12 @@ void Recorder::_on_btn_metronome_toggled(bool on) {
   if (loop_card_button_) loop_card_button_->queue_redraw();
 }
 
+void Recorder::_on_btn_record_click_toggled(bool on) {
+  if (!save_choice("the click in takes",
+                   [on](Value& doc) { doc["settings"]["record_click"] = on; }))
+    record_click_->set_pressed_no_signal(!on);
+}
+
 void Recorder::_on_btn_tap_tempo_pressed() {
   const scene::SceneTree* tree = host_.screen->tree();
   if (const int bpm = tap_tempo_.tap(tree ? tree->time() : 0.0); bpm > 0) tempo_->set_value(bpm);

@@ -66,7 +66,7 @@ class Recorder {
   static constexpr double STOP_SCALE = 0.52 / 0.45;  // the toggle grows by this in a take
   static constexpr const char* RECOVERED_NAME = "take recovered";
   static constexpr double BUTTON_SIDE = 96;  // the round record and looper buttons
-  static constexpr double LOOP_CARD_HEIGHT = 472;
+  static constexpr double LOOP_CARD_HEIGHT = 584;
 
   static constexpr const char* NOTICE_SAVED = "Recording has been saved.";
   static constexpr const char* NOTICE_LOOP_SAVED = "Loop has been saved.";
@@ -128,6 +128,8 @@ class Recorder {
   void _on_slider_loop_level_value_changed(double db);
   void _on_btn_metronome_toggled(bool on);
   void _on_btn_tap_tempo_pressed();
+  // Whether a take hears the click ("settings" / "record_click").
+  void _on_btn_record_click_toggled(bool on);
   void _on_slider_tempo_value_changed(double bpm);
   // Whether the screen must run every frame for the recorder (the click counts its beats).
   bool has_frame_work() const { return metronome_ && metronome_->is_on(); }
@@ -215,6 +217,7 @@ class Recorder {
   ui::Slider* loop_level_ = nullptr;
   ui::Slider* tempo_ = nullptr;
   ui::ToggleButton* metronome_button_ = nullptr;
+  ui::ToggleButton* record_click_ = nullptr;
   ui::Button* loop_undo_ = nullptr;
   ui::Button* loop_clear_ = nullptr;
   ui::Button* rec_save_loop_ = nullptr;

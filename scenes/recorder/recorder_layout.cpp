@@ -14,6 +14,7 @@
 #include "platform/ui/line_edit.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/volume_control.h"
 #include "scenes/recorder/recorder.h"
@@ -253,15 +254,20 @@ void Recorder::build_loop_card() {
   tempo_text_ = card_label(card, "tempo", std::to_string(metronome_->tempo()) + " BPM",
                            Rect{364, 296, 300, 52}, th::SMALL_FONT_SIZE, th::MUTED);
   tempo_text_->align = render::Align::Right;
-  metronome_button_ = card->add<ui::ToggleButton>("btn_metronome", "Click", Rect{24, 360, 168, 96});
-  metronome_button_->font_size = th::SMALL_FONT_SIZE;
-  metronome_button_->on_toggled = [this](bool on) { _on_btn_metronome_toggled(on); };
-  tempo_ = card->add<ui::Slider>("slider_tempo", Rect{208, 360, 296, 96}, MIN_TEMPO, MAX_TEMPO, 1);
+  tempo_ = card->add<ui::Slider>("slider_tempo", Rect{24, 360, 480, 96}, MIN_TEMPO, MAX_TEMPO, 1);
   tempo_->set_value_no_signal(metronome_->tempo());
   tempo_->on_value_changed = [this](double bpm) { _on_slider_tempo_value_changed(bpm); };
   auto* tap = small_button(card, "btn_tap_tempo", "Tap", Rect{520, 360, 144, 96});
   tap->press_on_down = true;  // a tap counts where the finger lands
   tap->on_pressed = [this] { _on_btn_tap_tempo_pressed(); };
+  metronome_button_ = card->add<ui::ToggleButton>("btn_metronome", "Click", Rect{24, 472, 312, 96});
+  metronome_button_->font_size = th::SMALL_FONT_SIZE;
+  metronome_button_->on_toggled = [this](bool on) { _on_btn_metronome_toggled(on); };
+  record_click_ =
+      card->add<ui::ToggleButton>("btn_record_click", "Click in takes", Rect{352, 472, 312, 96});
+  record_click_->font_size = th::SMALL_FONT_SIZE;
+  record_click_->set_pressed_no_signal(stored_record_click(global().appdata));
+  record_click_->on_toggled = [this](bool on) { _on_btn_record_click_toggled(on); };
   show_loop_state();
 }
 
