@@ -207,8 +207,8 @@ bool LoopLayers::write_mix(double transition_seconds, std::string* error) const 
   if (!mix.open(loop_file_, 2, int(RATE), error)) return false;
   std::vector<int32_t> sum(size_t(2 * PART));
   std::vector<int16_t> part(size_t(2 * PART)), out(size_t(2 * PART));
-  for (int64_t f = 0; f < total; f += PART) {
-    int64_t count = std::min(PART, total - f);
+  for (int64_t f = 0, count = 0; f < total; f += count) {
+    count = std::min(PART, total - f);
     // A part lies wholly before, in or after the body, so each source reads in one way.
     if (f < c.head) count = std::min(count, c.head - f);
     if (f < c.head + body) count = std::min(count, c.head + body - f);

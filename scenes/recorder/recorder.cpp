@@ -45,6 +45,12 @@ audio::StreamPtr load_sound(const std::filesystem::path& file, std::string* erro
   return std::make_shared<const audio::Stream>(sound.samples, 2, file);
 }
 
+// The mixer's frame clock: where the count-in's bar ends and the take begins.
+uint64_t audio_clock() {
+  const Global& g = global();
+  return g.mixer ? g.mixer->get_rendered_frames() : 0;
+}
+
 void trace_file(const std::string& name) {
   if (shell::trace_enabled()) shell::trace("file " + name);
 }
@@ -71,7 +77,17 @@ bool Recorder::save_popup_visible() const {
 }
 
 bool Recorder::in_count_in() const {
-  return anim_ && anim_->is_playing() && anim_->current_animation() == "start_recording";
+  return count_in_running_;
+}
+
+void Recorder::count_in_ended() {
+  // Without a mixer there is no frame clock to wait for.
+  if (count_in_running_ && !global().mixer) {
+    count_in_running_ = false;
+    start_recording_now();
+  }
+  const scene::SceneTree* tree = host_.screen->tree();
+  count_in_shown_until_ = tree ? tree->time() : 0.0;
 }
 
 void Recorder::_on_btn_record_pressed() {
@@ -94,6 +110,9 @@ void Recorder::_on_btn_record_pressed() {
   if (overdub) stop_loop_player();
   build_count_in();
   metronome_->start_bar();
+  count_in_running_ = true;
+  count_in_shown_until_ = 0;
+  take_due_frame_ = audio_clock() + uint64_t(beat_frames(BEATS_PER_BAR, metronome_->tempo()));
   anim_->play("start_recording");
   if (host_.close_panels) host_.close_panels();
 }
@@ -381,6 +400,15 @@ void Recorder::set_loop_region() {
 void Recorder::process_frame() {
   Global& g = global();
   metronome_->process_frame();
+  // The take begins on the frame that ends the count-in's bar, the next bar's first beat.
+  // A sound that stalled (no frames rendered) does not hold the take back for long.
+  const scene::SceneTree* tree = host_.screen->tree();
+  const bool stalled = count_in_shown_until_ > 0 && tree &&
+                       tree->time() > count_in_shown_until_ + COUNT_IN_STALL_SECONDS;
+  if (count_in_running_ && g.mixer && (audio_clock() >= take_due_frame_ || stalled)) {
+    count_in_running_ = false;
+    start_recording_now();
+  }
   if (looper_is_playing) {
     if (std::abs(loop_player_->loop_end() - g.current_loop_length) > 0.5 / audio::SAMPLE_RATE)
       set_loop_region();
@@ -460,6 +488,7 @@ void Recorder::_on_recover_discard_pressed() {
 
 void Recorder::leave() {
   Global& g = global();
+  count_in_running_ = false;
   timer_rec_->stop();
   sound_player_->stop();
   loop_player_->stop();

@@ -61,6 +61,8 @@ class Recorder {
   static constexpr const char* REC_FILE_EXT = ".wav";
   // The count-in at the tempo a new document has: one bar of four at 160 BPM.
   static constexpr double COUNT_IN_SECONDS = 1.5;
+  // The longest a take waits past its count-in's animation for the mixer's clock.
+  static constexpr double COUNT_IN_STALL_SECONDS = 0.1;
   static constexpr double PREVIEW_FROM = 0.2;
   static constexpr double LOOP_FROM = 0.06;
   static constexpr double STOP_SCALE = 0.52 / 0.45;  // the toggle grows by this in a take
@@ -105,6 +107,7 @@ class Recorder {
 
   // ---- the flow ----
   void _on_btn_record_pressed();
+  // Run on the frame clock once the count-in's bar is over.
   void start_recording_now();
   void _on_timer_rec_timeout();
   // The settings toggle turned on while recording.
@@ -176,6 +179,7 @@ class Recorder {
   void build_loop_card();
   // The count-in: one bar at the tempo, counted down; the take starts at its end.
   void build_count_in();
+  void count_in_ended();
   void show_loop_state();
   // Loads the loop file after the layers changed; the notice when it cannot be read.
   void reload_loop();
@@ -193,7 +197,10 @@ class Recorder {
   LoopLayers layers_;
   std::unique_ptr<Metronome> metronome_;
   TapTempo tap_tempo_;
-  double timer_due_at_ = 0;  // the take's time at which its timer fires next
+  bool count_in_running_ = false;
+  uint64_t take_due_frame_ = 0;      // the mixer's frame at which the count-in's bar ends
+  double count_in_shown_until_ = 0;  // the screen's time its animation ended
+  double timer_due_at_ = 0;          // the take's time at which its timer fires next
   bool write_behind_noticed_ = false;
   Vec2 toggle_home_;
   bool grown_ = false;

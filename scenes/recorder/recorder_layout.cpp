@@ -280,7 +280,8 @@ void Recorder::build_count_in() {
   auto* ring = count->find<DrawnIcon>("ring");
   const double bar = metronome_->bar_seconds();
   const double beat = bar / BEATS_PER_BAR;
-  // One bar counted down, each number beating in on its beat; the take starts at its end.
+  // One bar counted down, each number beating in on its beat; the take starts at its end, on
+  // the mixer's clock (process_frame).
   anim_->add_animation("start_recording", bar)
       .track_bool([count](bool v) { count->set_visible(v); }, {{0.0, true}, {bar, false}})
       .track(
@@ -292,7 +293,7 @@ void Recorder::build_count_in() {
              {{0.0, 0.0}, {bar, bar}})
       .track([count](double o) { count->opacity = o; },
              {{0.0, 0.0}, {0.12, 1.0}, {bar - 0.1, 1.0}, {bar, 0.0}})
-      .call(bar, [this] { start_recording_now(); });
+      .call(bar, [this] { count_in_ended(); });
 }
 
 void Recorder::build_bar_buttons() {
