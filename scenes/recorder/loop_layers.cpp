@@ -74,6 +74,44 @@ int64_t layer_cycles(int64_t frames, int64_t cycle) {
   return std::max<int64_t>(1, past * 4 < cycle ? whole : whole + 1);
 }
 
+bool write_take_over_loop(const audio::Stream& playing, const LoopCycle& cycle,
+                          const fs::path& take, const fs::path& target, std::string* error) {
+  std::error_code ec;
+  if (fs::exists(target, ec)) {
+    if (error) *error = "exists";
+    return false;
+  }
+  audio::WavFile recorded;
+  if (!open_stereo(recorded, take, error)) return false;
+  if (cycle.cycle <= 0 || playing.frames() < cycle.head + cycle.cycle) {
+    if (error) *error = "the loop is too short to play over";
+    return false;
+  }
+  audio::WavWriter out;
+  if (!out.open(target, 2, int(RATE), error, storage::ExistingTarget::FileOnly)) return false;
+  std::vector<int16_t> part(size_t(2 * PART));
+  const int64_t frames = int64_t(recorded.frames());
+  for (int64_t f = 0; f < frames; f += PART) {
+    const int64_t n = std::min(PART, frames - f);
+    if (!read_part(recorded, f, n, part.data())) {
+      if (error) *error = "the take cannot be read";
+      out.abort();
+      return false;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      const int64_t at = cycle.head + (f + i) % cycle.cycle;
+      for (int c = 0; c < 2; ++c) {
+        const int32_t loop =
+            audio::float_to_pcm16(playing.sample(std::min(c, playing.channels() - 1), at));
+        part[size_t(2 * i + c)] =
+            int16_t(std::clamp<int32_t>(part[size_t(2 * i + c)] + loop, -32768, 32767));
+      }
+    }
+    if (!out.append_pcm16(std::span(part.data(), size_t(2 * n)), error)) return false;
+  }
+  return out.close(error);
+}
+
 LoopLayers::LoopLayers(fs::path loop_file, double start_seconds)
     : loop_file_(std::move(loop_file)),
       dir_(loop_file_.parent_path()),

@@ -30,6 +30,13 @@ LoopCycle loop_cycle(int64_t frames, double start_seconds, double transition_sec
 // a cycle's end by less than a quarter of a cycle is cut there.
 int64_t layer_cycles(int64_t frames, int64_t cycle);
 
+// Main thread. A take recorded over the loop `playing` as the player heard it, for a take saved
+// under its own name: the take with the loop's cycle under it from the cycle's start, written to
+// `target` (replacing nothing: false with "exists" when a file is there).
+bool write_take_over_loop(const audio::Stream& playing, const LoopCycle& cycle,
+                          const std::filesystem::path& take, const std::filesystem::path& target,
+                          std::string* error);
+
 // Main thread.
 class LoopLayers {
  public:

@@ -277,10 +277,20 @@ void Recorder::_on_rec_save_pressed() {
   std::string error;
   Global& g = global();
   storage::MoveResult saved;
-  if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
-    saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
-  else
+  if (g.record_effect_in_bus && !g.record_effect_in_bus->flush_spill()) {
     error = take_.last_write_error();
+  } else if (overdub && loop_player_->stream()) {
+    // A layer saved on its own keeps the loop it was played over, as it was heard.
+    const audio::Stream& loop = *loop_player_->stream();
+    const LoopCycle cycle =
+        loop_cycle(loop.frames(), LOOP_FROM, stored_loop_transition_time(g.appdata));
+    saved.ok =
+        take_.finish(&error) && write_take_over_loop(loop, cycle, take_.path(), target, &error);
+    saved.exists = error == "exists";
+    if (saved.ok) take_.discard();
+  } else {
+    saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
+  }
   if (saved.exists) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
@@ -514,7 +524,11 @@ namespace tavrin::app {
 void Recorder::_on_btn_loop_card_toggled(bool on) {
   if (!loop_card_) return;
   loop_card_->set_visible(on);
-  if (on) show_loop_state();
+  if (!on) return;
+  // The volume control may have changed the level since.
+  loop_level_->set_value_no_signal(stored_volume_db(global(), "looper"));
+  loop_level_text_->set_text(number_text(loop_level_->value()) + " dB");
+  show_loop_state();
 }
 
 void Recorder::_on_btn_loop_undo_pressed() {

@@ -637,40 +637,75 @@ TEST_F(RecorderTest, ATakeThatReachesTheMostAWavHoldsStopsThereSaysWhyAndKeepsAl
 
 // A first loop of one second whose left holds a short burst a quarter second into its cycle
 // and whose right is silent: the guitar alone sounds on the right.
-TEST_F(RecorderTest, ALayerStartsOnTheLoopsCycleAndItsNoteKeepsItsPlaceInTheLoopWithin1Ms) {
-  constexpr int64_t HEAD = 2646, CYCLE = 44100, TAIL = 8820, BURST = HEAD + 11025;
+constexpr int64_t HEAD = 2646, CYCLE = 44100, TAIL = 8820, BURST = HEAD + 11025;
+audio::WavData burst_loop() {
   audio::WavData first;
   first.samples.assign(size_t(2 * (HEAD + CYCLE + TAIL)), 0);
   for (int i = 0; i < 441; ++i)
     first.samples[size_t(2 * (BURST + i))] =
         int16_t(16000 * std::sin(2 * M_PI * 440 * i / 44100.0));
-  std::string error;
-  ASSERT_TRUE(audio::write_wav(data(Recorder::LOOP_FILE), first, &error)) << error;
-  open();
+  return first;
+}
 
-  hit("neck_setup/buttons/gui/looper");
-  hear(0.7);
-  const size_t pressed = heard_left.size();
-  hit("neck_setup/buttons/gui/btn_record");
-  hear(Recorder::COUNT_IN_SECONDS + 0.5);
-  ASSERT_TRUE(rec().is_recording);
-  EXPECT_TRUE(rec().overdub);
-  down(1, cell_point(2, 2));
-  hear(0.3);
-  up(1);
-  hear(0.25);  // a take of about 1.1 s: kept as one cycle
-  hit("neck_setup/buttons/gui/btn_neck_setup");
+class OverdubTest : public RecorderTest {
+ protected:
+  size_t pressed = 0;  // where the record press was heard
+  // The burst loop playing, a take over it with a note 0.6 s in, stopped after about 1.1 s (kept
+  // as one cycle).
+  void overdub() {
+    std::string error;
+    ASSERT_TRUE(audio::write_wav(data(Recorder::LOOP_FILE), burst_loop(), &error)) << error;
+    open();
+    hit("neck_setup/buttons/gui/looper");
+    hear(0.7);
+    pressed = heard_left.size();
+    hit("neck_setup/buttons/gui/btn_record");
+    hear(Recorder::COUNT_IN_SECONDS + 0.5);
+    ASSERT_TRUE(rec().is_recording);
+    EXPECT_TRUE(rec().overdub);
+    down(1, cell_point(2, 2));
+    hear(0.3);
+    up(1);
+    hear(0.25);
+    hit("neck_setup/buttons/gui/btn_neck_setup");
+  }
+  // Heard during the take: from the loop's burst (the loop from its cycle's start) to the note.
+  int64_t heard_apart() {
+    const std::vector<int64_t> burst = onsets(heard_left, 0.05f, pressed + 44100);
+    const std::vector<int64_t> note = onsets(heard_right, 0.01f, pressed);
+    EXPECT_FALSE(burst.empty());
+    EXPECT_EQ(note.size(), 1u);
+    return burst.empty() || note.empty() ? 0 : note[0] - burst[0];
+  }
+};
+
+TEST_F(OverdubTest, ALayerSavedUnderANameHoldsTheLoopAsItWasHeardUnderIt) {
+  overdub();
+  const int64_t apart = heard_apart();
+  type_name("over");
+  hit("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  EXPECT_EQ(rec().layers().count(), 0);  // the loop is as it was
+  std::string error;
+  auto take = audio::read_wav(data("over.wav"), &error);
+  ASSERT_TRUE(take) << error;
+  const std::vector<int64_t> burst = onsets(left_of(*take), 0.05f);
+  const std::vector<int64_t> note = onsets(left_of(*take, 1), 0.01f);
+  ASSERT_FALSE(burst.empty());
+  ASSERT_FALSE(note.empty());
+  EXPECT_NEAR(double(burst[0]), double(BURST - HEAD), 2);  // the take began on the cycle
+  EXPECT_NEAR(double(note[0] - burst[0]), double(apart), double(MS));
+}
+
+TEST_F(OverdubTest, ALayerStartsOnTheLoopsCycleAndItsNoteKeepsItsPlaceInTheLoopWithin1Ms) {
+  const audio::WavData first = burst_loop();
+  std::string error;
+  overdub();
   EXPECT_EQ(node<ui::Button>("record_popup/popup/rec_save_loop")->text(), "Add layer");
   hit("record_popup/popup/rec_save_loop");
   EXPECT_EQ(notice(), Recorder::NOTICE_LAYER_ADDED);
   EXPECT_EQ(rec().layers().count(), 1);
-
-  // Heard during the take: the loop from its cycle's start, then the note.
-  const std::vector<int64_t> live_burst = onsets(heard_left, 0.05f, pressed + 44100);
-  const std::vector<int64_t> live_note = onsets(heard_right, 0.01f, pressed);
-  ASSERT_FALSE(live_burst.empty());
-  ASSERT_EQ(live_note.size(), 1u);
-  const int64_t apart = live_note[0] - live_burst[0];
+  const int64_t apart = heard_apart();
   ASSERT_GT(apart, 0);
 
   auto mix = audio::read_wav(data(Recorder::LOOP_FILE), &error);
