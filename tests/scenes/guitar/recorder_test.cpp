@@ -16,6 +16,7 @@
 #include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {
@@ -125,20 +126,11 @@ class RecorderTest : public GuitarTest {
   }
 };
 
-// Where sounds start in x from `from` on: a sample past `level` after 10 ms below a quarter of it.
+// Where sounds start in x from `from` on, as indices into x.
 std::vector<int64_t> onsets(const std::vector<float>& x, float level, size_t from = 0) {
-  std::vector<int64_t> at;
-  size_t quiet = 441;   // what came before `from` counts as quiet
-  bool rising = false;  // the sound left a quiet of 10 ms and has not yet reached `level`
-  for (size_t n = from; n < x.size(); ++n) {
-    const float a = std::abs(x[n]);
-    if (a >= level / 4 && quiet >= 441) rising = true;
-    if (a > level && rising) {
-      at.push_back(int64_t(n));
-      rising = false;
-    }
-    quiet = a < level / 4 ? quiet + 1 : 0;
-  }
+  std::vector<int64_t> at =
+      test::onsets(std::span<const float>(x).subspan(std::min(from, x.size())), level);
+  for (int64_t& a : at) a += int64_t(std::min(from, x.size()));
   return at;
 }
 
