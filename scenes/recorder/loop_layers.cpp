@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -53,6 +54,27 @@ bool open_stereo(audio::WavFile& file, const fs::path& path, std::string* error)
   return true;
 }
 
+// `frames` frames of `take` (silence past its end) written to `target`, each part of them passed
+// through `alter` (its first frame, its samples, its frames) on the way when there is one.
+using Alter = std::function<void(int64_t first, int16_t* samples, int64_t frames)>;
+bool write_from_take(const audio::WavFile& take, int64_t frames, const fs::path& target,
+                     storage::ExistingTarget existing, const Alter& alter, std::string* error) {
+  audio::WavWriter out;
+  if (!out.open(target, 2, int(RATE), error, existing)) return false;
+  std::vector<int16_t> part(size_t(2 * PART));
+  for (int64_t f = 0; f < frames; f += PART) {
+    const int64_t n = std::min(PART, frames - f);
+    if (!read_part(take, f, n, part.data())) {
+      if (error) *error = "the take cannot be read";
+      out.abort();
+      return false;
+    }
+    if (alter) alter(f, part.data(), n);
+    if (!out.append_pcm16(std::span(part.data(), size_t(2 * n)), error)) return false;
+  }
+  return out.close(error);
+}
+
 }  // namespace
 
 LoopCycle loop_cycle(int64_t frames, double start_seconds, double transition_seconds) {
@@ -87,29 +109,20 @@ bool write_take_over_loop(const audio::Stream& playing, const LoopCycle& cycle,
     if (error) *error = "the loop is too short to play over";
     return false;
   }
-  audio::WavWriter out;
-  if (!out.open(target, 2, int(RATE), error, storage::ExistingTarget::FileOnly)) return false;
-  std::vector<int16_t> part(size_t(2 * PART));
-  const int64_t frames = int64_t(recorded.frames());
-  for (int64_t f = 0; f < frames; f += PART) {
-    const int64_t n = std::min(PART, frames - f);
-    if (!read_part(recorded, f, n, part.data())) {
-      if (error) *error = "the take cannot be read";
-      out.abort();
-      return false;
-    }
-    for (int64_t i = 0; i < n; ++i) {
-      const int64_t at = cycle.head + (f + i) % cycle.cycle;
-      for (int c = 0; c < 2; ++c) {
-        const int32_t loop =
-            audio::float_to_pcm16(playing.sample(std::min(c, playing.channels() - 1), at));
-        part[size_t(2 * i + c)] =
-            int16_t(std::clamp<int32_t>(part[size_t(2 * i + c)] + loop, -32768, 32767));
-      }
-    }
-    if (!out.append_pcm16(std::span(part.data(), size_t(2 * n)), error)) return false;
-  }
-  return out.close(error);
+  return write_from_take(
+      recorded, int64_t(recorded.frames()), target, storage::ExistingTarget::FileOnly,
+      [&](int64_t first, int16_t* samples, int64_t n) {
+        for (int64_t i = 0; i < n; ++i) {
+          const int64_t at = cycle.head + (first + i) % cycle.cycle;
+          for (int c = 0; c < 2; ++c) {
+            const int32_t loop =
+                audio::float_to_pcm16(playing.sample(std::min(c, playing.channels() - 1), at));
+            samples[2 * i + c] =
+                int16_t(std::clamp<int32_t>(samples[2 * i + c] + loop, -32768, 32767));
+          }
+        }
+      },
+      error);
 }
 
 LoopLayers::LoopLayers(fs::path loop_file, double start_seconds)
@@ -161,21 +174,9 @@ bool LoopLayers::add(const audio::Stream& playing, const fs::path& take, double 
   }
   const int64_t frames = layer_cycles(int64_t(recorded.frames()), c.cycle) * c.cycle;
   const int n = count() + 2;
-  {
-    audio::WavWriter layer;
-    if (!layer.open(layer_path(n), 2, int(RATE), error)) return false;
-    std::vector<int16_t> part(size_t(2 * PART));
-    for (int64_t f = 0; f < frames; f += PART) {
-      const int64_t k = std::min(PART, frames - f);
-      if (!read_part(recorded, f, k, part.data())) {
-        if (error) *error = "the take cannot be read";
-        layer.abort();
-        return false;
-      }
-      if (!layer.append_pcm16(std::span(part.data(), size_t(2 * k)), error)) return false;
-    }
-    if (!layer.close(error)) return false;
-  }
+  if (!write_from_take(recorded, frames, layer_path(n), storage::ExistingTarget::FileOrLink, {},
+                       error))
+    return false;
   if (write_mix(transition_seconds, error)) return true;
   fs::remove(layer_path(n), ec);  // the loop stays as it was
   return false;

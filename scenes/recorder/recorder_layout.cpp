@@ -141,19 +141,25 @@ void paint_ring(render::Canvas& c, const Rect& r, double o, double beat) {
   c.stroke_circle(r.center(), rad, 3, th::faded(th::RECORDING, o * (1 - beat)));
 }
 
+// The disc of a round button that floats over the neck, lit while `lit`, in its ring's colour;
+// the opacity it was drawn with.
+double draw_round_disc(render::Canvas& canvas, const ui::Control& b, bool lit, Color ring) {
+  const double o = b.effective_opacity() * (b.disabled() ? 0.45 : 1.0);
+  const Vec2 m{b.size.x / 2, b.size.y / 2};
+  const double r = std::min(b.size.x, b.size.y) / 2;
+  canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
+  canvas.fill_circle(m, r, th::faded(lit ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
+  canvas.stroke_circle(m, r - 1, 2, th::faded(ring, o));
+  return o;
+}
+
 // A round button that floats over the neck: a dark disc, lit while held.
 class RoundButton : public ui::Button {
  public:
   using ui::Button::Button;
   std::string_view type_name() const override { return "RoundButton"; }
   void draw(render::Canvas& canvas) override {
-    const double o = effective_opacity() * (disabled() ? 0.45 : 1.0);
-    const Vec2 m{size.x / 2, size.y / 2};
-    const double r = std::min(size.x, size.y) / 2;
-    canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
-    canvas.fill_circle(m, r,
-                       th::faded(is_held() ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
-    canvas.stroke_circle(m, r - 1, 2, th::faded(Color::hex(0xFFFFFF, 40), o));
+    draw_round_disc(canvas, *this, is_held(), Color::hex(0xFFFFFF, 40));
   }
 };
 
@@ -166,14 +172,10 @@ class RoundToggle : public ui::ToggleButton {
         metronome_(metronome) {}
   std::string_view type_name() const override { return "RoundToggle"; }
   void draw(render::Canvas& canvas) override {
-    const double o = effective_opacity() * (disabled() ? 0.45 : 1.0);
+    const double o = draw_round_disc(canvas, *this, shows_pressed(),
+                                     pressed() ? th::ACCENT : Color::hex(0xFFFFFF, 40));
     const Vec2 m{size.x / 2, size.y / 2};
     const double r = std::min(size.x, size.y) / 2;
-    canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
-    canvas.fill_circle(
-        m, r, th::faded(shows_pressed() ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
-    canvas.stroke_circle(m, r - 1, 2,
-                         th::faded(pressed() ? th::ACCENT : Color::hex(0xFFFFFF, 40), o));
     // The metronome's body, a narrow trapezoid, and its pendulum.
     const double top = m.y - r * 0.56, base = m.y + r * 0.12;
     std::array<Vec2, 4> body{Vec2{m.x - r * 0.12, top}, Vec2{m.x + r * 0.12, top},

@@ -461,19 +461,9 @@ TEST_F(RecorderTest, TheLooperRestartsAtTheLoopLengthsVeryFrameAndFollowsANewLen
     EXPECT_GE(joints, 2);
   };
 
-  std::vector<float> left, right;
-  auto listen = [&](double seconds) {
-    std::vector<float> block(2 * FRAME_SAMPLES);
-    for (int f = 0; f < int(std::lround(seconds * 60)); ++f) {
-      tree->frame(scene::SceneTree::TICK);
-      mixer->render(block.data(), FRAME_SAMPLES);
-      mixer->process_main_thread();
-      for (int i = 0; i < FRAME_SAMPLES; ++i) {
-        left.push_back(block[size_t(2 * i)]);
-        right.push_back(block[size_t(2 * i + 1)]);
-      }
-    }
-  };
+  const std::vector<float>& left = heard_left;
+  const std::vector<float>& right = heard_right;
+  auto listen = [&](double seconds) { hear(seconds); };
   tap("neck_setup/buttons/gui/looper");
   listen(2.5);
   const std::vector<int> heard = frames_heard(left, right);
