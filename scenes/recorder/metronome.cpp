@@ -80,8 +80,8 @@ class Metronome::ClickPlayer : public PlayerNode {
     if (player()) player()->set_stream(std::move(sound));
   }
   std::string_view type_name() const override { return "ClickPlayer"; }
-  void click(int offset_frames) {
-    if (player()) player()->play(0.0, offset_frames);
+  void click(uint64_t mixer_frame) {
+    if (player()) player()->play_at_frame(0.0, mixer_frame);
   }
 };
 
@@ -131,7 +131,7 @@ void Metronome::process_frame() {
     const uint64_t due = first_frame_ + uint64_t(beat_frames(next_beat_, bpm_));
     if (due >= now + uint64_t(AHEAD_FRAMES)) break;
     // A beat the clock has passed (the screen stalled) is skipped, never played late.
-    if (due >= now) (next_beat_ % BEATS_PER_BAR == 0 ? accent_ : beat_)->click(int(due - now));
+    if (due >= now) (next_beat_ % BEATS_PER_BAR == 0 ? accent_ : beat_)->click(due);
     ++next_beat_;
   }
 }

@@ -65,7 +65,8 @@ class Metronome {
   // A bar of clicks from the next audio block (heard when the click is on), its end the first
   // beat of the next bar: where a take begins.
   void start_bar();
-  // Each frame: the clicks due before the next frame go to the mixer with their frame offsets.
+  // Each frame: the clicks due before the next frame go to the mixer, each for its own frame of
+  // the mixer's clock.
   void process_frame();
   // The audio frame of beat 0 and the beats counted from it (for tests).
   uint64_t first_frame() const { return first_frame_; }
