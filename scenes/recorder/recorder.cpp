@@ -19,6 +19,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/slider.h"
+#include "scenes/dialogs/dialog.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/app_context.h"
 #include "scenes/global/choice_save.h"
@@ -554,6 +555,11 @@ void Recorder::_on_btn_loop_clear_pressed() {
     popup().show_popup(NOTICE_NO_LOOP);
     return;
   }
+  ask_to_delete(*host_.screen, "loop", *loop_card_, "the loop and its layers");
+}
+
+void Recorder::clear_loop() {
+  if (is_recording || in_count_in()) return;
   if (looper_is_playing) stop_loop_player();
   layers_.clear();
   std::error_code ec;

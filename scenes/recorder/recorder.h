@@ -127,7 +127,9 @@ class Recorder {
   // The loop and tempo card (`loop_card`, opened by `btn_loop_card` in the bar).
   void _on_btn_loop_card_toggled(bool on);
   void _on_btn_loop_undo_pressed();
+  // Asks first; the loop file and every layer go once the player confirms.
   void _on_btn_loop_clear_pressed();
+  void clear_loop();
   void _on_slider_loop_level_value_changed(double db);
   void _on_btn_metronome_toggled(bool on);
   void _on_btn_tap_tempo_pressed();

@@ -14,6 +14,7 @@
 #include "platform/ui/line_edit.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
+#include "scenes/dialogs/dialog.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
 #include "scenes/guitar/volume_control.h"
@@ -191,6 +192,19 @@ class RoundToggle : public ui::ToggleButton {
   const Metronome& metronome_;
 };
 
+// The loop card: it asks the confirmation dialog before the loop is cleared.
+class LoopCard : public ui::Panel, public LoopRequester {
+ public:
+  LoopCard(std::function<void()> clear)
+      : Panel("loop_card", Rect{16, 0, 688, Recorder::LOOP_CARD_HEIGHT}),
+        clear_(std::move(clear)) {}
+  std::string_view type_name() const override { return "LoopCard"; }
+  void clear_loop() override { clear_(); }
+
+ private:
+  std::function<void()> clear_;
+};
+
 ui::Label* card_label(ui::Control* parent, std::string name, std::string text, Rect r, double font,
                       render::Color color) {
   auto* l = parent->add<ui::Label>(std::move(name), std::move(text), r);
@@ -229,7 +243,7 @@ void Recorder::build_loop_card() {
   // The take's timer shows in its place.
   if (!host_.timer_replaces) host_.timer_replaces = loop_card_button_;
 
-  auto* card = host_.screen->add<ui::Panel>("loop_card", Rect{16, 0, 688, LOOP_CARD_HEIGHT});
+  auto* card = host_.screen->add<LoopCard>([this] { clear_loop(); });
   card->filter = scene::TouchFilter::Stop;
   card->layer = 1;
   card->hide();

@@ -726,7 +726,15 @@ TEST_F(OverdubTest, ALayerStartsOnTheLoopsCycleAndItsNoteKeepsItsPlaceInTheLoopW
   EXPECT_EQ(mix->samples, first.samples);
   EXPECT_TRUE(node<ui::Button>("loop_card/btn_loop_undo")->disabled());
   // Clear: no loop file, no layer, the looper stopped and asking for a loop.
+  // Clear asks first: cancelled, the loop stays; confirmed, it goes.
   tap_now("loop_card/btn_loop_clear");
+  play_for(0.3);
+  tap_now("dialog/dlg/btn_cancel");
+  play_for(0.3);
+  EXPECT_TRUE(std::filesystem::exists(data(Recorder::LOOP_FILE)));
+  tap_now("loop_card/btn_loop_clear");
+  play_for(0.3);
+  tap_now("dialog/dlg/btn_delete");
   EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_CLEARED);
   EXPECT_FALSE(rec().looper_is_playing);
   EXPECT_TRUE(files().empty());
