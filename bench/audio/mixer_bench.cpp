@@ -47,8 +47,10 @@ struct AppMix {
   std::vector<std::unique_ptr<SamplePlayer>> players;
   std::vector<float> buffer = std::vector<float>(2 * 735);
 
-  explicit AppMix(int voices, bool effects = true, VoiceKinds kinds = {}) {
-    mixer.set_bus_count(5 + COLOUR_BUSES);
+  // `idle_buses`: buses after the colour buses with nothing playing on them (the metronome's
+  // click bus while the click is off).
+  explicit AppMix(int voices, bool effects = true, VoiceKinds kinds = {}, int idle_buses = 0) {
+    mixer.set_bus_count(5 + COLOUR_BUSES + idle_buses);
     mixer.set_bus_name(2, "Recording");
     mixer.set_bus_name(3, "Guitar");
     Capture* tap = mixer.get_bus_capture(2, mixer.add_bus_capture(2));
@@ -134,6 +136,23 @@ BENCHMARK(BM_GuitarBusVoices)
     ->Arg(3000)
     ->Arg(4000)
     ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+
+// What an idle bus costs the mix (the metronome's click bus while the click is off): the same
+// mix with it (second argument 1) and without it (0).
+void BM_IdleClickBus(benchmark::State& state) {
+  AppMix mix(int(state.range(0)), true, {}, int(state.range(1)));
+  for (auto _ : state) {
+    mix.frame();
+    benchmark::DoNotOptimize(mix.buffer.data());
+  }
+  report_rate(state, 735);
+}
+BENCHMARK(BM_IdleClickBus)
+    ->Args({16, 0})
+    ->Args({16, 1})
+    ->Args({256, 0})
+    ->Args({256, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // The most voices of one kind the guitar bus (every effect on, the looper playing, the capture

@@ -62,6 +62,10 @@ struct StartVoice {
   // Frames after the start of the block that applies the command: the voice's first frame
   // lands exactly there.
   int start_offset = 0;
+  // When not 0, in place of the offset: the frame of the mixer's clock (the frames rendered
+  // before it) at which the voice's first frame lands; one already past lands at the block's
+  // start.
+  uint64_t start_frame = 0;
 };
 // A fade of up to the short fade's length falls in a straight line; a longer one dies away as a
 // damped sound does, and a later short stop of the slot cuts such a fade short.

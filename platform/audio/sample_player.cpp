@@ -59,18 +59,26 @@ void SamplePlayer::set_volume_db(double db) {
 }
 
 void SamplePlayer::play(double from_seconds, int start_offset_frames) {
+  start(from_seconds, std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES), 0);
+}
+
+void SamplePlayer::play_at_frame(double from_seconds, uint64_t mixer_frame) {
+  start(from_seconds, 0, std::max<uint64_t>(mixer_frame, 1));
+}
+
+void SamplePlayer::start(double from_seconds, int start_offset, uint64_t start_frame) {
   if (slot_ < 0 || !stream_) return;
   if (!std::isfinite(from_seconds) || from_seconds < 0.0) from_seconds = 0.0;
   stream_->ensure_levels_for(pitch_scale_);
   const SetVoiceLoop loop = loop_command();
-  generation_ =
-      voices_.start(slot_, stream_,
-                    {.bus = bus_,
-                     .gain = gain_,
-                     .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
-                     .rate = pitch_scale_,
-                     .start_offset = std::clamp(start_offset_frames, 0, MAX_START_OFFSET_FRAMES)},
-                    has_loop() ? &loop : nullptr);
+  generation_ = voices_.start(slot_, stream_,
+                              {.bus = bus_,
+                               .gain = gain_,
+                               .position = std::round(from_seconds * SAMPLE_RATE * 1e6) / 1e6,
+                               .rate = pitch_scale_,
+                               .start_offset = start_offset,
+                               .start_frame = start_frame},
+                              has_loop() ? &loop : nullptr);
   playing_ = true;
   paused_ = false;
   from_seconds_ = from_seconds;

@@ -51,6 +51,10 @@ class SamplePlayer final : public VoiceOwner {
   // beyond that block carries over into the following ones), so timed notes land on the exact
   // sample.
   void play(double from_seconds = 0.0, int start_offset_frames = 0);
+  // The same, its first frame landing on frame `mixer_frame` of the mixer's clock
+  // (Mixer::get_rendered_frames) whatever blocks the device asks for, so sounds timed on that
+  // clock (a metronome's beats) keep it to the frame; a frame already rendered plays at once.
+  void play_at_frame(double from_seconds, uint64_t mixer_frame);
   // Ends the sound with a fade of about 3 ms, so stopping never clicks. Given a longer
   // `fade_seconds` (up to MAX_STOP_FADE_SECONDS), the sound dies away over that time as a damped
   // sound does: evenly in decibels, 60 dB over the fade, ending in silence. A later stop with
@@ -85,6 +89,7 @@ class SamplePlayer final : public VoiceOwner {
   void finished_by_audio() override;
   void mixer_gone() override { slot_ = -1; }
   void trace_stop() const;
+  void start(double from_seconds, int start_offset, uint64_t start_frame);
   SetVoiceLoop loop_command() const;
 
   Voices& voices_;

@@ -102,6 +102,12 @@ void ConfirmDialog::_on_btn_delete_pressed() {
     state_ = State::Gone;
     exit_dialog();
     r->erase_chord();
+  } else if (request == "loop") {
+    auto* r = dynamic_cast<LoopRequester*>(requester);
+    if (!r) return;
+    state_ = State::Gone;
+    exit_dialog();
+    r->clear_loop();
   }
 }
 

@@ -37,6 +37,13 @@ class ChordRequester {
   virtual void erase_chord() = 0;
 };
 
+// A requester that clears the looper's loop and its layers ("loop").
+class LoopRequester {
+ public:
+  virtual ~LoopRequester() = default;
+  virtual void clear_loop() = 0;
+};
+
 class ConfirmDialog : public ui::ColorRect {
  public:
   static constexpr double SHOW_LENGTH = 0.25;

@@ -26,6 +26,10 @@ constexpr const char* COLOUR_NAMES[COLOURS] = {"clean", "cabinet", "nylon", "ste
 }  // namespace
 
 int app_bus_count() {
+  return click_bus() + 1;
+}
+
+int click_bus() {
   return FIRST_COLOUR_BUS + int(std::size(PLAYING_BUSES)) * COLOURS;
 }
 

@@ -17,8 +17,9 @@ namespace tavrin::app {
 // The first colour bus; the guitar's colours come first, then the preset editor's.
 inline constexpr int FIRST_COLOUR_BUS = 5;
 
-// How many buses the app has, colour buses included.
+// How many buses the app has: the colour buses, then the metronome's click bus last.
 int app_bus_count();
+int click_bus();
 
 // Names the colour buses ("Guitar clean", ..., "Preset steel"), gives each its colour and its
 // send; the playing buses must exist and be named already.

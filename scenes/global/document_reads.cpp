@@ -61,6 +61,14 @@ double stored_loop_transition_time(const Value& appdata) {
   return settings_entry(appdata, "loop_transition_time").as_number(0.2);
 }
 
+double stored_tempo(const Value& appdata) {
+  return settings_entry(appdata, "tempo").as_number(160);
+}
+
+bool stored_record_click(const Value& appdata) {
+  return settings_entry(appdata, "record_click").as_bool();
+}
+
 const std::string& stored_percussion_sound(const Value& appdata, int pad) {
   const std::string key = "perc_" + std::to_string(pad);
   return appdata.get({"settings", "percussion_button", key}).as_text();

@@ -32,6 +32,10 @@ bool stored_autostrum_active(const Value& appdata);
 double stored_autostrum_time(const Value& appdata);
 // "settings" / "loop_transition_time" in seconds, 0.2 by default.
 double stored_loop_transition_time(const Value& appdata);
+// "settings" / "tempo" in BPM (160 when none is stored) and "settings" / "record_click", whether
+// a take records the metronome's click (off when none is stored).
+double stored_tempo(const Value& appdata);
+bool stored_record_click(const Value& appdata);
 // The sound of percussion pad 1..4 ("settings" / "percussion_button" / "perc_N"); empty text
 // when none is stored.
 const std::string& stored_percussion_sound(const Value& appdata, int pad);

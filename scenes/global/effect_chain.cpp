@@ -32,10 +32,11 @@ void setup_audio_buses(audio::Mixer& mixer) {
   mixer.set_bus_name(Global::RECORDING_BUS, "Recording");
   mixer.set_bus_name(Global::GUITAR_BUS, "Guitar");
   mixer.set_bus_name(Global::LOOPER_BUS, "Looper");
+  mixer.set_bus_name(click_bus(), "Click");
   mixer.clear_bus_effects(Global::RECORDING_BUS);
   mixer.add_bus_capture(Global::RECORDING_BUS);
-  for (int bus :
-       {Global::PRESET_BUS, Global::RECORDING_BUS, Global::GUITAR_BUS, Global::LOOPER_BUS}) {
+  for (int bus : {Global::PRESET_BUS, Global::RECORDING_BUS, Global::GUITAR_BUS, Global::LOOPER_BUS,
+                  click_bus()}) {
     mixer.set_bus_send(bus, "Master");
   }
   setup_colour_buses(mixer);

@@ -1,5 +1,6 @@
 #include "platform/audio/capture.h"
 #include "platform/audio/mixer.h"
+#include "scenes/global/colour_buses.h"
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/effect_hooks.h"
 #include "scenes/global/global.h"
@@ -41,11 +42,12 @@ void Global::apply_stored_preset(int bus, std::string_view preset_name) {
   }
 }
 
-void AudioRouting::start_recording() {
+void AudioRouting::start_recording(TakeSources sources) {
   if (!mixer) return;
   audio::Mixer::Batch batch(*mixer);
   mixer->set_bus_send(GUITAR_BUS, "Recording");
-  mixer->set_bus_send(LOOPER_BUS, "Recording");
+  mixer->set_bus_send(LOOPER_BUS, sources.looper ? "Recording" : "Master");
+  mixer->set_bus_send(click_bus(), sources.click ? "Recording" : "Master");
   if (record_effect_in_bus) record_effect_in_bus->set_recording_active(true);
 }
 
@@ -54,6 +56,7 @@ void AudioRouting::stop_recording() {
   audio::Mixer::Batch batch(*mixer);
   mixer->set_bus_send(GUITAR_BUS, "Master");
   mixer->set_bus_send(LOOPER_BUS, "Master");
+  mixer->set_bus_send(click_bus(), "Master");
   if (record_effect_in_bus) record_effect_in_bus->set_recording_active(false);
 }
 

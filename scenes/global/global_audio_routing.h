@@ -12,6 +12,13 @@ namespace tavrin::app {
 
 struct EffectHooks;  // scenes/global/effect_hooks.h
 
+// What a take hears: the guitar, the looper unless the take is a layer over the loop (the loop is
+// then mixed in from its file, sample for sample), and the metronome's click only when asked for.
+struct TakeSources {
+  bool looper = true;
+  bool click = false;
+};
+
 class AudioRouting {
  public:
   static constexpr int MASTER_BUS = 0;
@@ -25,7 +32,7 @@ class AudioRouting {
   EffectHooks* effect_hooks = nullptr;  // the playing screen and its fret cells
 
   void reset_audio_bus_effect(int bus);
-  void start_recording();
+  void start_recording(TakeSources sources = {});
   void stop_recording();
   void take_record_tap();
 };

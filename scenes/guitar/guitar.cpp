@@ -324,6 +324,7 @@ void Guitar::init_gui(bool expand) {
   controls_->layout_bar_buttons(finger);
   controls_->place_round_row(right, bar_top);
   recorder_->place_timer(round_row_timer(right, bar_top));
+  recorder_->place_loop_card(bar_top);
   fretpos_->place_buttons(right, bar_top);
   refresh_available_grip();
   panels_->place_links(finger);
@@ -341,7 +342,7 @@ void Guitar::_input(const input::InputEvent& e) {
 }
 
 bool Guitar::has_frame_work() const {
-  return !leaving_ && gestures_->follows_tilt();
+  return !leaving_ && (gestures_->follows_tilt() || recorder_->has_frame_work());
 }
 
 void Guitar::_process(double delta) {

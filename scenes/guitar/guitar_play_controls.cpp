@@ -205,6 +205,7 @@ void PlayControls::place_round_row(bool right, double bar_top) {
   };
   place("buttons/gui/looper", 2);
   place("buttons/gui/btn_record", 3);
+  place("buttons/gui/btn_loop_card", 4);
   place_thumb_controls(*gui(), right, bar_top);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/audio/capture.h"
@@ -9,6 +10,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_convert.h"
 #include "platform/audio/stream.h"
+#include "platform/core/number_text.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/scene/timer.h"
@@ -16,10 +18,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/slider.h"
+#include "scenes/dialogs/dialog.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/global/app_context.h"
+#include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/volume_control.h"
 #include "scenes/recorder/storage_refusal.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/recorder/take_limits.h"
@@ -40,6 +46,12 @@ audio::StreamPtr load_sound(const std::filesystem::path& file, std::string* erro
   return std::make_shared<const audio::Stream>(sound.samples, 2, file);
 }
 
+// The mixer's frame clock: where the count-in's bar ends and the take begins.
+uint64_t audio_clock() {
+  const Global& g = global();
+  return g.mixer ? g.mixer->get_rendered_frames() : 0;
+}
+
 void trace_file(const std::string& name) {
   if (shell::trace_enabled()) shell::trace("file " + name);
 }
@@ -47,7 +59,12 @@ void trace_file(const std::string& name) {
 }  // namespace
 
 Recorder::Recorder(RecorderHost host)
-    : host_(std::move(host)), take_(data_dir()), midi_(take_.path().string() + ".mid") {
+    : host_(std::move(host)),
+      take_(data_dir()),
+      midi_(take_.path().string() + ".mid"),
+      layers_(data_dir() / LOOP_FILE, LOOP_FROM) {
+  metronome_ = std::make_unique<Metronome>(host_.screen);
+  metronome_->set_tempo(tempo_in_range(stored_tempo(global().appdata)));
   build();
 }
 
@@ -64,7 +81,17 @@ bool Recorder::save_popup_visible() const {
 }
 
 bool Recorder::in_count_in() const {
-  return anim_ && anim_->is_playing() && anim_->current_animation() == "start_recording";
+  return count_in_running_;
+}
+
+void Recorder::count_in_ended() {
+  // Without a mixer there is no frame clock to wait for.
+  if (count_in_running_ && !global().mixer) {
+    count_in_running_ = false;
+    start_recording_now();
+  }
+  const scene::SceneTree* tree = host_.screen->tree();
+  count_in_shown_until_ = tree ? tree->time() : 0.0;
 }
 
 void Recorder::_on_btn_record_pressed() {
@@ -80,6 +107,16 @@ void Recorder::_on_btn_record_pressed() {
   if (host_.stop_toggle) host_.stop_toggle->set_disabled(true);
   btn_record_->set_disabled(true);
   if (host_.enable_bar) host_.enable_bar(false);
+  if (loop_card_button_) loop_card_button_->set_pressed(false);
+  // Over a playing loop the take is a layer: the loop waits through the count-in and starts
+  // again from its cycle's start with the take.
+  overdub = host_.has_looper && looper_is_playing && loop_player_->has_sound();
+  if (overdub) stop_loop_player();
+  build_count_in();
+  metronome_->start_bar();
+  count_in_running_ = true;
+  count_in_shown_until_ = 0;
+  take_due_frame_ = audio_clock() + uint64_t(beat_frames(BEATS_PER_BAR, metronome_->tempo()));
   anim_->play("start_recording");
   if (host_.close_panels) host_.close_panels();
 }
@@ -89,6 +126,7 @@ void Recorder::start_recording_now() {
   if (host_.stop_toggle) host_.stop_toggle->set_disabled(false);
   std::string error;
   if (!take_.begin(&error)) {
+    overdub = false;
     shell::trace("recorder " + error);
     popup().show_popup(storage_failure_notice(NOTICE_CANNOT_RECORD, error));
     if (host_.enable_bar) host_.enable_bar(true);
@@ -102,7 +140,18 @@ void Recorder::start_recording_now() {
   if (g.record_effect_in_bus)
     g.record_effect_in_bus->set_spill(
         [this](std::span<const int16_t> frames) { return take_.append(frames); });
-  g.start_recording();
+  {
+    // The loop's first frame of the cycle and the take's first frame in one audio block.
+    std::optional<audio::Mixer::Batch> together;
+    if (g.mixer) together.emplace(*g.mixer);
+    if (overdub) {
+      set_loop_region();
+      loop_player_->play(LOOP_FROM);
+      show_loop_playing(true);
+      looper_is_playing = true;
+    }
+    g.start_recording({.looper = !overdub, .click = stored_record_click(g.appdata)});
+  }
   midi_.begin();
   is_recording = true;
   curent_recording_time = 0;
@@ -154,6 +203,7 @@ void Recorder::stop_branch() {
   timer_rec_->stop();
   rec_time_->hide();
   if (looper_is_playing) stop_loop_player();
+  rec_save_loop_->set_text(overdub ? "Add layer" : "As loop");
   g.app_mode = Global::FREEZE_MODE;
   if (host_.enable_bar) host_.enable_bar(false);
 }
@@ -234,10 +284,20 @@ void Recorder::_on_rec_save_pressed() {
   std::string error;
   Global& g = global();
   storage::MoveResult saved;
-  if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
-    saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
-  else
+  if (g.record_effect_in_bus && !g.record_effect_in_bus->flush_spill()) {
     error = take_.last_write_error();
+  } else if (overdub && loop_player_->stream()) {
+    // A layer saved on its own keeps the loop it was played over, as it was heard.
+    const audio::Stream& loop = *loop_player_->stream();
+    const LoopCycle cycle =
+        loop_cycle(loop.frames(), LOOP_FROM, stored_loop_transition_time(g.appdata));
+    saved.ok =
+        take_.finish(&error) && write_take_over_loop(loop, cycle, take_.path(), target, &error);
+    saved.exists = error == "exists";
+    if (saved.ok) take_.discard();
+  } else {
+    saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
+  }
   if (saved.exists) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
@@ -253,7 +313,9 @@ void Recorder::_on_rec_save_pressed() {
     shell::trace("recorder " + error);
     popup().show_popup(storage_failure_notice(NOTICE_MIDI_NOT_SAVED, error));
   } else {
-    trace_file(TakeMidi::midi_path_of(file_name).string());
+    // A take without a note has no notes to write.
+    if (std::filesystem::exists(TakeMidi::midi_path_of(target), ec))
+      trace_file(TakeMidi::midi_path_of(file_name).string());
     popup().show_popup(NOTICE_SAVED);
   }
   midi_.discard();
@@ -269,6 +331,23 @@ bool Recorder::save_loop_sound() {
   stop_preview();
   std::string error;
   Global& g = global();
+  if (overdub && loop_player_->stream()) {
+    const bool added = (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill()) &&
+                       take_.finish(&error) &&
+                       layers_.add(*loop_player_->stream(), take_.path(),
+                                   stored_loop_transition_time(g.appdata), &error);
+    if (!added) {
+      shell::trace("recorder " + error);
+      popup().show_popup(storage_failure_notice(NOTICE_LAYER_FAILED, error));
+      return false;
+    }
+    take_.discard();
+    trace_file(LOOP_FILE);
+    popup().show_popup(NOTICE_LAYER_ADDED);
+    close_save_popup();
+    reload_loop();
+    return true;
+  }
   storage::MoveResult saved;
   if (!g.record_effect_in_bus || g.record_effect_in_bus->flush_spill())
     saved = take_.save_as(data_dir() / LOOP_FILE, storage::MoveMode::Replace, &error);
@@ -280,6 +359,8 @@ bool Recorder::save_loop_sound() {
     return false;
   }
   trace_file(LOOP_FILE);
+  // A new first loop: the layers of the old one go with it.
+  layers_.clear();
   popup().show_popup(NOTICE_LOOP_SAVED);
   close_save_popup();
   if (!host_.has_looper) return true;
@@ -290,9 +371,16 @@ bool Recorder::save_loop_sound() {
   return true;
 }
 
+void Recorder::reload_loop() {
+  if (!fill_loop_player_stream()) popup().show_popup(NOTICE_LOOP_UNREADABLE);
+  show_loop_state();
+}
+
 bool Recorder::fill_loop_player_stream() {
   Global& g = global();
   std::string error;
+  if (!layers_.mend(stored_loop_transition_time(g.appdata), &error))
+    shell::trace("recorder loop: " + error);
   audio::StreamPtr loop = load_sound(data_dir() / LOOP_FILE, &error);
   if (!loop) {
     shell::trace("recorder loop: " + error);
@@ -306,6 +394,7 @@ bool Recorder::fill_loop_player_stream() {
   loop_player_->set_stream(loop);
   set_loop_region();
   if (looper_is_playing) loop_player_->play(LOOP_FROM);
+  show_loop_state();
   return true;
 }
 
@@ -337,6 +426,16 @@ void Recorder::set_loop_region() {
 
 void Recorder::process_frame() {
   Global& g = global();
+  metronome_->process_frame();
+  // The take begins on the frame that ends the count-in's bar, the next bar's first beat.
+  // A sound that stalled (no frames rendered) does not hold the take back for long.
+  const scene::SceneTree* tree = host_.screen->tree();
+  const bool stalled = count_in_shown_until_ > 0 && tree &&
+                       tree->time() > count_in_shown_until_ + COUNT_IN_STALL_SECONDS;
+  if (count_in_running_ && g.mixer && (audio_clock() >= take_due_frame_ || stalled)) {
+    count_in_running_ = false;
+    start_recording_now();
+  }
   if (looper_is_playing) {
     if (std::abs(loop_player_->loop_end() - g.current_loop_length) > 0.5 / audio::SAMPLE_RATE)
       set_loop_region();
@@ -420,6 +519,7 @@ void Recorder::_on_recover_discard_pressed() {
 
 void Recorder::leave() {
   Global& g = global();
+  count_in_running_ = false;
   timer_rec_->stop();
   sound_player_->stop();
   loop_player_->stop();
@@ -438,6 +538,104 @@ void Recorder::leave() {
     context().take_left_with_its_screen = true;
   }
   if (g.record_effect_in_bus) g.record_effect_in_bus->set_spill(nullptr);
+}
+
+}  // namespace tavrin::app
+
+namespace tavrin::app {
+
+void Recorder::_on_btn_loop_card_toggled(bool on) {
+  if (!loop_card_) return;
+  loop_card_->set_visible(on);
+  if (!on) return;
+  // The volume control may have changed the level since.
+  loop_level_->set_value_no_signal(stored_volume_db(global(), "looper"));
+  loop_level_text_->set_text(number_text(loop_level_->value()) + " dB");
+  show_loop_state();
+}
+
+void Recorder::_on_btn_loop_undo_pressed() {
+  if (is_recording || in_count_in()) return;
+  if (layers_.count() == 0) {
+    popup().show_popup(NOTICE_NO_LAYER);
+    return;
+  }
+  std::string error;
+  if (!layers_.undo(stored_loop_transition_time(global().appdata), &error)) {
+    shell::trace("recorder " + error);
+    popup().show_popup(storage_failure_notice(NOTICE_LOOP_SAVE_FAILED, error));
+    return;
+  }
+  trace_file(LOOP_FILE);
+  popup().show_popup(NOTICE_LAYER_UNDONE);
+  reload_loop();
+}
+
+void Recorder::_on_btn_loop_clear_pressed() {
+  if (is_recording || in_count_in()) return;
+  if (!loop_player_->has_sound() && layers_.count() == 0) {
+    popup().show_popup(NOTICE_NO_LOOP);
+    return;
+  }
+  ask_to_delete(*host_.screen, "loop", *loop_card_, "the loop and its layers");
+}
+
+void Recorder::clear_loop() {
+  if (is_recording || in_count_in()) return;
+  if (looper_is_playing) stop_loop_player();
+  layers_.clear();
+  std::error_code ec;
+  std::filesystem::remove(data_dir() / LOOP_FILE, ec);
+  loop_player_->set_stream(nullptr);
+  Global& g = global();
+  g.loop_stream_length = 0;
+  popup().show_popup(NOTICE_LOOP_CLEARED);
+  show_loop_state();
+}
+
+void Recorder::_on_slider_loop_level_value_changed(double db) {
+  Global& g = global();
+  if (g.mixer) g.mixer->set_bus_volume_db(Global::LOOPER_BUS, db);
+  loop_level_text_->set_text(number_text(db) + " dB");
+  save_choice("the looper's volume",
+              [db](Value& doc) { doc["settings"]["volume"]["looper"] = db; });
+}
+
+void Recorder::_on_btn_metronome_toggled(bool on) {
+  metronome_->set_on(on);
+  if (loop_card_button_) loop_card_button_->queue_redraw();
+}
+
+void Recorder::_on_btn_record_click_toggled(bool on) {
+  if (!save_choice("the click in takes",
+                   [on](Value& doc) { doc["settings"]["record_click"] = on; }))
+    record_click_->set_pressed_no_signal(!on);
+}
+
+void Recorder::_on_btn_tap_tempo_pressed() {
+  const scene::SceneTree* tree = host_.screen->tree();
+  if (const int bpm = tap_tempo_.tap(tree ? tree->time() : 0.0); bpm > 0) tempo_->set_value(bpm);
+}
+
+void Recorder::_on_slider_tempo_value_changed(double bpm) {
+  const int tempo = tempo_in_range(bpm);
+  if (tempo_text_) tempo_text_->set_text(std::to_string(tempo) + " BPM");
+  if (tempo == metronome_->tempo()) return;
+  metronome_->set_tempo(tempo);
+  if (loop_card_button_) loop_card_button_->queue_redraw();
+  save_choice("the tempo", [tempo](Value& doc) { doc["settings"]["tempo"] = int64_t(tempo); });
+}
+
+void Recorder::show_loop_state() {
+  if (!loop_state_) return;
+  const bool loop = loop_player_->has_sound();
+  const int layers = layers_.count();
+  loop_state_->set_text(!loop         ? "No loop"
+                        : layers == 0 ? "The first loop"
+                        : layers == 1 ? "1 layer over the first loop"
+                                      : std::to_string(layers) + " layers over the first loop");
+  loop_undo_->set_disabled(layers == 0);
+  loop_clear_->set_disabled(!loop && layers == 0);
 }
 
 }  // namespace tavrin::app

@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/number_text.h"
 #include "platform/render/frame.h"
 #include "platform/scene/animation_player.h"
 #include "platform/scene/timer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
+#include "scenes/dialogs/dialog.h"
+#include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
+#include "scenes/guitar/volume_control.h"
 #include "scenes/recorder/recorder.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/widgets/card_animation.h"
@@ -137,21 +142,76 @@ void paint_ring(render::Canvas& c, const Rect& r, double o, double beat) {
   c.stroke_circle(r.center(), rad, 3, th::faded(th::RECORDING, o * (1 - beat)));
 }
 
+// The disc of a round button that floats over the neck, lit while `lit`, in its ring's colour;
+// the opacity it was drawn with.
+double draw_round_disc(render::Canvas& canvas, const ui::Control& b, bool lit, Color ring) {
+  const double o = b.effective_opacity() * (b.disabled() ? 0.45 : 1.0);
+  const Vec2 m{b.size.x / 2, b.size.y / 2};
+  const double r = std::min(b.size.x, b.size.y) / 2;
+  canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
+  canvas.fill_circle(m, r, th::faded(lit ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
+  canvas.stroke_circle(m, r - 1, 2, th::faded(ring, o));
+  return o;
+}
+
 // A round button that floats over the neck: a dark disc, lit while held.
 class RoundButton : public ui::Button {
  public:
   using ui::Button::Button;
   std::string_view type_name() const override { return "RoundButton"; }
   void draw(render::Canvas& canvas) override {
-    const double o = effective_opacity() * (disabled() ? 0.45 : 1.0);
-    const Vec2 m{size.x / 2, size.y / 2};
-    const double r = std::min(size.x, size.y) / 2;
-    canvas.fill_circle(m + Vec2{0, 3}, r, th::faded(th::SHADOW, o));
-    canvas.fill_circle(m, r,
-                       th::faded(is_held() ? th::RAISED_PRESSED : Color::hex(0x1E2228, 225), o));
-    canvas.stroke_circle(m, r - 1, 2, th::faded(Color::hex(0xFFFFFF, 40), o));
+    draw_round_disc(canvas, *this, is_held(), Color::hex(0xFFFFFF, 40));
   }
 };
+
+// The bar's round toggle of the loop and tempo card: a metronome with the tempo under it, lit
+// while the card is open, its pendulum in the accent colour while the click runs.
+class RoundToggle : public ui::ToggleButton {
+ public:
+  RoundToggle(std::string name, const Metronome& metronome)
+      : ToggleButton(std::move(name), "", Rect{0, 0, Recorder::BUTTON_SIDE, Recorder::BUTTON_SIDE}),
+        metronome_(metronome) {}
+  std::string_view type_name() const override { return "RoundToggle"; }
+  void draw(render::Canvas& canvas) override {
+    const double o = draw_round_disc(canvas, *this, shows_pressed(),
+                                     pressed() ? th::ACCENT : Color::hex(0xFFFFFF, 40));
+    const Vec2 m{size.x / 2, size.y / 2};
+    const double r = std::min(size.x, size.y) / 2;
+    // The metronome's body, a narrow trapezoid, and its pendulum.
+    const double top = m.y - r * 0.56, base = m.y + r * 0.12;
+    std::array<Vec2, 4> body{Vec2{m.x - r * 0.12, top}, Vec2{m.x + r * 0.12, top},
+                             Vec2{m.x + r * 0.34, base}, Vec2{m.x - r * 0.34, base}};
+    canvas.fill_polygon(body, th::faded(th::RAISED, o));
+    canvas.line({m.x, base - 2}, {m.x + r * 0.28, top + 2}, 4,
+                th::faded(metronome_.is_on() ? th::ACCENT : th::TEXT, o));
+    canvas.text(std::to_string(metronome_.tempo()), {m.x, m.y + r * 0.2}, 24,
+                th::faded(th::TEXT, o), render::Align::Center);
+  }
+
+ private:
+  const Metronome& metronome_;
+};
+
+// The loop card: it asks the confirmation dialog before the loop is cleared.
+class LoopCard : public ui::Panel, public LoopRequester {
+ public:
+  LoopCard(std::function<void()> clear)
+      : Panel("loop_card", Rect{16, 0, 688, Recorder::LOOP_CARD_HEIGHT}),
+        clear_(std::move(clear)) {}
+  std::string_view type_name() const override { return "LoopCard"; }
+  void clear_loop() override { clear_(); }
+
+ private:
+  std::function<void()> clear_;
+};
+
+ui::Label* card_label(ui::Control* parent, std::string name, std::string text, Rect r, double font,
+                      render::Color color) {
+  auto* l = parent->add<ui::Label>(std::move(name), std::move(text), r);
+  l->font_size = font;
+  l->color = color;
+  return l;
+}
 
 ui::Button* small_button(ui::Control* parent, std::string name, std::string text, Rect r) {
   auto* b = parent->add<ui::Button>(std::move(name), std::move(text), r);
@@ -173,7 +233,83 @@ void Recorder::build() {
   build_save_popup(record_popup);
   build_recover_card();
   build_bar_buttons();
+  if (host_.has_looper) build_loop_card();
   build_animations();
+}
+
+void Recorder::build_loop_card() {
+  loop_card_button_ = host_.bar->add<RoundToggle>("btn_loop_card", *metronome_);
+  loop_card_button_->on_toggled = [this](bool on) { _on_btn_loop_card_toggled(on); };
+  // The take's timer shows in its place.
+  if (!host_.timer_replaces) host_.timer_replaces = loop_card_button_;
+
+  auto* card = host_.screen->add<LoopCard>([this] { clear_loop(); });
+  card->filter = scene::TouchFilter::Stop;
+  card->layer = 1;
+  card->hide();
+  loop_card_ = card;
+  card_label(card, "title", "Loop", Rect{24, 12, 200, 52}, th::TITLE_FONT_SIZE, th::TEXT);
+  loop_state_ = card_label(card, "loop_state", "No loop", Rect{224, 12, 440, 52},
+                           th::SMALL_FONT_SIZE, th::MUTED);
+  loop_state_->align = render::Align::Right;
+  loop_undo_ = small_button(card, "btn_loop_undo", "Undo layer", Rect{24, 76, 312, 96});
+  loop_undo_->on_pressed = [this] { _on_btn_loop_undo_pressed(); };
+  loop_clear_ = small_button(card, "btn_loop_clear", "Clear loop", Rect{352, 76, 312, 96});
+  loop_clear_->on_pressed = [this] { _on_btn_loop_clear_pressed(); };
+  card_label(card, "level_caption", "Level", Rect{24, 184, 140, 96}, th::SMALL_FONT_SIZE,
+             th::MUTED);
+  loop_level_ = card->add<ui::Slider>("slider_loop_level", Rect{164, 184, 360, 96}, MIN_VOLUME_DB,
+                                      MAX_VOLUME_DB, 1);
+  loop_level_->set_value_no_signal(stored_volume_db(global(), "looper"));
+  loop_level_->on_value_changed = [this](double db) { _on_slider_loop_level_value_changed(db); };
+  loop_level_text_ = card_label(card, "level", number_text(loop_level_->value()) + " dB",
+                                Rect{532, 184, 132, 96}, th::SMALL_FONT_SIZE, th::TEXT);
+  loop_level_text_->align = render::Align::Right;
+
+  card_label(card, "tempo_title", "Tempo", Rect{24, 296, 200, 52}, th::TITLE_FONT_SIZE, th::TEXT);
+  tempo_text_ = card_label(card, "tempo", std::to_string(metronome_->tempo()) + " BPM",
+                           Rect{364, 296, 300, 52}, th::SMALL_FONT_SIZE, th::MUTED);
+  tempo_text_->align = render::Align::Right;
+  tempo_ = card->add<ui::Slider>("slider_tempo", Rect{24, 360, 480, 96}, MIN_TEMPO, MAX_TEMPO, 1);
+  tempo_->set_value_no_signal(metronome_->tempo());
+  tempo_->on_value_changed = [this](double bpm) { _on_slider_tempo_value_changed(bpm); };
+  auto* tap = small_button(card, "btn_tap_tempo", "Tap", Rect{520, 360, 144, 96});
+  tap->press_on_down = true;  // a tap counts where the finger lands
+  tap->on_pressed = [this] { _on_btn_tap_tempo_pressed(); };
+  metronome_button_ = card->add<ui::ToggleButton>("btn_metronome", "Click", Rect{24, 472, 312, 96});
+  metronome_button_->font_size = th::SMALL_FONT_SIZE;
+  metronome_button_->on_toggled = [this](bool on) { _on_btn_metronome_toggled(on); };
+  record_click_ =
+      card->add<ui::ToggleButton>("btn_record_click", "Click in takes", Rect{352, 472, 312, 96});
+  record_click_->font_size = th::SMALL_FONT_SIZE;
+  record_click_->set_pressed_no_signal(stored_record_click(global().appdata));
+  record_click_->on_toggled = [this](bool on) { _on_btn_record_click_toggled(on); };
+  show_loop_state();
+}
+
+void Recorder::place_loop_card(double bar_top) {
+  if (loop_card_) loop_card_->set_rect({16, bar_top - 8 - LOOP_CARD_HEIGHT, 688, LOOP_CARD_HEIGHT});
+}
+
+void Recorder::build_count_in() {
+  auto* count = rec_timer_->find<ui::Control>("count_in");
+  auto* ring = count->find<DrawnIcon>("ring");
+  const double bar = metronome_->bar_seconds();
+  const double beat = bar / BEATS_PER_BAR;
+  // One bar counted down, each number beating in on its beat; the take starts at its end, on
+  // the mixer's clock (process_frame).
+  anim_->add_animation("start_recording", bar)
+      .track_bool([count](bool v) { count->set_visible(v); }, {{0.0, true}, {bar, false}})
+      .track(
+          [this, beat](double t) {
+            count_in_->set_text(std::to_string(BEATS_PER_BAR - int(t / beat + 1e-9)));
+          },
+          {{0.0, 0.0}, {bar - 1e-6, bar - 1e-6}})
+      .track([ring, beat](double t) { ring->phase = std::fmod(t, beat) / beat; },
+             {{0.0, 0.0}, {bar, bar}})
+      .track([count](double o) { count->opacity = o; },
+             {{0.0, 0.0}, {0.12, 1.0}, {bar - 0.1, 1.0}, {bar, 0.0}})
+      .call(bar, [this] { count_in_ended(); });
 }
 
 void Recorder::build_bar_buttons() {
@@ -228,14 +364,14 @@ void Recorder::build_rec_timer(ui::Control* root) {
   timer_rec_ = rec_timer_->add<scene::Timer>("timer_rec", 1.0, true);
   timer_rec_->on_timeout = [this] { _on_timer_rec_timeout(); };
 
-  // The count-in: 3, 2, 1 in the middle of the screen, then the take starts.
+  // The count-in: the beats of a bar counted down in the middle of the screen, then the take.
   auto* count = rec_timer_->add<ui::Panel>("count_in", Rect{210, 430, 300, 300});
   count->radius = 150;
   count->hide();
   count->add<DrawnIcon>("ring", [](render::Canvas& c, const Rect& r, double o, double beat) {
     c.stroke_circle(r.center(), r.w * 0.5, 6, th::faded(th::RECORDING, o * (1 - 0.6 * beat)));
   });
-  count_in_ = count->add<ui::Label>("number", "3", Rect{0, 40, 300, 170});
+  count_in_ = count->add<ui::Label>("number", std::to_string(BEATS_PER_BAR), Rect{0, 40, 300, 170});
   count_in_->font_size = 150;
   count_in_->align = render::Align::Center;
   count_in_->color = th::TEXT;
@@ -271,6 +407,7 @@ void Recorder::build_save_popup(ui::Control* root) {
   auto* discard = small_button(popup_, "rec_discard", "Discard", Rect{32, 232, 168, 96});
   discard->on_pressed = [this] { _on_rec_discard_pressed(); };
   auto* loop = small_button(popup_, "rec_save_loop", "As loop", Rect{216, 232, 168, 96});
+  rec_save_loop_ = loop;
   loop->on_pressed = [this] { _on_rec_save_loop_pressed(); };
   auto* save = small_button(popup_, "rec_save", "Save", Rect{400, 232, 168, 96});
   save->color = th::ACCENT_DARK;
@@ -302,20 +439,7 @@ void Recorder::build_recover_card() {
 void Recorder::build_animations() {
   anim_ = host_.screen->find<scene::AnimationPlayer>("anim");
   if (!anim_) anim_ = host_.screen->add<scene::AnimationPlayer>("anim");
-  auto* count = rec_timer_->find<ui::Control>("count_in");
-  auto* ring = count->find<DrawnIcon>("ring");
-  const double beat = COUNT_IN_SECONDS / 3;
-  // The lead-in: three beats counted down, each number beating in; the take starts at its end.
-  anim_->add_animation("start_recording", COUNT_IN_SECONDS)
-      .track_bool([count](bool v) { count->set_visible(v); },
-                  {{0.0, true}, {COUNT_IN_SECONDS, false}})
-      .track([this, beat](double t) { count_in_->set_text(std::to_string(3 - int(t / beat))); },
-             {{0.0, 0.0}, {COUNT_IN_SECONDS - 1e-6, COUNT_IN_SECONDS - 1e-6}})
-      .track([ring, beat](double t) { ring->phase = std::fmod(t, beat) / beat; },
-             {{0.0, 0.0}, {COUNT_IN_SECONDS, COUNT_IN_SECONDS}})
-      .track([count](double o) { count->opacity = o; },
-             {{0.0, 0.0}, {0.12, 1.0}, {COUNT_IN_SECONDS - 0.1, 1.0}, {COUNT_IN_SECONDS, 0.0}})
-      .call(COUNT_IN_SECONDS, [this] { start_recording_now(); });
+  build_count_in();
   // Recording: the dot beats once a second and its ring widens from it.
   auto* dot = static_cast<DrawnIcon*>(icon_anim_);
   auto* wave = static_cast<DrawnIcon*>(icon_anim2_);

@@ -6,9 +6,10 @@
 #include "scenes/global/choice_save.h"
 #include "scenes/global/document_reads.h"
 #include "scenes/global/global.h"
-#include "scenes/widgets/icons.h"
 #include "scenes/guitar/scale_colours.h"
+#include "scenes/recorder/metronome.h"
 #include "scenes/settings/setting_widgets.h"
+#include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
 
@@ -133,6 +134,9 @@ void GuideSetting::build_auto_strum() {
   loop_length_caption_->align = render::Align::Center;
   small_caption(loop_length_slider_, "ticks_caption", "ticks", Rect{238, -44, 120, 32});
   rate_ = small_caption(loop_length_slider_, "rate", "", Rect{0, 96, 380, 32});
+  // The same period in the player's tempo (the metronome's): strums a minute and the note.
+  strum_bpm_ = small_caption(loop_length_slider_, "strum_bpm", "", Rect{304, -44, 200, 32});
+  strum_note_ = small_caption(loop_length_slider_, "strum_note", "", Rect{236, 96, 404, 32});
   knob_ = loop_length_slider_->add<VolumePanel>(Rect{396, -12, 120, 120});
 
   play_ = box->add<ui::ToggleButton>("play", "", Rect{560, 208, 104, 96});
@@ -233,6 +237,10 @@ void GuideSetting::_on_loop_length_value_changed(double value) {
   loop_length = int(value);
   loop_length_caption_->set_text(number_text(value));
   rate_->set_text(number_text(std::round(TICKS_PER_SECOND / value * 10) / 10) + " strums a second");
+  strum_bpm_->set_text("= " + number_text(std::round(TICKS_PER_SECOND * 60 / value)) + " BPM");
+  const int tempo = tempo_in_range(stored_tempo(global().appdata));
+  strum_note_->set_text(note_value_text(value / TICKS_PER_SECOND * tempo / 60) + " at " +
+                        std::to_string(tempo) + " BPM");
   knob_->change_panel_value();
 }
 

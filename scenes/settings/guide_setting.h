@@ -75,6 +75,8 @@ class GuideSetting : public ui::Control {
   ui::Slider* loop_length_slider_;
   ui::Label* loop_length_caption_;
   ui::Label* rate_;
+  ui::Label* strum_bpm_;
+  ui::Label* strum_note_;
   VolumePanel* knob_;
   ui::ToggleButton* play_;
   ui::Label* strum_hint_;

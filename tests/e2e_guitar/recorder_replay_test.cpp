@@ -12,6 +12,8 @@
 #include "platform/audio/dsp/pcm.h"
 #include "scenes/recorder/recorder.h"
 #include "tests/e2e_guitar/guitar_replay.h"
+#include "tests/support/sound_measures.h"
+#include "tests/support/tree_dump.h"
 
 namespace tavrin::test {
 namespace {
@@ -176,6 +178,52 @@ TEST(RecorderReplay, ATakeWhoseScreenIsLeftWaitsInTheNextScreensSavePopup) {
     EXPECT_NEAR(double(wav->frames()) / 44100, c.left_at - 2.0, 0.1);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "recording_in_progress.take"));
   }
+}
+
+// The loop card as a replay reaches it: a tempo tapped in, the click at that tempo on its own
+// frames, then a first loop and a layer over it, kept beside the loop.
+TEST(RecorderReplay, TheLoopCardTakesATappedTempoAndALayerByTaps) {
+  TempDir dir;
+  store_settings(dir, [](Value&) {});
+  Played r = play_replay(dir,
+                         "0.5 tap btn_loop_card\n"
+                         "1.0 tap loop_card/btn_tap_tempo\n"
+                         "1.5 tap loop_card/btn_tap_tempo\n"
+                         "2.0 tap loop_card/btn_tap_tempo\n"
+                         "2.5 tap loop_card/btn_metronome\n"
+                         "5.0 tree card.tsv\n"
+                         "5.1 tap loop_card/btn_metronome\n"
+                         "5.5 tap btn_loop_card\n"
+                         "6.0 tap btn_record\n"
+                         "7.6 press 1 neck/3/4/TouchButton\n"
+                         "8.0 release 1\n"
+                         "9.5 tap btn_neck_setup\n"
+                         "10.0 tap rec_save_loop\n"
+                         "10.5 tap looper\n"
+                         "11.0 tap btn_record\n"
+                         "13.0 press 1 neck/1/2/TouchButton\n"
+                         "13.3 release 1\n"
+                         "15.0 tap btn_neck_setup\n"
+                         "15.5 tap rec_save_loop\n");
+  ASSERT_EQ(r.ran.status, 0) << r.ran.err;
+  const auto tree = read_tree(dir.path() / "card.tsv");
+  const std::string card = "/root/guitar/loop_card/";
+  EXPECT_EQ(tree.at(card + "tempo").text, "120 BPM");
+  EXPECT_TRUE(tree.at(card + "btn_metronome").pressed);
+  EXPECT_TRUE(tree.at(card + "slider_loop_level").visible);
+
+  // Clicks half a second apart to the frame, from the frame the click was switched on.
+  const std::vector<int64_t> clicks = onsets(between(r, 2.4, 5.2), 0.05f);
+  ASSERT_GE(clicks.size(), 5u);
+  EXPECT_NEAR(double(clicks[0]), 0.1 * 44100, 2 * 735.0);
+  for (size_t k = 1; k < clicks.size(); ++k)
+    EXPECT_NEAR(double(clicks[k] - clicks[0]), double(k * 22050), 44.0) << k;
+
+  EXPECT_NE(r.ran.out.find("notice Layer has been added to the loop."), std::string::npos)
+      << r.ran.out;
+  for (const char* f :
+       {"recorded_loop_sound.wav", "recorded_loop_layer_1.layer", "recorded_loop_layer_2.layer"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / f)) << f;
 }
 
 }  // namespace

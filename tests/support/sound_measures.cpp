@@ -329,6 +329,22 @@ size_t onset_index(std::span<const float> x, double below_peak_db) {
   return x.size();
 }
 
+std::vector<int64_t> onsets(std::span<const float> x, float level) {
+  std::vector<int64_t> at;
+  size_t quiet = 441;
+  bool rising = false;  // the sound left a quiet of 10 ms and has not yet reached `level`
+  for (size_t n = 0; n < x.size(); ++n) {
+    const float a = std::abs(x[n]);
+    if (a >= level / 4 && quiet >= 441) rising = true;
+    if (a > level && rising) {
+      at.push_back(int64_t(n));
+      rising = false;
+    }
+    quiet = a < level / 4 ? quiet + 1 : 0;
+  }
+  return at;
+}
+
 namespace {
 
 // The prediction error of x over [from, to) from x `lag` samples later, through the best

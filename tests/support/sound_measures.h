@@ -4,6 +4,7 @@
 // times, band shares and brightness, the noise in a pluck, dips in a partial's decay, and the
 // player's pitch change, so that a note at any fret can be measured as it will be heard.
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -64,6 +65,10 @@ double noise_floor_db(std::span<const float> x, double f0);
 
 // The first sample within `below_peak_db` of x's peak: where the note starts.
 size_t onset_index(std::span<const float> x, double below_peak_db = 30.0);
+
+// Where each sound of x starts (clicks, struck notes): the first sample past `level` after at
+// least 10 ms below a quarter of it (what comes before x counts as quiet).
+std::vector<int64_t> onsets(std::span<const float> x, float level);
 
 // A change of colour applied to a whole note (the player's colour stage, say).
 using Colouring = std::function<std::vector<float>(std::vector<float>)>;

@@ -11,6 +11,7 @@ void AudioEngine::render(float* out, int frames) {
   while (frames > 0) {
     int n = std::min(frames, MAX_BLOCK_FRAMES);
     Command command;
+    graph_.set_block_start(rendered_.load(std::memory_order_relaxed));
     while (queue_.try_pop(command)) graph_.apply(command, ++applied_);
     graph_.render_block(out, n);
     // What a fade still reads stays unreleased until the fade is over.

@@ -141,7 +141,10 @@ void AudioGraph::apply_one(const SetEffectParam& c, uint64_t) {
 
 void AudioGraph::apply_one(const StartVoice& c, uint64_t number) {
   Voice& v = voices_[c.slot];
-  const int start_offset = std::max(c.start_offset, 0);
+  const int start_offset = c.start_frame == 0 ? std::max(c.start_offset, 0)
+                           : c.start_frame > block_start_
+                               ? int(std::min<uint64_t>(c.start_frame - block_start_, 1 << 24))
+                               : 0;
   // A restart lets the old sound die away under the new one, from where the new one starts.
   fade_out(v, number, start_offset);
   v.stream = c.feed ? nullptr : c.stream;

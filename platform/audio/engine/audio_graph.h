@@ -34,6 +34,8 @@ class AudioGraph {
   // Audio thread. `number` counts commands from 1; a fade keeps what its command replaced
   // readable, so the engine must not report that command as released while the fade sounds.
   void apply(const Command& command, uint64_t number);
+  // Audio thread, before the commands of a block: the mixer's frame the block starts at.
+  void set_block_start(uint64_t frame) { block_start_ = frame; }
   // Audio thread: the number of the oldest command whose fade still sounds, or UINT64_MAX.
   uint64_t oldest_fading_command() const;
   void render_block(float* interleaved_stereo, int frames);  // frames <= MAX_BLOCK_FRAMES
@@ -129,6 +131,7 @@ class AudioGraph {
   bool offsets_pending_ = false;  // some listed voice may still wait for its start offset
   std::unique_ptr<float[]> buffers_;
   SafetyLimiter limiter_;
+  uint64_t block_start_ = 0;
 };
 
 }  // namespace tavrin::audio

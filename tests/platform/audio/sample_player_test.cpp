@@ -91,6 +91,29 @@ TEST(SamplePlayer, AStartOffsetPlacesTheFirstFrameThatManyFramesIntoTheNextBlock
   }
 }
 
+// A start for a frame of the mixer's clock lands on it whatever blocks the device renders and
+// however far ahead it was sent; one for a frame already rendered plays at once.
+TEST(SamplePlayer, AStartAtAFrameOfTheMixersClockLandsOnThatFrameInBlocksOfAnySize) {
+  struct Case {
+    int chunk;     // frames per render call
+    int ahead;     // frames from the clock when sent to the frame asked for
+    int lands_at;  // frames after the clock when sent
+  };
+  const Case cases[] = {{64, 0, 0},      {64, 1000, 1000},   {256, 37, 37},  {256, 2047, 2047},
+                        {735, 700, 700}, {1000, 3000, 3000}, {256, -500, 0}, {100, 5000, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << c.chunk << " ahead " << c.ahead);
+    Mixer mixer;
+    SamplePlayer player(mixer);
+    player.set_stream(dc_stream(0.25, 44100));
+    render(mixer, 3 * 256 + 11, c.chunk);
+    const uint64_t now = mixer.get_rendered_frames();
+    player.play_at_frame(0.0, uint64_t(int64_t(now) + c.ahead));
+    auto out = render(mixer, 8192, c.chunk);
+    EXPECT_EQ(first_sound(out.left, 0.0f), c.lands_at);
+  }
+}
+
 TEST(SamplePlayer, NotesOfOneBatchKeepTheirOffsetsApartAndAStopBeforeTheStartSilencesOne) {
   Mixer mixer;
   std::vector<std::unique_ptr<SamplePlayer>> strings;

@@ -10,11 +10,13 @@
 #include "platform/audio/format/wav.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/slider.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/recorder/stream_player.h"
 #include "scenes/recorder/take_limits.h"
 #include "scenes/recorder/take_name.h"
 #include "tests/scenes/guitar/guitar_fixture.h"
+#include "tests/support/sound_measures.h"
 
 namespace tavrin::test {
 namespace {
@@ -91,13 +93,49 @@ class RecorderTest : public GuitarTest {
     }
     return out;
   }
-  static std::vector<float> left_of(const audio::WavData& w) {
+  static std::vector<float> left_of(const audio::WavData& w, int channel = 0) {
     std::vector<float> x;
     for (size_t i = 0; i < w.frames(); ++i)
-      x.push_back(audio::pcm16_to_float(w.samples[i * size_t(w.channels)]));
+      x.push_back(audio::pcm16_to_float(w.samples[i * size_t(w.channels) + size_t(channel)]));
     return x;
   }
+
+  // Both channels heard, frame by frame; `first_frame` the mixer's clock at the first of them.
+  std::vector<float> heard_left, heard_right;
+  uint64_t first_frame = 0;
+  void hear(double seconds) {
+    if (heard_left.empty()) first_frame = mixer->get_rendered_frames();
+    std::vector<float> block(2 * FRAME_SAMPLES);
+    for (int f = 0; f < int(std::lround(seconds * 60)); ++f) {
+      tree->frame(scene::SceneTree::TICK);
+      mixer->render(block.data(), FRAME_SAMPLES);
+      mixer->process_main_thread();
+      for (int i = 0; i < FRAME_SAMPLES; ++i) {
+        heard_left.push_back(block[size_t(2 * i)]);
+        heard_right.push_back(block[size_t(2 * i + 1)]);
+      }
+    }
+  }
+  // A tap whose frames are heard, so the screen's clock and the mixer's go on together.
+  void hit(std::string_view path) {
+    const Vec2 p = centre_of(path);
+    down(5, p);
+    hear(1.0 / 60);
+    up(5, p);
+    hear(1.0 / 60);
+  }
 };
+
+// Where sounds start in x from `from` on, as indices into x.
+std::vector<int64_t> onsets(const std::vector<float>& x, float level, size_t from = 0) {
+  std::vector<int64_t> at =
+      test::onsets(std::span<const float>(x).subspan(std::min(from, x.size())), level);
+  for (int64_t& a : at) a += int64_t(std::min(from, x.size()));
+  return at;
+}
+
+// Frames of 1 ms.
+constexpr int64_t MS = 44;
 
 // Cell k of a string is its fret k + 1.
 double cell_hz(int senar, int cell) {
@@ -424,19 +462,9 @@ TEST_F(RecorderTest, TheLooperRestartsAtTheLoopLengthsVeryFrameAndFollowsANewLen
     EXPECT_GE(joints, 2);
   };
 
-  std::vector<float> left, right;
-  auto listen = [&](double seconds) {
-    std::vector<float> block(2 * FRAME_SAMPLES);
-    for (int f = 0; f < int(std::lround(seconds * 60)); ++f) {
-      tree->frame(scene::SceneTree::TICK);
-      mixer->render(block.data(), FRAME_SAMPLES);
-      mixer->process_main_thread();
-      for (int i = 0; i < FRAME_SAMPLES; ++i) {
-        left.push_back(block[size_t(2 * i)]);
-        right.push_back(block[size_t(2 * i + 1)]);
-      }
-    }
-  };
+  const std::vector<float>& left = heard_left;
+  const std::vector<float>& right = heard_right;
+  auto listen = [&](double seconds) { hear(seconds); };
   tap("neck_setup/buttons/gui/looper");
   listen(2.5);
   const std::vector<int> heard = frames_heard(left, right);
@@ -588,6 +616,217 @@ TEST_F(RecorderTest, ATakeThatReachesTheMostAWavHoldsStopsThereSaysWhyAndKeepsAl
   auto wav = audio::read_wav(data("long.wav"), &error);
   ASSERT_TRUE(wav) << error;
   EXPECT_EQ(wav->frames(), limit);
+}
+
+// A first loop of one second whose left holds a short burst a quarter second into its cycle
+// and whose right is silent: the guitar alone sounds on the right.
+constexpr int64_t HEAD = 2646, CYCLE = 44100, TAIL = 8820, BURST = HEAD + 11025;
+audio::WavData burst_loop() {
+  audio::WavData first;
+  first.samples.assign(size_t(2 * (HEAD + CYCLE + TAIL)), 0);
+  for (int i = 0; i < 441; ++i)
+    first.samples[size_t(2 * (BURST + i))] =
+        int16_t(16000 * std::sin(2 * M_PI * 440 * i / 44100.0));
+  return first;
+}
+
+class OverdubTest : public RecorderTest {
+ protected:
+  size_t pressed = 0;  // where the record press was heard
+  // The burst loop playing, a take over it with a note 0.6 s in, stopped after about 1.1 s (kept
+  // as one cycle).
+  void overdub() {
+    std::string error;
+    ASSERT_TRUE(audio::write_wav(data(Recorder::LOOP_FILE), burst_loop(), &error)) << error;
+    open();
+    hit("neck_setup/buttons/gui/looper");
+    hear(0.7);
+    pressed = heard_left.size();
+    hit("neck_setup/buttons/gui/btn_record");
+    hear(Recorder::COUNT_IN_SECONDS + 0.5);
+    ASSERT_TRUE(rec().is_recording);
+    EXPECT_TRUE(rec().overdub);
+    down(1, cell_point(2, 2));
+    hear(0.3);
+    up(1);
+    hear(0.25);
+    hit("neck_setup/buttons/gui/btn_neck_setup");
+  }
+  // Heard during the take: from the loop's burst (the loop from its cycle's start) to the note.
+  int64_t heard_apart() {
+    const std::vector<int64_t> burst = onsets(heard_left, 0.05f, pressed + 44100);
+    const std::vector<int64_t> note = onsets(heard_right, 0.01f, pressed);
+    EXPECT_FALSE(burst.empty());
+    EXPECT_EQ(note.size(), 1u);
+    return burst.empty() || note.empty() ? 0 : note[0] - burst[0];
+  }
+};
+
+TEST_F(OverdubTest, ALayerSavedUnderANameHoldsTheLoopAsItWasHeardUnderIt) {
+  overdub();
+  const int64_t apart = heard_apart();
+  type_name("over");
+  hit("record_popup/popup/rec_save");
+  EXPECT_EQ(notice(), Recorder::NOTICE_SAVED);
+  EXPECT_EQ(rec().layers().count(), 0);  // the loop is as it was
+  std::string error;
+  auto take = audio::read_wav(data("over.wav"), &error);
+  ASSERT_TRUE(take) << error;
+  const std::vector<int64_t> burst = onsets(left_of(*take), 0.05f);
+  const std::vector<int64_t> note = onsets(left_of(*take, 1), 0.01f);
+  ASSERT_FALSE(burst.empty());
+  ASSERT_FALSE(note.empty());
+  EXPECT_NEAR(double(burst[0]), double(BURST - HEAD), 2);  // the take began on the cycle
+  EXPECT_NEAR(double(note[0] - burst[0]), double(apart), double(MS));
+}
+
+TEST_F(OverdubTest, ALayerStartsOnTheLoopsCycleAndItsNoteKeepsItsPlaceInTheLoopWithin1Ms) {
+  const audio::WavData first = burst_loop();
+  std::string error;
+  overdub();
+  EXPECT_EQ(node<ui::Button>("record_popup/popup/rec_save_loop")->text(), "Add layer");
+  hit("record_popup/popup/rec_save_loop");
+  EXPECT_EQ(notice(), Recorder::NOTICE_LAYER_ADDED);
+  EXPECT_EQ(rec().layers().count(), 1);
+  const int64_t apart = heard_apart();
+  ASSERT_GT(apart, 0);
+
+  auto mix = audio::read_wav(data(Recorder::LOOP_FILE), &error);
+  ASSERT_TRUE(mix) << error;
+  EXPECT_EQ(int64_t(mix->frames()), HEAD + CYCLE + TAIL);
+  const std::vector<int64_t> mix_burst = onsets(left_of(*mix), 0.05f);
+  const std::vector<int64_t> mix_note = onsets(left_of(*mix, 1), 0.01f);
+  ASSERT_FALSE(mix_burst.empty());
+  ASSERT_FALSE(mix_note.empty());
+  EXPECT_NEAR(double(mix_burst[0]), double(BURST), 2);
+  EXPECT_NEAR(double(mix_note[0] - mix_burst[0]), double(apart), double(MS));
+
+  // The loop with its layer plays in time: burst and note once a cycle, as far apart as played.
+  heard_left.clear();
+  heard_right.clear();
+  hit("neck_setup/buttons/gui/looper");
+  hear(4.0);
+  const std::vector<int64_t> bursts = onsets(heard_left, 0.05f);
+  const std::vector<int64_t> notes = onsets(heard_right, 0.01f);
+  ASSERT_GE(notes.size(), 3u);
+  for (size_t k = 1; k < notes.size(); ++k)
+    EXPECT_NEAR(double(notes[k] - notes[k - 1]), double(CYCLE), double(MS)) << k;
+  for (int64_t note : notes) {
+    auto burst = std::find_if(bursts.rbegin(), bursts.rend(), [&](int64_t b) { return b < note; });
+    ASSERT_NE(burst, bursts.rend());
+    EXPECT_NEAR(double(note - *burst), double(apart), double(MS));
+  }
+
+  // Undo takes the layer off: the loop file is the first loop again, and a second undo says so.
+  tap_now("neck_setup/buttons/gui/btn_loop_card");
+  tap_now("loop_card/btn_loop_undo");
+  EXPECT_EQ(notice(), Recorder::NOTICE_LAYER_UNDONE);
+  EXPECT_EQ(rec().layers().count(), 0);
+  mix = audio::read_wav(data(Recorder::LOOP_FILE), &error);
+  ASSERT_TRUE(mix) << error;
+  EXPECT_EQ(mix->samples, first.samples);
+  EXPECT_TRUE(node<ui::Button>("loop_card/btn_loop_undo")->disabled());
+  // Clear: no loop file, no layer, the looper stopped and asking for a loop.
+  // Clear asks first: cancelled, the loop stays; confirmed, it goes.
+  tap_now("loop_card/btn_loop_clear");
+  play_for(0.3);
+  tap_now("dialog/dlg/btn_cancel");
+  play_for(0.3);
+  EXPECT_TRUE(std::filesystem::exists(data(Recorder::LOOP_FILE)));
+  tap_now("loop_card/btn_loop_clear");
+  play_for(0.3);
+  tap_now("dialog/dlg/btn_delete");
+  EXPECT_EQ(notice(), Recorder::NOTICE_LOOP_CLEARED);
+  EXPECT_FALSE(rec().looper_is_playing);
+  EXPECT_TRUE(files().empty());
+  EXPECT_TRUE(node<ui::Button>("loop_card/btn_loop_clear")->disabled());
+  tap_now("neck_setup/buttons/gui/looper");
+  EXPECT_EQ(notice(), Recorder::NOTICE_NO_LOOP);
+}
+
+TEST_F(RecorderTest, TheLoopLevelSliderSetsAndStoresTheLoopersVolume) {
+  open();
+  tap_now("neck_setup/buttons/gui/btn_loop_card");
+  node<ui::Slider>("loop_card/slider_loop_level")->set_value(-12);
+  EXPECT_EQ(mixer->get_bus_volume_db(Global::LOOPER_BUS), -12);
+  EXPECT_EQ(node<ui::Label>("loop_card/level")->text(), "-12 dB");
+  g().load_appdata();
+  EXPECT_EQ(g().appdata.get({"settings", "volume", "looper"}).as_number(), -12);
+}
+
+// The click's beats against the mixer's clock: every click starts on its beat's frame, within
+// 1 ms, the bar's first beat higher than the others.
+TEST_F(RecorderTest, TheClickLandsOnTheFramesOfItsBeatsAtEveryTempo) {
+  open();
+  hit("neck_setup/buttons/gui/btn_loop_card");
+  for (int bpm : {40, 97, 160, 240}) {
+    SCOPED_TRACE(bpm);
+    node<ui::Slider>("loop_card/slider_tempo")->set_value(bpm);
+    EXPECT_EQ(node<ui::Label>("loop_card/tempo")->text(), std::to_string(bpm) + " BPM");
+    heard_left.clear();
+    heard_right.clear();
+    hit("loop_card/btn_metronome");
+    ASSERT_TRUE(rec().metronome().is_on());
+    hear(5 * 60.0 / bpm + 0.1);
+    hit("loop_card/btn_metronome");
+    const std::vector<int64_t> clicks = onsets(heard_left, 0.05f);
+    ASSERT_GE(clicks.size(), 5u);
+    for (size_t k = 0; k < clicks.size(); ++k) {
+      const int64_t due = int64_t(rec().metronome().first_frame() - first_frame) +
+                          app::beat_frames(int64_t(k), bpm);
+      EXPECT_NEAR(double(clicks[k]), double(due), double(MS)) << "beat " << k;
+      const auto click = std::span<const float>(heard_left).subspan(size_t(clicks[k]), 600);
+      const bool accent = goertzel_db(click, 1760) > goertzel_db(click, 1320);
+      EXPECT_EQ(accent, k % 4 == 0) << "beat " << k;
+    }
+  }
+  g().load_appdata();
+  EXPECT_EQ(g().appdata.get({"settings", "tempo"}).as_int(), 240);
+}
+
+// The count-in is one bar at the tempo; a take begins on the next bar's first beat and hears the
+// click only when asked for, though the player hears it all along.
+TEST_F(RecorderTest, TheCountInIsABarOfTheTempoAndATakeHoldsTheClickOnlyWhenAsked) {
+  for (bool in_takes : {false, true}) {
+    SCOPED_TRACE(in_takes);
+    store([&](Value& s) {
+      s["tempo"] = 120;
+      s["record_click"] = in_takes;
+    });
+    open();
+    heard_left.clear();
+    heard_right.clear();
+    hit("neck_setup/buttons/gui/btn_loop_card");
+    EXPECT_EQ(node<ui::ToggleButton>("loop_card/btn_record_click")->pressed(), in_takes);
+    hit("loop_card/btn_metronome");
+    hit("neck_setup/buttons/gui/btn_record");
+    hear(1.9);
+    EXPECT_FALSE(rec().is_recording);
+    hear(0.2);
+    ASSERT_TRUE(rec().is_recording);
+    hear(2.1);
+    hit("neck_setup/buttons/gui/btn_neck_setup");
+    type_name(in_takes ? "with" : "without");
+    hit("record_popup/popup/rec_save");
+    ASSERT_EQ(notice(), Recorder::NOTICE_SAVED);
+    EXPECT_GE(onsets(heard_left, 0.05f).size(), 8u);  // heard: the count-in and the take's beats
+
+    std::string error;
+    auto take = audio::read_wav(data(in_takes ? "with.wav" : "without.wav"), &error);
+    ASSERT_TRUE(take) << error;
+    const std::vector<float> x = left_of(*take);
+    const std::vector<int64_t> clicks = onsets(x, 0.05f);
+    if (!in_takes) {
+      EXPECT_EQ(*std::max_element(x.begin(), x.end()), 0.0f);
+      continue;
+    }
+    ASSERT_GE(clicks.size(), 4u);
+    // The take's first frame is the downbeat after the count-in.
+    for (size_t k = 0; k < clicks.size(); ++k)
+      EXPECT_NEAR(double(clicks[k]), double(app::beat_frames(int64_t(k), 120)), double(MS)) << k;
+    const auto downbeat = std::span<const float>(x).subspan(size_t(clicks[0]), 600);
+    EXPECT_GT(goertzel_db(downbeat, 1760), goertzel_db(downbeat, 1320));
+  }
 }
 
 TEST_F(RecorderTest, TheLooperWithoutALoopSaysSoAndChangesNothing) {
