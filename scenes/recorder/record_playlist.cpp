@@ -43,6 +43,15 @@ std::string cannot_play_notice(const std::string& path) {
 }
 constexpr const char* CANNOT_DELETE = "The take could not be deleted.";
 
+// The file name of the take's MIDI file when one lies beside it, asked at the time it matters:
+// the list may be older than the folder.
+std::optional<std::string> midi_beside(const std::string& take) {
+  std::error_code ec;
+  const std::filesystem::path midi = midi_path_of(take);
+  if (!std::filesystem::is_regular_file(midi, ec)) return std::nullopt;
+  return midi.filename().string();
+}
+
 std::string takes_text(size_t n) {
   return n == 1 ? "1 take" : std::to_string(n) + " takes";
 }
@@ -334,8 +343,10 @@ void RecordPlaylist::seek(double seconds) {
 
 void RecordPlaylist::_on_btn_delete_pressed() {
   if (current_file_path.empty()) return;
-  ask_to_delete(*this, "rec_file", *this,
-                std::filesystem::path(current_file_path).filename().string());
+  std::string names = std::filesystem::path(current_file_path).filename().string();
+  if (const std::optional<std::string> midi = midi_beside(current_file_path))
+    names += " and " + *midi;
+  ask_to_delete(*this, "rec_file", *this, names);
 }
 
 void RecordPlaylist::delete_recording_file(const std::string& path) {
@@ -343,7 +354,13 @@ void RecordPlaylist::delete_recording_file(const std::string& path) {
   player_->unload();
   std::error_code ec;
   const bool removed = !path.empty() && std::filesystem::remove(path, ec);
-  if (!removed) popup().show_popup(CANNOT_DELETE);
+  if (!removed) {
+    popup().show_popup(CANNOT_DELETE);
+  } else if (const std::optional<std::string> midi = midi_beside(path)) {
+    // Its notes go with it: a MIDI file left behind would be paired with the next take so named.
+    if (!std::filesystem::remove(midi_path_of(path), ec))
+      popup().show_popup("The take is deleted; its MIDI file " + *midi + " could not be.");
+  }
   current_file_path.clear();
   show_selection(nullptr);
   get_file_list();
@@ -355,7 +372,8 @@ void RecordPlaylist::_on_btn_share_pressed() {
   const std::string name = std::filesystem::path(current_file_path).filename().string();
   std::error_code ec;
   const auto dir = std::filesystem::absolute(global().user_data_dir(), ec);
-  share().share_wav_file((ec ? global().user_data_dir() : dir).string() + "/" + name);
+  share().share_wav_file((ec ? global().user_data_dir() : dir).string() + "/" + name,
+                         midi_beside(current_file_path).value_or(""));
 }
 
 void RecordPlaylist::_on_btn_exit_pressed() {
