@@ -14,6 +14,7 @@
 #include "scenes/dialogs/share.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/record_files.h"
+#include "scenes/recorder/take_rename.h"
 #include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
@@ -91,13 +92,16 @@ void RecordPlaylist::build_header() {
   exit->flat = true;
   exit->on_pressed = [this] { _on_btn_exit_pressed(); };
 
-  auto* title = add<ui::Label>("title", "Recordings", Rect{136, 32, 448, 56});
+  auto* title = add<ui::Label>("title", "Recordings", Rect{232, 32, 256, 56});
   title->font_size = th::TITLE_FONT_SIZE;
   title->align = render::Align::Center;
-  count_ = add<ui::Label>("count", "", Rect{136, 88, 448, 40});
+  count_ = add<ui::Label>("count", "", Rect{232, 88, 256, 40});
   count_->font_size = th::SMALL_FONT_SIZE;
   count_->align = render::Align::Center;
   count_->color = th::MUTED;
+
+  btn_rename_ = icon_button(this, "btn_rename", Rect{492, 32, 96, 96}, draw_pencil_icon);
+  btn_rename_->on_pressed = [this] { _on_btn_rename_pressed(); };
 
   btn_delete_ = icon_button(this, "btn_delete", Rect{600, 32, 96, 96}, draw_trash_icon);
   btn_delete_->text_color = th::RECORDING;
@@ -231,6 +235,7 @@ void RecordPlaylist::set_file_buttons_enabled(bool enabled) {
   btn_play_->set_disabled(!enabled);
   btn_share_->set_disabled(!enabled);
   btn_delete_->set_disabled(!enabled);
+  btn_rename_->set_disabled(!enabled);
 }
 
 void RecordPlaylist::show_selection(const PlaylistFileNameButton* entry) {
@@ -367,6 +372,42 @@ void RecordPlaylist::delete_recording_file(const std::string& path) {
   set_file_buttons_enabled(false);
 }
 
+void RecordPlaylist::_on_btn_rename_pressed() {
+  if (current_file_path.empty() || rename_card_ || open_confirm_dialog(*this) || !tree()) return;
+  auto card =
+      std::make_unique<RenameCard>(std::filesystem::path(current_file_path).stem().string());
+  card->on_ok = [this](const std::string& name) { rename_selected_take(name); };
+  rename_card_ = card.get();
+  // Over the whole screen, so that a drag on it never scrolls the list beneath.
+  tree()->add_child_deferred(this, std::move(card));
+}
+
+void RecordPlaylist::rename_selected_take(const std::string& name) {
+  RenameCard* card = rename_card_.get();
+  if (!card || current_file_path.empty()) return;
+  const RenamedTake renamed = rename_take(current_file_path, name);
+  if (!renamed.notice.empty()) popup().show_popup(renamed.notice);
+  if (!renamed.ok) return;  // the card stays for another name
+  card->close();
+  rename_card_ = nullptr;
+  if (renamed.path.string() == current_file_path) return;
+  // A take playing goes on: the player reads the file it opened, whatever its name now.
+  current_file_path = renamed.path.string();
+  get_file_list();
+  const auto it = std::find_if(files_.begin(), files_.end(),
+                               [&](const RecordFile& f) { return f.path == renamed.path; });
+  if (it != files_.end()) show_take_in_view(size_t(it - files_.begin()));
+  now_playing_->set_text(std::filesystem::path(current_file_path).stem().string());
+}
+
+void RecordPlaylist::show_take_in_view(size_t i) {
+  const double top = double(i) * ROW_STEP;
+  const double y = scroll_->scroll().y;
+  if (top < y || top + PlaylistFileNameButton::HEIGHT > y + SCROLL.h)
+    scroll_->set_scroll({0, top - (SCROLL.h - PlaylistFileNameButton::HEIGHT) / 2});
+  show_rows();
+}
+
 void RecordPlaylist::_on_btn_share_pressed() {
   if (current_file_path.empty()) return;
   const std::string name = std::filesystem::path(current_file_path).filename().string();
@@ -386,6 +427,11 @@ void RecordPlaylist::_on_btn_exit_pressed() {
 void RecordPlaylist::_input(const input::InputEvent& e) {
   if (!std::holds_alternative<input::BackRequest>(e)) return;
   if (cancel_open_question(*this)) return;
+  if (RenameCard* card = rename_card_.get()) {
+    rename_card_ = nullptr;
+    card->_on_btn_rename_cancel_pressed();
+    return;
+  }
   _on_btn_exit_pressed();
 }
 

@@ -102,5 +102,129 @@ TEST_F(TakesReplay, SharingATakeWithMidiSaysWhereItsMidiFileIs) {
   EXPECT_TRUE(has_notice(r, "The take's path is copied to the clipboard.")) << r.ran.out;
 }
 
+const std::string CARD = LIST + "rename/card/";
+
+// Types `name` into the open rename card and presses its OK, from `at` seconds on.
+std::string rename_to(double at, const std::string& name) {
+  auto t = [&](double dt) { return std::to_string(at + dt) + " "; };
+  return t(0) + "tap rename/card/rename_name\n" + t(0.05) + "type " + name + "\n" + t(0.1) +
+         "tap rename/card/btn_rename_ok\n";
+}
+
+TEST_F(TakesReplay, ARenamedTakeKeepsPlayingAndTakesItsMidiFileAlong) {
+  write_take(data() / "chorus.wav", 2.0, 330);
+  write_take(data() / "verse.wav", 6.0, 440);
+  write_file(data() / "verse.mid", "MThd verse");
+  Played r =
+      run("1.0 tap scroll/list/2\n"
+          "1.4 tap btn_rename\n"
+          "1.8 tree card.tsv\n"
+          "1.8 shot rename_card.png\n" +
+          rename_to(1.9, "a verse, take 2") +
+          "2.6 tree renamed.tsv\n"
+          "2.6 shot renamed.png\n"
+          "3.0 tap btn_stop\n"
+          "3.2 tap btn_play\n"
+          "3.8 quit\n");
+  keep_shot("rename_card.png");
+  keep_shot("renamed.png");
+  // The card holds the name the take has.
+  const auto card = tree("card.tsv");
+  EXPECT_EQ(text_of(card, CARD + "rename_name"), "verse");
+
+  EXPECT_FALSE(fs::exists(data() / "verse.wav"));
+  EXPECT_FALSE(fs::exists(data() / "verse.mid"));
+  EXPECT_TRUE(fs::exists(data() / "a verse, take 2.wav"));
+  EXPECT_EQ(read_file(data() / "a verse, take 2.mid"), "MThd verse");
+  EXPECT_TRUE(fs::exists(data() / "chorus.wav"));
+
+  // Listed by its new name, first now, still the selected one, still playing.
+  const auto renamed = tree("renamed.tsv");
+  EXPECT_EQ(renamed.count(LIST + "rename"), 0u);
+  EXPECT_EQ(text_of(renamed, ENTRIES + "1/name"), "a verse, take 2");
+  EXPECT_TRUE(pressed(renamed, ENTRIES + "1"));
+  EXPECT_TRUE(shown(renamed, ENTRIES + "1/midi"));
+  EXPECT_EQ(text_of(renamed, ENTRIES + "2/name"), "chorus");
+  EXPECT_FALSE(pressed(renamed, ENTRIES + "2"));
+  EXPECT_EQ(text_of(renamed, LIST + "transport/now_playing"), "a verse, take 2");
+  EXPECT_TRUE(pressed(renamed, LIST + "transport/btn_play"));
+  EXPECT_NEAR(bar_value(renamed), 0.2 + 1.6, 0.15);
+  EXPECT_NEAR(pitch_between(r, 1.1, 2.9), 440.0, 2.0);
+  EXPECT_GT(level_between(r, 1.8, 2.9), -20.0);
+  EXPECT_EQ(r.ran.out.find("notice "), std::string::npos) << r.ran.out;
+  // Played again, it is read from its new name.
+  EXPECT_EQ(starts_of(r, "/verse.wav").size(), 1u);
+  const std::string again = "sample start " + (data() / "a verse, take 2.wav").string() + " pitch";
+  EXPECT_NE(r.ran.out.find(again), std::string::npos) << r.ran.out;
+  EXPECT_NEAR(pitch_between(r, 3.3, 3.8), 440.0, 2.0);
+}
+
+TEST_F(TakesReplay, ANameATakeMayNotHaveIsRefusedAndTheCardStays) {
+  write_take(data() / "chorus.wav", 2.0, 330);
+  write_take(data() / "verse.wav", 2.0, 440);
+  write_file(data() / "verse.mid", "MThd verse");
+  write_file(data() / "bridge.mid", "MThd bridge");  // notes of a take that is gone
+  struct Case {
+    const char* name;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"   ", "Please insert record name."},
+      {"verse/2", "A record name cannot contain / or \\\\."},  // the trace doubles a backslash
+      {".verse", "A record name cannot start with a dot."},
+      {"chorus", "Name exist, please use other name"},
+      {"bridge", "Name exist, please use other name"},
+      {"recorded_loop_sound", "Name exist, please use other name"},
+  };
+  std::string replay = "1.0 tap scroll/list/2\n1.4 tap btn_rename\n";
+  double at = 1.8;
+  for (const Case& c : cases) {
+    replay += rename_to(at, c.name);
+    at += 0.5;
+  }
+  replay += std::to_string(at) + " tree refused.tsv\n";
+  Played r = run(replay);
+  for (const Case& c : cases) EXPECT_TRUE(has_notice(r, c.notice)) << c.name << "\n" << r.ran.out;
+  const auto refused = tree("refused.tsv");
+  EXPECT_TRUE(shown(refused, LIST + "rename"));
+  EXPECT_EQ(text_of(refused, CARD + "rename_name"), "recorded_loop_sound");
+  // Nothing moved, nothing replaced.
+  EXPECT_EQ(read_file(data() / "verse.mid"), "MThd verse");
+  EXPECT_EQ(read_file(data() / "bridge.mid"), "MThd bridge");
+  EXPECT_TRUE(fs::exists(data() / "verse.wav"));
+  EXPECT_FALSE(fs::exists(data() / "bridge.wav"));
+  EXPECT_FALSE(fs::exists(data() / "recorded_loop_sound.wav"));
+  EXPECT_EQ(fs::file_size(data() / "chorus.wav"), fs::file_size(data() / "verse.wav"));
+  EXPECT_EQ(text_of(refused, ENTRIES + "2/name"), "verse");
+}
+
+TEST_F(TakesReplay, CancelAndTheBackRequestCloseTheCardAndRenameNothing) {
+  write_take(data() / "verse.wav", 2.0, 440);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.4 tap btn_rename\n"
+          "1.8 tap rename/card/rename_name\n"
+          "1.85 type outro\n"
+          "1.9 back\n"
+          "2.4 tree back.tsv\n"
+          "2.5 tap btn_rename\n"
+          "2.9 tap rename/card/rename_name\n"
+          "2.95 type outro\n"
+          "3.0 tap rename/card/btn_rename_cancel\n"
+          "3.5 tree cancelled.tsv\n");
+  for (const char* dump : {"back.tsv", "cancelled.tsv"}) {
+    SCOPED_TRACE(dump);
+    const auto t = tree(dump);
+    EXPECT_EQ(t.count(LIST + "rename"), 0u);
+    EXPECT_EQ(text_of(t, ENTRIES + "1/name"), "verse");
+    EXPECT_TRUE(pressed(t, ENTRIES + "1"));
+  }
+  // The back request closed the card, not the screen.
+  EXPECT_EQ(r.ran.out.find("screen scenes/guitar", r.ran.out.find("screen scenes/record_playlist")),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(data() / "verse.wav"));
+  EXPECT_FALSE(fs::exists(data() / "outro.wav"));
+}
+
 }  // namespace
 }  // namespace tavrin::test
