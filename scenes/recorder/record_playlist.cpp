@@ -9,6 +9,7 @@
 #include "platform/render/frame.h"
 #include "platform/shell/trace.h"
 #include "platform/ui/theme.h"
+#include "scenes/com_scene/fitted_label.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
@@ -110,7 +111,7 @@ void RecordPlaylist::build_header() {
 
 void RecordPlaylist::build_transport() {
   auto* bar = add<ui::Panel>("transport", TRANSPORT);
-  now_playing_ = bar->add<ui::Label>("now_playing", NOTHING_SELECTED, Rect{40, 28, 640, 48});
+  now_playing_ = bar->add<FittedLabel>("now_playing", NOTHING_SELECTED, Rect{40, 28, 640, 48});
   now_playing_->font_size = 32;
   now_playing_->align = render::Align::Center;
   now_playing_->color = th::MUTED;

@@ -226,5 +226,78 @@ TEST_F(TakesReplay, CancelAndTheBackRequestCloseTheCardAndRenameNothing) {
   EXPECT_FALSE(fs::exists(data() / "outro.wav"));
 }
 
+TEST_F(TakesReplay, TheBarGoesToEitherEndOfATakeAndATakeSoughtToItsEndStops) {
+  write_two_tone_take(data() / "a.wav", 10.0, 220, 660);
+  Played r =
+      run("1.0 tap scroll/list/1\n"
+          "1.5 tap btn_play\n"
+          // Paused, dragged past the end: it waits at the end.
+          "1.7 down 0 " +
+          bar_at(0.5) +
+          "\n"
+          "1.8 move 0 " +
+          bar_at(1.1) +
+          "\n"
+          "1.9 up 0\n"
+          "2.1 tree end.tsv\n"
+          "2.1 shot seek_end.png\n"
+          // Back past the start, then on: it plays from the very start.
+          "2.3 down 0 " +
+          bar_at(0.5) +
+          "\n"
+          "2.4 move 0 " +
+          bar_at(-0.1) +
+          "\n"
+          "2.5 up 0\n"
+          "2.7 tree start.tsv\n"
+          "2.7 shot seek_start.png\n"
+          "2.8 tap btn_play\n"
+          // Playing, sent to its end: it ends as a take that played out does.
+          "3.8 down 0 " +
+          bar_at(1.0) +
+          "\n"
+          "3.85 up 0\n"
+          "4.3 tree ended.tsv\n");
+  keep_shot("seek_end.png");
+  keep_shot("seek_start.png");
+  const auto end = tree("end.tsv");
+  EXPECT_EQ(bar_value(end), 10.0);
+  EXPECT_EQ(text_of(end, LIST + "transport/time_start"), "00:10");
+  EXPECT_EQ(text_of(end, LIST + "transport/time_end"), "00:10");
+  const auto start = tree("start.tsv");
+  EXPECT_EQ(bar_value(start), 0.0);
+  EXPECT_EQ(text_of(start, LIST + "transport/time_start"), "00:00");
+  EXPECT_FALSE(pressed(start, LIST + "transport/btn_play"));
+  EXPECT_LT(level_between(r, 1.6, 2.75), -80.0);
+  // From the start of the low half, not from where it paused.
+  EXPECT_NEAR(pitch_between(r, 2.9, 3.7), 220.0, 2.0);
+  const auto ended = tree("ended.tsv");
+  EXPECT_EQ(bar_value(ended), 0.0);
+  EXPECT_FALSE(pressed(ended, LIST + "transport/btn_play"));
+  EXPECT_TRUE(pressed(ended, ENTRIES + "1"));
+  EXPECT_EQ(disabled_buttons(ended), "btn_stop");
+  EXPECT_LT(level_between(r, 4.0, 4.3), -80.0);
+}
+
+TEST_F(TakesReplay, ALongNameIsCutInItsRowAndOnTheBarAndKeptWholeInTheCard) {
+  const std::string long_name =
+      "sunday evening jam with the neighbours, third try, capo on two, the one where the bridge "
+      "finally works";
+  write_take(data() / (long_name + ".wav"), 2.0, 440);
+  write_file(data() / (long_name + ".mid"), "MThd");
+  run("1.0 tap scroll/list/1\n"
+      "1.5 tree long.tsv\n"
+      "1.5 shot long_name.png\n"
+      "1.6 tap btn_rename\n"
+      "2.0 shot long_name_card.png\n"
+      "2.0 tree card.tsv\n");
+  keep_shot("long_name.png");
+  keep_shot("long_name_card.png");
+  const auto t = tree("long.tsv");
+  EXPECT_EQ(text_of(t, ENTRIES + "1/name"), long_name);
+  EXPECT_EQ(text_of(t, LIST + "transport/now_playing"), long_name);
+  EXPECT_EQ(text_of(tree("card.tsv"), CARD + "rename_name"), long_name);
+}
+
 }  // namespace
 }  // namespace tavrin::test
