@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/support/bench_app.h"
+#include "bench/support/resident_memory.h"
 #include "platform/audio/format/wav.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/little_endian.h"
@@ -31,7 +32,6 @@
 #include "scenes/global/effect_chain.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/record_playlist.h"
-#include "bench/support/resident_memory.h"
 
 namespace {
 
@@ -56,12 +56,15 @@ void write_sparse_take(const fs::path& file) {
   fs::resize_file(file, 44 + TAKE_BYTES);
 }
 
+// With `midi`, each take has its MIDI file beside it.
 struct App : bench::BenchApp {
-  explicit App(int takes = TAKES) : BenchApp("recordings", TAVRIN_BENCH_ASSET_DIR) {
+  explicit App(int takes = TAKES, bool midi = false)
+      : BenchApp("recordings", TAVRIN_BENCH_ASSET_DIR) {
     for (int i = 1; i <= takes; ++i) {
       char name[48];
       std::snprintf(name, sizeof name, "evening take %03d.wav", i);
       write_sparse_take(dir / name);
+      if (midi) std::ofstream(dir / fs::path(name).replace_extension(".mid")) << "MThd";
     }
     start_global();
     start_tree();
@@ -102,9 +105,9 @@ BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond)
 // the I/O floor below measured on the same folder, and the list's time over it.
 double io_floor_ms(const fs::path& dir);
 
-void BM_OpenList(benchmark::State& state) {
+void open_list(benchmark::State& state, bool midi) {
   const int takes = int(state.range(0));
-  App a(takes);
+  App a(takes, midi);
   render::OffscreenFrame frame(os::font_file());
   if (!frame.ok()) {
     state.SkipWithError("no offscreen frame");
@@ -132,10 +135,23 @@ void BM_OpenList(benchmark::State& state) {
   state.counters["io_floor_ms"] = floor_ms;
   state.counters["over_floor"] = mean_ms / floor_ms;
 }
+void BM_OpenList(benchmark::State& state) {
+  open_list(state, false);
+}
 BENCHMARK(BM_OpenList)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with every take's MIDI file beside it: a folder of twice the files, each take's marked.
+void BM_OpenListWithMidi(benchmark::State& state) {
+  open_list(state, true);
+}
+BENCHMARK(BM_OpenListWithMidi)
     ->Arg(5000)
     ->Arg(20000)
     ->UseManualTime()

@@ -11,6 +11,14 @@
 
 namespace tavrin::storage {
 
+namespace {
+
+bool stat_at(int dir, std::string_view name, struct stat& st) {
+  return dir >= 0 && ::fstatat(dir, std::string(name).c_str(), &st, 0) == 0;
+}
+
+}  // namespace
+
 FolderFiles::FolderFiles(const std::filesystem::path& dir)
     : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
@@ -61,13 +69,19 @@ FolderFiles::Opened FolderFiles::open(std::string_view name, std::string* error)
     ::close(fd);
     return fail(why);
   }
-  return Opened{fd, uint64_t(st.st_size)};
+  return Opened{fd, uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec)};
 }
 
 std::optional<uint64_t> FolderFiles::size_of(std::string_view name) const {
   struct stat st {};
-  if (fd_ < 0 || ::fstatat(fd_, std::string(name).c_str(), &st, 0) != 0) return std::nullopt;
+  if (!stat_at(fd_, name, st)) return std::nullopt;
   return uint64_t(st.st_size);
+}
+
+std::optional<int64_t> FolderFiles::modified_of(std::string_view name) const {
+  struct stat st {};
+  if (!stat_at(fd_, name, st)) return std::nullopt;
+  return int64_t(st.st_mtim.tv_sec);
 }
 
 }  // namespace tavrin::storage

@@ -29,12 +29,15 @@ class FolderFiles {
   struct Opened {
     int fd = -1;  // the caller closes it
     uint64_t size = 0;
+    int64_t modified = 0;  // the last change of its content, in seconds since 1970 (UTC)
   };
   // A file the listing found regular, opened as open_for_reading opens one (never blocking, and
   // refused when it is no longer a regular file); fd -1 with the reason when it does not open.
   Opened open(std::string_view name, std::string* error = nullptr) const;
   // The size of a file, opened or not; nullopt when it cannot be asked.
   std::optional<uint64_t> size_of(std::string_view name) const;
+  // Its last change of content, as Opened::modified; nullopt when it cannot be asked.
+  std::optional<int64_t> modified_of(std::string_view name) const;
 
  private:
   int fd_ = -1;

@@ -16,8 +16,13 @@ void FittedLabel::draw(render::Canvas& canvas) {
     fitted_ = fit(canvas);
     fitted_for_ = text();
     fitted_width_ = size.x;
+    fitted_text_width_ =
+        align == render::Align::Left ? 0 : canvas.measure_text(fitted_, font_size).x;
   }
-  canvas.text(fitted_, {0, (size.y - font_size) / 2}, font_size,
+  double x = 0;
+  if (align == render::Align::Center) x = (size.x - fitted_text_width_) / 2;
+  if (align == render::Align::Right) x = size.x - fitted_text_width_;
+  canvas.text(fitted_, {x, (size.y - font_size) / 2}, font_size,
               ui::theme::faded(color, effective_opacity()));
 }
 

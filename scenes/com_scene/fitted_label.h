@@ -6,8 +6,8 @@
 
 namespace tavrin::app {
 
-// A one-line label that ends a text too long for its width with "…"; the tree dump keeps the
-// whole text.
+// A one-line label that ends a text too long for its width with "…" (left, centred or right
+// aligned); the tree dump keeps the whole text.
 class FittedLabel final : public ui::Label {
  public:
   using ui::Label::Label;
@@ -18,6 +18,7 @@ class FittedLabel final : public ui::Label {
 
   std::string fitted_, fitted_for_;
   double fitted_width_ = -1;
+  double fitted_text_width_ = 0;  // the cut text's width, for a centred or right-aligned label
 };
 
 }  // namespace tavrin::app

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double BADGE = 60;
 constexpr double SIDE_W = 150;
+constexpr double TEXT_X = 100;
+constexpr render::Rect MIDI_MARK{0, 66, 76, 32};  // x from the side column
 
 }  // namespace
 
@@ -28,9 +30,21 @@ PlaylistFileNameButton::PlaylistFileNameButton(const RecordFile& file, int numbe
   number_->font_size = th::SMALL_FONT_SIZE;
   number_->color = th::MUTED;
 
-  name_ = add<FittedLabel>("name", "", render::Rect{100, 0, width - 100 - SIDE_W - 16, HEIGHT});
+  const double text_w = width - TEXT_X - SIDE_W - 16;
+  name_ = add<FittedLabel>("name", "", render::Rect{TEXT_X, 12, text_w, 52});
   name_->font_size = 32;
   name_->color = th::TEXT;
+
+  date_ = add<ui::Label>("date", "", render::Rect{TEXT_X, 64, text_w - MIDI_MARK.w - 12, 36});
+  date_->font_size = th::SMALL_FONT_SIZE;
+  date_->color = th::MUTED;
+
+  const double mark_x = width - SIDE_W - 20 - MIDI_MARK.w;
+  midi_ =
+      add<ui::Label>("midi", "MIDI", render::Rect{mark_x, MIDI_MARK.y, MIDI_MARK.w, MIDI_MARK.h});
+  midi_->align = render::Align::Center;
+  midi_->font_size = 20;
+  midi_->color = th::ACCENT;
 
   time_ = add<ui::Label>("time", "", render::Rect{width - SIDE_W - 20, 16, SIDE_W, 44});
   time_->align = render::Align::Right;
@@ -60,6 +74,9 @@ void PlaylistFileNameButton::show_take(const RecordFile& file, int number, bool 
   time_->set_text(length_text());
   time_->color = file_length ? th::TEXT : th::MUTED;
   size_->set_text(file_size_converter(file_size));
+  date_->set_text(record_date_text(file.modified));
+  has_midi = file.has_midi;
+  midi_->set_visible(has_midi);
   set_pressed_no_signal(selected);
   number_->color = selected ? th::STAGE : th::MUTED;
 }
@@ -85,6 +102,10 @@ void PlaylistFileNameButton::draw(render::Canvas& canvas) {
     canvas.fill_circle(badge, BADGE / 2, th::faded(th::ACCENT, o));
   else
     canvas.stroke_circle(badge, BADGE / 2 - 1, 2, th::faded(th::MUTED, o * 0.6));
+  if (has_midi) {
+    const render::Rect m{midi_->position.x, midi_->position.y, midi_->size.x, midi_->size.y};
+    canvas.stroke_rounded_rect(m, m.h / 2, 2, th::faded(th::ACCENT, o * 0.8));
+  }
 }
 
 }  // namespace tavrin::app

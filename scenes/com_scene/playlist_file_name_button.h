@@ -1,6 +1,7 @@
 #pragma once
 
-// One take in the recordings list: a toggle showing its number, name, length and size. Pressing
+// One take in the recordings list: a toggle showing its number, name, when it was recorded, a
+// "MIDI" mark when its MIDI file is beside it, its length and size. Pressing
 // it selects and plays the take; pressing it again releases it. A long list shows other takes in
 // the same rows as it scrolls: show_take puts a row on another take.
 
@@ -34,6 +35,7 @@ class PlaylistFileNameButton : public ui::ToggleButton {
   std::string file_name;
   std::optional<double> file_length;  // none: not a readable WAV
   uint64_t file_size = 0;
+  bool has_midi = false;
   scene::NodeHandle<RecordPlaylist> playlist_node;
 
   // The text `time` shows: the length, or "--:--".
@@ -48,6 +50,8 @@ class PlaylistFileNameButton : public ui::ToggleButton {
   ui::Label* name_;
   ui::Label* time_;
   ui::Label* size_;
+  ui::Label* date_;
+  ui::Label* midi_;
 };
 
 }  // namespace tavrin::app

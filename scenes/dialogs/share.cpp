@@ -35,7 +35,7 @@ void Share::_ready() {
   has_plugin_ = os::share_plugin() != nullptr;
 }
 
-void Share::share_wav_file(const std::string& path) {
+void Share::share_wav_file(const std::string& path, std::string_view midi_name) {
   // The plugin is asked afresh each time: another may have been installed since the start.
   os::SharePlugin* plugin = os::share_plugin();
   if (!plugin) return;
@@ -43,13 +43,28 @@ void Share::share_wav_file(const std::string& path) {
   std::error_code ec;
   if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
   os::FileShareResult done = plugin->share_file(file, RECORD_CHOOSER_TITLE);
+  const std::string midi(midi_name);
   if (!done.folder) {
-    // A share sheet shows itself.
-    if (done.path_copied) popup().show_popup(PATH_COPIED);
+    // A share sheet shows itself, but only with the WAV.
+    if (done.path_copied)
+      popup().show_popup(midi.empty() ? std::string(PATH_COPIED)
+                                      : std::string(PATH_COPIED) + midi_beside(midi));
+    else if (!midi.empty())
+      popup().show_popup("Only the WAV is shared; its MIDI file " + midi +
+                         " stays beside it in the recordings folder.");
     return;
   }
-  say_when_answered(done.folder, std::string(done.path_copied ? SHOWN_AND_COPIED : SHOWN_IN_FILES),
-                    std::string(done.path_copied ? PATH_COPIED : NOT_SHARED));
+  std::string opened(done.path_copied ? SHOWN_AND_COPIED : SHOWN_IN_FILES);
+  std::string failed(done.path_copied ? PATH_COPIED : NOT_SHARED);
+  if (!midi.empty()) {
+    opened += midi_beside(midi);
+    if (done.path_copied) failed += midi_beside(midi);
+  }
+  say_when_answered(done.folder, std::move(opened), std::move(failed));
+}
+
+std::string Share::midi_beside(const std::string& midi_name) {
+  return " Its MIDI file " + midi_name + " is beside it in the same folder.";
 }
 
 void Share::say_when_answered(std::shared_ptr<os::UrlOpening> opening, std::string if_opened,

@@ -34,13 +34,16 @@ class Share : public scene::Node {
 
   // Offers the recording at `path` (absolute) to other apps, with a notice of what the desktop
   // did, once the file manager has answered. A path that is relative or names no file is not
-  // handed on.
-  void share_wav_file(const std::string& path);
+  // handed on. `midi_name`, when given, is the take's MIDI file in the same folder: the plugin
+  // hands over one file, so the notice says where the MIDI file is.
+  void share_wav_file(const std::string& path, std::string_view midi_name = {});
   // Shares the recommendation with the store page address.
   void share_playstore_link();
 
   // The recommendation with the store page address, as it is shared.
   static std::string playstore_text();
+  // What a notice adds about a take's MIDI file that was not handed over with it.
+  static std::string midi_beside(const std::string& midi_name);
 
   bool has_plugin() const { return has_plugin_; }
 

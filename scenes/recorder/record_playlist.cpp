@@ -9,11 +9,13 @@
 #include "platform/render/frame.h"
 #include "platform/shell/trace.h"
 #include "platform/ui/theme.h"
+#include "scenes/com_scene/fitted_label.h"
 #include "scenes/com_scene/playlist_file_name_button.h"
 #include "scenes/dialogs/popup.h"
 #include "scenes/dialogs/share.h"
 #include "scenes/global/global.h"
 #include "scenes/recorder/record_files.h"
+#include "scenes/recorder/take_rename.h"
 #include "scenes/widgets/icons.h"
 
 namespace tavrin::app {
@@ -42,6 +44,15 @@ std::string cannot_play_notice(const std::string& path) {
          "; takes must be 16-bit 44.1 kHz.";
 }
 constexpr const char* CANNOT_DELETE = "The take could not be deleted.";
+
+// The file name of the take's MIDI file when one lies beside it, asked at the time it matters:
+// the list may be older than the folder.
+std::optional<std::string> midi_beside(const std::string& take) {
+  std::error_code ec;
+  const std::filesystem::path midi = midi_path_of(take);
+  if (!std::filesystem::is_regular_file(midi, ec)) return std::nullopt;
+  return midi.filename().string();
+}
 
 std::string takes_text(size_t n) {
   return n == 1 ? "1 take" : std::to_string(n) + " takes";
@@ -82,13 +93,16 @@ void RecordPlaylist::build_header() {
   exit->flat = true;
   exit->on_pressed = [this] { _on_btn_exit_pressed(); };
 
-  auto* title = add<ui::Label>("title", "Recordings", Rect{136, 32, 448, 56});
+  auto* title = add<ui::Label>("title", "Recordings", Rect{232, 32, 256, 56});
   title->font_size = th::TITLE_FONT_SIZE;
   title->align = render::Align::Center;
-  count_ = add<ui::Label>("count", "", Rect{136, 88, 448, 40});
+  count_ = add<ui::Label>("count", "", Rect{232, 88, 256, 40});
   count_->font_size = th::SMALL_FONT_SIZE;
   count_->align = render::Align::Center;
   count_->color = th::MUTED;
+
+  btn_rename_ = icon_button(this, "btn_rename", Rect{492, 32, 96, 96}, draw_pencil_icon);
+  btn_rename_->on_pressed = [this] { _on_btn_rename_pressed(); };
 
   btn_delete_ = icon_button(this, "btn_delete", Rect{600, 32, 96, 96}, draw_trash_icon);
   btn_delete_->text_color = th::RECORDING;
@@ -97,7 +111,7 @@ void RecordPlaylist::build_header() {
 
 void RecordPlaylist::build_transport() {
   auto* bar = add<ui::Panel>("transport", TRANSPORT);
-  now_playing_ = bar->add<ui::Label>("now_playing", NOTHING_SELECTED, Rect{40, 28, 640, 48});
+  now_playing_ = bar->add<FittedLabel>("now_playing", NOTHING_SELECTED, Rect{40, 28, 640, 48});
   now_playing_->font_size = 32;
   now_playing_->align = render::Align::Center;
   now_playing_->color = th::MUTED;
@@ -222,6 +236,7 @@ void RecordPlaylist::set_file_buttons_enabled(bool enabled) {
   btn_play_->set_disabled(!enabled);
   btn_share_->set_disabled(!enabled);
   btn_delete_->set_disabled(!enabled);
+  btn_rename_->set_disabled(!enabled);
 }
 
 void RecordPlaylist::show_selection(const PlaylistFileNameButton* entry) {
@@ -334,8 +349,10 @@ void RecordPlaylist::seek(double seconds) {
 
 void RecordPlaylist::_on_btn_delete_pressed() {
   if (current_file_path.empty()) return;
-  ask_to_delete(*this, "rec_file", *this,
-                std::filesystem::path(current_file_path).filename().string());
+  std::string names = std::filesystem::path(current_file_path).filename().string();
+  if (const std::optional<std::string> midi = midi_beside(current_file_path))
+    names += " and " + *midi;
+  ask_to_delete(*this, "rec_file", *this, names);
 }
 
 void RecordPlaylist::delete_recording_file(const std::string& path) {
@@ -343,11 +360,53 @@ void RecordPlaylist::delete_recording_file(const std::string& path) {
   player_->unload();
   std::error_code ec;
   const bool removed = !path.empty() && std::filesystem::remove(path, ec);
-  if (!removed) popup().show_popup(CANNOT_DELETE);
+  if (!removed) {
+    popup().show_popup(CANNOT_DELETE);
+  } else if (const std::optional<std::string> midi = midi_beside(path)) {
+    // Its notes go with it: a MIDI file left behind would be paired with the next take so named.
+    if (!std::filesystem::remove(midi_path_of(path), ec))
+      popup().show_popup("The take is deleted; its MIDI file " + *midi + " could not be.");
+  }
   current_file_path.clear();
   show_selection(nullptr);
   get_file_list();
   set_file_buttons_enabled(false);
+}
+
+void RecordPlaylist::_on_btn_rename_pressed() {
+  if (current_file_path.empty() || rename_card_ || open_confirm_dialog(*this) || !tree()) return;
+  auto card =
+      std::make_unique<RenameCard>(std::filesystem::path(current_file_path).stem().string());
+  card->on_ok = [this](const std::string& name) { rename_selected_take(name); };
+  rename_card_ = card.get();
+  // Over the whole screen, so that a drag on it never scrolls the list beneath.
+  tree()->add_child_deferred(this, std::move(card));
+}
+
+void RecordPlaylist::rename_selected_take(const std::string& name) {
+  RenameCard* card = rename_card_.get();
+  if (!card || current_file_path.empty()) return;
+  const RenamedTake renamed = rename_take(current_file_path, name);
+  if (!renamed.notice.empty()) popup().show_popup(renamed.notice);
+  if (!renamed.ok) return;  // the card stays for another name
+  card->close();
+  rename_card_ = nullptr;
+  if (renamed.path.string() == current_file_path) return;
+  // A take playing goes on: the player reads the file it opened, whatever its name now.
+  current_file_path = renamed.path.string();
+  get_file_list();
+  const auto it = std::find_if(files_.begin(), files_.end(),
+                               [&](const RecordFile& f) { return f.path == renamed.path; });
+  if (it != files_.end()) show_take_in_view(size_t(it - files_.begin()));
+  now_playing_->set_text(std::filesystem::path(current_file_path).stem().string());
+}
+
+void RecordPlaylist::show_take_in_view(size_t i) {
+  const double top = double(i) * ROW_STEP;
+  const double y = scroll_->scroll().y;
+  if (top < y || top + PlaylistFileNameButton::HEIGHT > y + SCROLL.h)
+    scroll_->set_scroll({0, top - (SCROLL.h - PlaylistFileNameButton::HEIGHT) / 2});
+  show_rows();
 }
 
 void RecordPlaylist::_on_btn_share_pressed() {
@@ -355,7 +414,8 @@ void RecordPlaylist::_on_btn_share_pressed() {
   const std::string name = std::filesystem::path(current_file_path).filename().string();
   std::error_code ec;
   const auto dir = std::filesystem::absolute(global().user_data_dir(), ec);
-  share().share_wav_file((ec ? global().user_data_dir() : dir).string() + "/" + name);
+  share().share_wav_file((ec ? global().user_data_dir() : dir).string() + "/" + name,
+                         midi_beside(current_file_path).value_or(""));
 }
 
 void RecordPlaylist::_on_btn_exit_pressed() {
@@ -368,6 +428,11 @@ void RecordPlaylist::_on_btn_exit_pressed() {
 void RecordPlaylist::_input(const input::InputEvent& e) {
   if (!std::holds_alternative<input::BackRequest>(e)) return;
   if (cancel_open_question(*this)) return;
+  if (RenameCard* card = rename_card_.get()) {
+    rename_card_ = nullptr;
+    card->_on_btn_rename_cancel_pressed();
+    return;
+  }
   _on_btn_exit_pressed();
 }
 

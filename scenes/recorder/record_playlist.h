@@ -2,8 +2,8 @@
 
 // The recordings list: the takes saved in the user-data directory, one entry each, with a player
 // and its progress bar (touched or dragged to seek while a take plays or is paused), and buttons
-// to stop, delete (after a confirmation) and share the selected take. Reached from the guitar
-// screen; its exit button and the back request return there.
+// to stop, rename, delete (after a confirmation) and share the selected take. Reached from the
+// guitar screen; its exit button and the back request return there.
 //
 // Entries exist only for the takes in view and a margin of rows either side (a short list has
 // them all); scrolling builds or reuses them. Entry N, named "N", shows take N wherever it is
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/node_handle.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
@@ -24,6 +25,7 @@
 #include "scenes/app/screen_paths.h"
 #include "scenes/dialogs/dialog.h"
 #include "scenes/recorder/record_files.h"
+#include "scenes/recorder/rename_card.h"
 #include "scenes/recorder/take_player.h"
 
 namespace tavrin::app {
@@ -56,6 +58,9 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   // The playing or paused take goes on from `seconds` (paused, it stays paused there).
   void seek(double seconds);
   void _on_btn_delete_pressed();
+  // Asks the selected take's new name on a card; OK renames it (with its MIDI file), and the
+  // card stays with a notice for a name that is refused.
+  void _on_btn_rename_pressed();
   void _on_btn_share_pressed();
   void _on_btn_exit_pressed();
   void _on_player_finished();
@@ -87,6 +92,9 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   // Loads the selected take and plays it from the start point; false, with a notice, when the
   // file cannot be played.
   bool play_recorded_sound_from_file();
+  void rename_selected_take(const std::string& name);
+  // Scrolls take i into view when it is not, and builds its entry.
+  void show_take_in_view(size_t i);
 
   TakePlayer* player_;
   ui::ScrollContainer* scroll_;
@@ -101,6 +109,8 @@ class RecordPlaylist : public ui::Control, public RecordingFileRequester {
   ui::Button* btn_stop_;
   ui::Button* btn_delete_;
   ui::Button* btn_share_;
+  ui::Button* btn_rename_;
+  scene::NodeHandle<RenameCard> rename_card_;
   std::vector<RecordFile> files_;
   bool trim_pending_ = false;
   bool leaving_ = false;

@@ -51,13 +51,15 @@ struct Played {
   std::vector<float> left;  // the recorded output's left channel
 };
 
-// Plays `replay` in dir with dir/data as the user-data directory.
-inline Played play_replay(const TempDir& dir, const std::string& replay) {
+// Plays `replay` in dir with dir/data as the user-data directory, with extra environment
+// assignments ("TZ=UTC0").
+inline Played play_replay(const TempDir& dir, const std::string& replay,
+                          const std::string& env = {}) {
   write_file(dir.path() / "run.replay", replay);
   Played r;
   r.ran = run_tavrin(
       "--headless --replay run.replay --user-data-dir data --record-output out.wav --trace",
-      dir.path());
+      dir.path(), env);
   std::string error;
   auto wav = audio::read_wav(dir.path() / "out.wav", &error);
   EXPECT_TRUE(wav) << error;

@@ -136,5 +136,46 @@ TEST_F(DialogsTest, TheDesktopSaysWhatSharingDidAndAShareSheetSaysNothing) {
   EXPECT_EQ(app::popup().last_text(), "The take's path is copied to the clipboard.");
 }
 
+TEST_F(DialogsTest, ATakeWithItsMidiFileIsSharedAloneAndTheNoticeSaysWhereTheMidiFileIs) {
+  auto take = dir.path() / "verse.wav";
+  std::ofstream(take) << "RIFF";
+  std::ofstream(dir.path() / "verse.mid") << "MThd";
+  const std::string beside = " Its MIDI file verse.mid is beside it in the same folder.";
+  // A share sheet takes the one file it is given.
+  app::share().share_wav_file(take.string(), "verse.mid");
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_EQ(shared[0].file, take.string());
+  EXPECT_EQ(app::popup().last_text(),
+            "Only the WAV is shared; its MIDI file verse.mid stays beside it in the recordings "
+            "folder.");
+
+  os::install_share_plugin(os::make_desktop_share_plugin());
+  struct Case {
+    const char* name;
+    bool clipboard;
+    os::OpenOutcome answer;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"both worked", true, os::OpenOutcome::Opened,
+       std::string(app::Share::SHOWN_AND_COPIED) + beside},
+      {"no file manager", true, os::OpenOutcome::Failed,
+       std::string(app::Share::PATH_COPIED) + beside},
+      {"no clipboard", false, os::OpenOutcome::Opened,
+       std::string(app::Share::SHOWN_IN_FILES) + beside},
+      // Nothing was shared: there is nothing to say of the MIDI file.
+      {"neither", false, os::OpenOutcome::Failed, std::string(app::Share::NOT_SHARED)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto services = std::make_unique<SlowOpenerServices>(c.clipboard);
+    services->opening->answer = c.answer;
+    os::install_services(std::move(services));
+    app::share().share_wav_file(take.string(), "verse.mid");
+    frames();
+    EXPECT_EQ(app::popup().last_text(), c.notice);
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test
