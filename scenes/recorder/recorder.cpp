@@ -277,7 +277,8 @@ void Recorder::_on_rec_save_pressed() {
   const std::string file_name = name + REC_FILE_EXT;
   const std::filesystem::path target = data_dir() / file_name;
   std::error_code ec;
-  if (std::filesystem::exists(target, ec)) {
+  // The loop's file is no take's: the next loop would write over it, and the list hides it.
+  if (file_name == RECORDED_LOOP_FILE || std::filesystem::exists(target, ec)) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
   }

@@ -212,6 +212,8 @@ TEST_F(RecorderTest, RefusedNamesWriteNothingAndOtherNamesAreUsedExactlyAsTyped)
       {"bell\x07", app::NOTICE_NAME_CONTROL},
       {".hidden", app::NOTICE_NAME_DOT},
       {std::string(252, 'x'), app::NOTICE_NAME_TOO_LONG},  // 256 bytes with ".wav"
+      // The loop's own file, which the next loop would overwrite and the list never shows.
+      {"recorded_loop_sound", Recorder::NOTICE_NAME_EXISTS},
   };
   const std::set<std::string> before = files();
   for (const auto& c : refused) {
