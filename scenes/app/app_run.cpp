@@ -38,6 +38,7 @@
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
+#include "scenes/guitar/packaged_sample_load.h"
 #include "scenes/guitar/senar.h"
 #include "scenes/guitar/volume_control.h"
 #include "scenes/presets/prepare_preset.h"
@@ -134,6 +135,7 @@ class AppRun {
 #endif
   std::optional<audio::NullAudioDevice> no_device_;
   std::string sound_off_;  // why the window plays no sound
+  std::unique_ptr<PackagedSampleLoad> string_samples_;  // outlives the strings waiting for it
   std::unique_ptr<scene::SceneTree> tree_;
 };
 
@@ -182,12 +184,12 @@ std::optional<int> AppRun::start_loading() {
   document_keys_ = prewarm_document_keys(global_options_);
   // Their octave-down copies wait for the first frame: until then the start needs every core.
   audio::hold_background_levels(true);
-  // Every string sample either guitar type plays, decoded while those two are made; those the
-  // first screen does not take are dropped once it is built.
+  // Every string sample either guitar type plays, decoded while the start goes on to its first
+  // frame; those the first screen does not take are dropped once they are all there.
   std::vector<std::string> string_samples;
   for (const char* set : TONE_SETS)
     for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
-  preload_packaged_samples(string_samples);
+  string_samples_ = std::make_unique<PackagedSampleLoad>(std::move(string_samples));
   tables.join();
   return std::nullopt;
 }
@@ -266,6 +268,9 @@ void AppRun::run() {
   const std::string start = cl_.value("--start-screen").value_or(first_screen(tree));
   const bool started = tree.change_scene(start);
   tree.flush();
+  // A replay's output has never depended on when the samples came: it has them before its first
+  // frame. A window shows that frame meanwhile.
+  if (headless_) string_samples_->finish(true);
   forget_unused_packaged_samples();
   if (!sound_off_.empty()) popup().show_popup("Sound is off (" + sound_off_ + ")");
 
@@ -280,8 +285,9 @@ void AppRun::run() {
 }
 
 std::function<void()> AppRun::after_frame() {
-  return [&mixer = *mixer_, levels_held = true]() mutable {
+  return [&mixer = *mixer_, &samples = *string_samples_, levels_held = true]() mutable {
     if (levels_held) audio::hold_background_levels(levels_held = false);
+    samples.finish(false);
     mixer.process_main_thread();
     show_queued_document_notice();  // a file set aside at start, said once the screen is up
   };
