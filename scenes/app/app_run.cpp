@@ -184,12 +184,15 @@ std::optional<int> AppRun::start_loading() {
   document_keys_ = prewarm_document_keys(global_options_);
   // Their octave-down copies wait for the first frame: until then the start needs every core.
   audio::hold_background_levels(true);
-  // Every string sample either guitar type plays, decoded while the start goes on to its first
-  // frame; those the first screen does not take are dropped once they are all there.
+  // Every string sample either guitar type plays; those the first screen does not take are
+  // dropped once they are all there. A window's first frame needs none of them: they are decoded
+  // from then on, and meanwhile leave the cores to that frame. A replay has them before its first
+  // frame, as its output always had: they are decoded while the key is derived.
   std::vector<std::string> string_samples;
   for (const char* set : TONE_SETS)
     for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
   string_samples_ = std::make_unique<PackagedSampleLoad>(std::move(string_samples));
+  if (headless_) string_samples_->start();
   tables.join();
   return std::nullopt;
 }
@@ -268,8 +271,6 @@ void AppRun::run() {
   const std::string start = cl_.value("--start-screen").value_or(first_screen(tree));
   const bool started = tree.change_scene(start);
   tree.flush();
-  // A replay's output has never depended on when the samples came: it has them before its first
-  // frame. A window shows that frame meanwhile.
   if (headless_) string_samples_->finish(true);
   forget_unused_packaged_samples();
   if (!sound_off_.empty()) popup().show_popup("Sound is off (" + sound_off_ + ")");
@@ -287,6 +288,7 @@ void AppRun::run() {
 std::function<void()> AppRun::after_frame() {
   return [&mixer = *mixer_, &samples = *string_samples_, levels_held = true]() mutable {
     if (levels_held) audio::hold_background_levels(levels_held = false);
+    samples.start();
     samples.finish(false);
     mixer.process_main_thread();
     show_queued_document_notice();  // a file set aside at start, said once the screen is up

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "platform/audio/stream_loading.h"
 #include "platform/os/asset_dir.h"
@@ -13,7 +14,7 @@ namespace tavrin::app {
 namespace {
 
 // Decoding is mostly the kernel handing out fresh pages and copying file bytes: two workers do
-// it in the time the start takes to its first frame, and leave the other cores to that start.
+// it in a few frames' time and leave a core to the frames.
 constexpr unsigned WORKERS = 2;
 
 PackagedSampleLoad*& the_load() {
@@ -31,6 +32,10 @@ PackagedSampleLoad::PackagedSampleLoad(std::vector<std::string> asset_paths) {
       paths_.push_back(std::move(path));
   decoded_.resize(paths_.size());
   the_load() = this;
+}
+
+void PackagedSampleLoad::start() {
+  if (std::exchange(started_, true) || finished_) return;
   try {
     for (unsigned t = 0; t < WORKERS && t < paths_.size(); ++t) workers_.emplace_back([this] {
       decode();
@@ -60,7 +65,8 @@ void PackagedSampleLoad::decode() {
 
 bool PackagedSampleLoad::finish(bool wait) {
   if (finished_) return true;
-  if (!wait && done_.load(std::memory_order_acquire) < paths_.size() && !workers_.empty())
+  if (!wait && (!started_ || (done_.load(std::memory_order_acquire) < paths_.size() &&
+                              !workers_.empty())))
     return false;
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
