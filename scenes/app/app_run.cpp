@@ -101,6 +101,13 @@ class AppRun {
   int finish();
 
  private:
+  struct Worker {
+    std::thread thread;
+    ~Worker() { join(); }
+    void join() {
+      if (thread.joinable()) thread.join();
+    }
+  };
   struct VideoStop {
     bool on;
     ~VideoStop() {
@@ -117,6 +124,7 @@ class AppRun {
   std::optional<std::string> replay_file_;
   std::optional<shell::Replay> replay_;
   bool verbose_ = false;
+  Worker tables_;  // joined before the sound opens, or when a step stops the run before that
   VideoStop video_stop_{false};
   std::optional<storage::UserDataDir> user_data_;
   storage::FolderLock folder_lock_;  // held until the run's last file is closed
@@ -155,6 +163,12 @@ std::optional<int> AppRun::read_options() {
 // The window first: without a display nothing else is worth starting.
 std::optional<int> AppRun::open_video() {
   verbose_ = cl_.has("--verbose");
+  // What the first frame needs and the display does not is made ready while SDL reaches it: the
+  // player's interpolation tables read in, the stock fretboard picture decoded (the stored skin
+  // is known only once the key is there; another one is decoded then). Both are started before
+  // the key's derivation, which holds the address space while it takes its memory.
+  tables_.thread = std::thread([] { audio::prepare_tables(); });
+  render::preload_image(neck_background_image(0));
   bool video = false;
   if (!headless_) {
     std::string error;
@@ -174,11 +188,6 @@ std::optional<int> AppRun::start_loading() {
   if (std::string error; !claim_user_data_folder(*user_data_, folder_lock_, &error))
     return fail(1, error);
   if (cl_.has("--trace")) shell::set_trace_output(stdout);
-  // Workers are started before the key's derivation, which holds the address space while it
-  // takes its memory: the player's interpolation tables, and the stock fretboard picture (the
-  // stored skin is known only once the key is there; another one is decoded then).
-  std::thread tables([] { audio::prepare_tables(); });
-  render::preload_image(neck_background_image(0));
   // The key takes longer than anything else before the first frame: it is derived meanwhile.
   global_options_ = GlobalOptions{user_data_->path(), {}};
   document_keys_ = prewarm_document_keys(global_options_);
@@ -193,7 +202,7 @@ std::optional<int> AppRun::start_loading() {
     for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
   string_samples_ = std::make_unique<PackagedSampleLoad>(std::move(string_samples));
   if (headless_) string_samples_->start();
-  tables.join();
+  tables_.join();
   return std::nullopt;
 }
 
