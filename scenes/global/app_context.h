@@ -47,7 +47,7 @@ struct AppContext {
   // A take ended (or waited unsaved) when its playing screen was left: the next playing screen
   // brings up its save popup, not the card of a take a crash left.
   bool take_left_with_its_screen = false;
-  // Decoded packaged samples by asset path. Preloading workers read it while nobody writes it.
+  // Decoded packaged samples by asset path (the start's decoding workers never read it).
   std::unordered_map<std::string, audio::StreamPtr> sample_cache;
 };
 
