@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/bench_app.h"
+#include "bench/support/guitar_app.h"
 #include "platform/audio/mixer.h"
 #include "platform/os/asset_dir.h"
 #include "platform/os/system_services.h"
@@ -29,36 +29,8 @@ using namespace tavrin;
 using Clock = std::chrono::steady_clock;
 using K = input::TouchEvent::Kind;
 
-// The app around the guitar screen, with a fresh user-data directory and the notes answered.
-struct App : bench::BenchApp {
-  std::vector<float> block = std::vector<float>(2 * audio::MAX_BLOCK_FRAMES);
-
-  App() : BenchApp("guitar", TAVRIN_BENCH_ASSET_DIR) {
-    start_global();
-    app::global().appdata["flags"]["show_latency_note"] = false;
-    app::global().appdata["flags"]["show_multitouch_note"] = false;
-    app::global().save_appdata();
-    start_tree();
-    app::global().scene_tree = tree.get();
-    install_shell();
-    app::register_shell_screens(*tree);
-    app::register_guitar_screens(*tree);
-    tree->change_scene(app::GUITAR_SCREEN);
-    tree->flush();
-    frame();
-  }
-  // One audio block, as the device callback renders it; the index of its first audible frame.
-  int render_block() {
-    mixer->render(block.data(), audio::MAX_BLOCK_FRAMES);
-    mixer->process_main_thread();
-    for (int i = 0; i < audio::MAX_BLOCK_FRAMES; ++i)
-      if (std::abs(block[size_t(2 * i)]) > 1e-4f) return i;
-    return -1;
-  }
-  app::Guitar* guitar() { return dynamic_cast<app::Guitar*>(tree->current_scene()); }
-  Vec2 cell(int senar, int k) {
-    return guitar()->grip(senar, k)->touch_button()->frame_rect().center();
-  }
+struct App : bench::GuitarApp {
+  App() : GuitarApp(TAVRIN_BENCH_ASSET_DIR) {}
 };
 
 // Touch-down handled on the main thread, then the next audio block: the time from the event to
@@ -101,23 +73,8 @@ void BM_FrameWithTenFingersDragging(benchmark::State& state) {
     state.SkipWithError("no offscreen frame");
     return;
   }
-  std::vector<Vec2> fingers;
-  for (int f = 0; f < 10; ++f) {
-    fingers.push_back(a.cell(1 + f % 6, 1 + f / 6 * 2));
-    a.tree->handle_input(input::TouchEvent{K::Down, f, fingers.back()});
-  }
-  int step = 0;
-  for (auto _ : state) {
-    const double dx = 40 * std::sin(step * 0.3), dy = 30 * std::cos(step * 0.2);
-    for (int f = 0; f < 10; ++f)
-      a.tree->handle_input(
-          input::TouchEvent{K::Move, f, {fingers[size_t(f)].x + dx, fingers[size_t(f)].y + dy}});
-    a.frame();
-    a.tree->draw(frame.begin_frame());
-    frame.end_frame();
-    a.render_block();
-    ++step;
-  }
+  bench::TenFingerDrag drag(a);
+  for (auto _ : state) drag.frame(frame);
 }
 BENCHMARK(BM_FrameWithTenFingersDragging)
     ->Unit(benchmark::kMillisecond)

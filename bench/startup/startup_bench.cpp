@@ -10,8 +10,12 @@
 //                         xvfb-run with a sound server): from fork to the first frame presented
 //                         in the window, of the app (the same documents and replay) and of
 //                         bare_sdl_window, SDL2 alone opening a window and the sound device and
-//                         drawing one frame, in turns (argument: starts of each);
-//                         app_median_ms, bare_median_ms and their ratio. The moment is taken inside
+//                         drawing one frame with its renderer, and of bare_sdl_window --surface,
+//                         drawing into the window's surface as the app does without a graphics
+//                         device, in turns (argument: starts of each); app_median_ms,
+//                         bare_median_ms, bare_surface_median_ms, ratio (app / bare) and
+//                         ratio_to_surface (app / bare --surface). The starts run on the cores
+//                         the bench runs on (taskset). The moment is taken inside
 //                         each program by first_frame_clock, loaded with LD_PRELOAD, when its first
 //                         SDL_RenderPresent returns.
 // TAVRIN_BENCH_EXE (with TAVRIN_ASSET_DIR) measures another build instead, for before/after
@@ -161,17 +165,19 @@ void BM_FirstFrameInAWindow(benchmark::State& state) {
   const std::vector<std::string> app = {program(), "--user-data-dir", dir.string(), "--replay",
                                         (dir / "first_frame.replay").string()};
   const std::vector<std::string> bare = {TAVRIN_BARE_WINDOW};
-  std::vector<double> app_ms, bare_ms;
+  const std::vector<std::string> bare_surface = {TAVRIN_BARE_WINDOW, "--surface"};
+  std::vector<double> app_ms, bare_ms, surface_ms;
   for (auto _ : state) {
     // One of each untimed: the first start of a program also reads it from the disk.
-    if (first_frame_ms(bare) < 0 || first_frame_ms(app) < 0) {
+    if (first_frame_ms(bare) < 0 || first_frame_ms(bare_surface) < 0 || first_frame_ms(app) < 0) {
       state.SkipWithError("a start showed no frame (is there a display and a sound device?)");
       return;
     }
     for (int i = 0; i < state.range(0); ++i) {
       bare_ms.push_back(first_frame_ms(bare));
+      surface_ms.push_back(first_frame_ms(bare_surface));
       app_ms.push_back(first_frame_ms(app));
-      if (bare_ms.back() < 0 || app_ms.back() < 0) {
+      if (bare_ms.back() < 0 || surface_ms.back() < 0 || app_ms.back() < 0) {
         state.SkipWithError("a start showed no frame");
         return;
       }
@@ -179,9 +185,11 @@ void BM_FirstFrameInAWindow(benchmark::State& state) {
   }
   state.counters["app_median_ms"] = median(app_ms);
   state.counters["bare_median_ms"] = median(bare_ms);
+  state.counters["bare_surface_median_ms"] = median(surface_ms);
   state.counters["app_min_ms"] = *std::min_element(app_ms.begin(), app_ms.end());
   state.counters["bare_min_ms"] = *std::min_element(bare_ms.begin(), bare_ms.end());
   state.counters["ratio"] = median(app_ms) / median(bare_ms);
+  state.counters["ratio_to_surface"] = median(app_ms) / median(surface_ms);
 }
 // Argument: starts of each (a start with the sound server takes about 2 s to close).
 BENCHMARK(BM_FirstFrameInAWindow)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/render/frame.h"
@@ -30,6 +32,20 @@ bool draws_in_software(SDL_Renderer* renderer) {
   for (const char* program : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (gpu.find(program) != std::string::npos) return true;
   return false;
+}
+
+// Drawing on a GPU goes through a device node on Linux (/dev/dri for Mesa's drivers, /dev/nvidia*
+// for NVIDIA's own). Without one, any OpenGL there is a program, and making its renderer only to
+// learn that costs the start more than the rest of the first frame (llvmpipe's context).
+bool no_graphics_device() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"})
+    if (std::filesystem::exists(node, ec)) return false;
+  return true;
+#else
+  return false;
+#endif
 }
 
 // The frame's pixels, whole, as a PNG: opaque, whatever the blender's rounding left in alpha.
@@ -262,8 +278,9 @@ std::unique_ptr<WindowFrame> WindowFrame::open(SDL_Window* window,
   const char* asked = std::getenv("TAVRIN_WINDOW_FRAME");
   const std::string way = asked ? asked : "";
   // No vsync: the loop paces frames itself and keeps listening for input between them.
+  const bool memory_first = way == "memory" || (way != "gpu" && no_graphics_device());
   SDL_Renderer* renderer =
-      way == "memory" ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      memory_first ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer || (way != "gpu" && draws_in_software(renderer))) {
     if (renderer) SDL_DestroyRenderer(renderer);
     // The window's surface as the system gives it, not one emulated by a renderer again.

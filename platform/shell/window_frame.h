@@ -28,9 +28,10 @@ struct FramePlace {
 
 class WindowFrame {
  public:
-  // The GPU's renderer for `window`, or our rasterizer where that renderer is a software one
-  // (TAVRIN_WINDOW_FRAME=gpu or =memory asks for one way, for measurements and tests). Null with
-  // the reason when the window can be drawn in neither way.
+  // The GPU's renderer for `window`, or our rasterizer where that renderer is a software one or
+  // the system has no graphics device to give one (TAVRIN_WINDOW_FRAME=gpu or =memory asks for
+  // one way, for measurements and tests). Null with the reason when the window can be drawn in
+  // neither way.
   static std::unique_ptr<WindowFrame> open(SDL_Window* window,
                                            const std::filesystem::path& font_file,
                                            std::string* error);

@@ -41,6 +41,7 @@
 #include "scenes/global/global.h"
 #include "scenes/guitar/grip.h"
 #include "scenes/guitar/guitar.h"
+#include "scenes/guitar/packaged_sample_load.h"
 #include "scenes/guitar/senar.h"
 #include "scenes/guitar/volume_control.h"
 #include "scenes/presets/prepare_preset.h"
@@ -107,6 +108,13 @@ class AppRun {
   int end();
 
  private:
+  struct Worker {
+    std::thread thread;
+    ~Worker() { join(); }
+    void join() {
+      if (thread.joinable()) thread.join();
+    }
+  };
   struct VideoStop {
     bool on;
     ~VideoStop() {
@@ -128,6 +136,7 @@ class AppRun {
   std::optional<std::string> replay_file_;
   std::optional<shell::Replay> replay_;
   bool verbose_ = false;
+  Worker tables_;  // joined before the sound opens, or when a step stops the run before that
   VideoStop video_stop_{false};
   std::optional<storage::UserDataDir> user_data_;
   storage::FolderLock folder_lock_;  // held until the run's last file is closed
@@ -146,6 +155,7 @@ class AppRun {
 #endif
   std::optional<audio::NullAudioDevice> no_device_;
   std::string sound_off_;  // why the window plays no sound
+  std::unique_ptr<PackagedSampleLoad> string_samples_;  // outlives the strings waiting for it
   std::unique_ptr<scene::SceneTree> tree_;
 };
 
@@ -165,6 +175,12 @@ std::optional<int> AppRun::read_options() {
 // The window first: without a display nothing else is worth starting.
 std::optional<int> AppRun::open_video() {
   verbose_ = cl_.has("--verbose");
+  // What the first frame needs and the display does not is made ready while SDL reaches it: the
+  // player's interpolation tables read in, the stock fretboard picture decoded (the stored skin
+  // is known only once the key is there; another one is decoded then). Both are started before
+  // the key's derivation, which holds the address space while it takes its memory.
+  tables_.thread = std::thread([] { audio::prepare_tables(); });
+  render::preload_image(neck_background_image(0));
   bool video = false;
   if (!headless_) {
     std::string error;
@@ -184,23 +200,21 @@ std::optional<int> AppRun::start_loading() {
   if (std::string error; !claim_user_data_folder(*user_data_, folder_lock_, &error))
     return fail(1, error);
   if (cl_.has("--trace")) shell::set_trace_output(stdout);
-  // Workers are started before the key's derivation, which holds the address space while it
-  // takes its memory: the player's interpolation tables, and the stock fretboard picture (the
-  // stored skin is known only once the key is there; another one is decoded then).
-  std::thread tables([] { audio::prepare_tables(); });
-  render::preload_image(neck_background_image(0));
   // The key takes longer than anything else before the first frame: it is derived meanwhile.
   global_options_ = GlobalOptions{user_data_->path(), {}};
   document_keys_ = prewarm_document_keys(global_options_);
   // Their octave-down copies wait for the first frame: until then the start needs every core.
   audio::hold_background_levels(true);
-  // Every string sample either guitar type plays, decoded while those two are made; those the
-  // first screen does not take are dropped once it is built.
+  // Every string sample either guitar type plays; those the first screen does not take are
+  // dropped once they are all there. A window's first frame needs none of them: they are decoded
+  // from then on, and meanwhile leave the cores to that frame. A replay has them before its first
+  // frame, as its output always had: they are decoded while the key is derived.
   std::vector<std::string> string_samples;
   for (const char* set : TONE_SETS)
     for (int n = 1; n <= 6; ++n) string_samples.push_back(TonePath::sample(set, n));
-  preload_packaged_samples(string_samples);
-  tables.join();
+  string_samples_ = std::make_unique<PackagedSampleLoad>(std::move(string_samples));
+  if (headless_) string_samples_->start();
+  tables_.join();
   return std::nullopt;
 }
 
@@ -280,6 +294,7 @@ int AppRun::run(std::unique_ptr<AppRun> app) {
   const std::string start = app->cl_.value("--start-screen").value_or(first_screen(tree));
   const bool started = tree.change_scene(start);
   tree.flush();
+  if (headless_) string_samples_->finish(true);
   forget_unused_packaged_samples();
   if (!app->sound_off_.empty()) popup().show_popup("Sound is off (" + app->sound_off_ + ")");
 
@@ -299,8 +314,10 @@ int AppRun::run(std::unique_ptr<AppRun> app) {
 }
 
 std::function<void()> AppRun::after_frame() {
-  return [&mixer = *mixer_, levels_held = true]() mutable {
+  return [&mixer = *mixer_, &samples = *string_samples_, levels_held = true]() mutable {
     if (levels_held) audio::hold_background_levels(levels_held = false);
+    samples.start();
+    samples.finish(false);
     mixer.process_main_thread();
     show_queued_document_notice();  // a file set aside at start, said once the screen is up
   };

@@ -147,8 +147,7 @@ void TonePlayer::change_string_sound(bool clean) {
 void TonePlayer::play_sound(int start_offset_frames) {
   if (global().app_mode != Global::SOLO_MODE || !active) return;
   // A ringing string starts again from its beginning.
-  if (audio::SamplePlayer* p = senar_->player(); p && p->get_stream())
-    p->play(0.0, start_offset_frames);
+  senar_->play(start_offset_frames);
   anim_->play("show_glowing");
   anim_->queue("idle_glowing");
   auto* block = dynamic_cast<ui::Control*>(parent());

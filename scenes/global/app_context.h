@@ -50,7 +50,7 @@ struct AppContext {
   bool take_left_with_its_screen = false;
   // The live MIDI output, opened when the player first turns it on.
   LiveMidi live_midi;
-  // Decoded packaged samples by asset path. Preloading workers read it while nobody writes it.
+  // Decoded packaged samples by asset path (the start's decoding workers never read it).
   std::unordered_map<std::string, audio::StreamPtr> sample_cache;
 };
 

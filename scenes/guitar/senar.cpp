@@ -1,12 +1,7 @@
 #include "scenes/guitar/senar.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/audio/stream_loading.h"
 #include "platform/os/asset_dir.h"
@@ -14,12 +9,11 @@
 #include "scenes/global/colour_buses.h"
 #include "scenes/global/global.h"
 #include "scenes/global/sample_sets.h"
+#include "scenes/guitar/packaged_sample_load.h"
 
 namespace tavrin::app {
 
 namespace {
-
-constexpr unsigned MAX_PRELOAD_THREADS = 4;
 
 // By asset path: the guitar screen asks for the same few samples hundreds of times while it is
 // built, so a lookup costs no path arithmetic.
@@ -40,31 +34,6 @@ audio::StreamPtr packaged_sample(const std::string& asset_path) {
   return stream;
 }
 
-void preload_packaged_samples(const std::vector<std::string>& asset_paths) {
-  // Decoding is mostly the kernel handing out fresh pages and copying file bytes: a few threads
-  // share it, each taking the next file.
-  std::vector<audio::StreamPtr> loaded(asset_paths.size());
-  std::atomic<size_t> next = 0;
-  auto load = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < asset_paths.size();) {
-      if (asset_paths[i].empty() || sample_cache().contains(asset_paths[i])) continue;
-      // A missing file is skipped here and again when a player asks.
-      loaded[i] = audio::load_stream(os::asset_dir() / asset_paths[i], nullptr);
-    }
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_PRELOAD_THREADS);
-  std::vector<std::thread> helpers;
-  try {
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(load);
-  } catch (const std::system_error&) {
-    // No thread to be had: fewer hands decode the same files.
-  }
-  load();
-  for (std::thread& helper : helpers) helper.join();
-  for (size_t i = 0; i < asset_paths.size(); ++i)
-    if (loaded[i]) sample_cache().emplace(asset_paths[i], std::move(loaded[i]));
-}
-
 void forget_unused_packaged_samples() {
   std::erase_if(sample_cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
 }
@@ -74,24 +43,39 @@ Senar::Senar(std::string name, int bus)
   if (player()) player()->set_pitch_scale(pitch_scale_);
 }
 
+Senar::~Senar() {
+  if (PackagedSampleLoad* load = PackagedSampleLoad::current()) load->forget(this);
+}
+
 void Senar::set_sample(const std::string& asset_path) {
   if (asset_path == sample_) return;
   sample_ = asset_path;
   release_seconds_ = release_seconds_for_set(sample_set_of(asset_path));
   if (!player()) return;
-  player()->set_stream(packaged_sample(asset_path));
+  PackagedSampleLoad* load = PackagedSampleLoad::current();
+  player()->set_stream(load && load->await(asset_path, this) ? nullptr
+                                                              : packaged_sample(asset_path));
   player()->set_bus(coloured_bus(bus_, asset_path));
+}
+
+void Senar::take_awaited_sample() {
+  if (player()) player()->set_stream(packaged_sample(sample_));
 }
 
 bool Senar::has_sound() const {
   return player_has_stream();
 }
 
-void Senar::play() {
+void Senar::play(int start_offset_frames) {
+  if (!player_has_stream()) {
+    PackagedSampleLoad* load = PackagedSampleLoad::current();
+    if (load && load->await(sample_, this)) load->finish(true);
+  }
   if (!player_has_stream()) return;
-  player()->play(0.0);
+  player()->play(0.0, start_offset_frames);
   if (midi_string)
-    global().string_notes.started(midi_string, midi_voice(), pitch_scale_, std::pow(10.0, volume_db_ / 20));
+    global().string_notes.started(midi_string, midi_voice(), pitch_scale_,
+                                  std::pow(10.0, volume_db_ / 20));
 }
 
 void Senar::stop() {

@@ -6,7 +6,6 @@
 // sample name.
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/stream.h"
 #include "scenes/widgets/player_node.h"
@@ -16,15 +15,18 @@ namespace tavrin::app {
 class Senar : public PlayerNode {
  public:
   explicit Senar(std::string name, int bus);
+  ~Senar() override;
   std::string_view type_name() const override { return "Senar"; }
 
   // A packaged sample ("sound/clean/1.wav"); an empty path leaves the player without a sound.
-  // The player goes to the colour bus of the sample's set.
+  // The player goes to the colour bus of the sample's set. A sample still being decoded at the
+  // start (PackagedSampleLoad) comes when it is there, or when the string is played.
   void set_sample(const std::string& asset_path);
   const std::string& sample() const { return sample_; }
   bool has_sound() const;
 
-  void play();
+  // From the start of the sample, `start_offset_frames` into the next audio block.
+  void play(int start_offset_frames = 0);
   // Ends the note at once (a stop-all, a change of samples).
   void stop();
   // The finger lets go: the note dies away as its set's strings do under a damping finger.
@@ -39,6 +41,8 @@ class Senar : public PlayerNode {
   // What tells this player's note from others on its string: its sample player, which the touch
   // registry's records hold and bend directly.
   const void* midi_voice() const { return player() ? static_cast<const void*>(player()) : this; }
+  // The load of the start has the sample this string waited for.
+  void take_awaited_sample();
 
  protected:
   void played_to_end() override;
@@ -53,9 +57,7 @@ class Senar : public PlayerNode {
 
 // Decoded packaged samples, shared by every player of the run.
 audio::StreamPtr packaged_sample(const std::string& asset_path);
-// Decodes samples before any player asks for them (while the start waits for something else);
-// forget_unused_packaged_samples then drops those that no player took.
-void preload_packaged_samples(const std::vector<std::string>& asset_paths);
+// Drops the decoded samples that no player took.
 void forget_unused_packaged_samples();
 
 }  // namespace tavrin::app
