@@ -294,7 +294,7 @@ int AppRun::run(std::unique_ptr<AppRun> app) {
   const std::string start = app->cl_.value("--start-screen").value_or(first_screen(tree));
   const bool started = tree.change_scene(start);
   tree.flush();
-  if (headless_) string_samples_->finish(true);
+  if (app->headless_) app->string_samples_->finish(true);
   forget_unused_packaged_samples();
   if (!app->sound_off_.empty()) popup().show_popup("Sound is off (" + app->sound_off_ + ")");
 
