@@ -284,6 +284,12 @@ void Recorder::_on_rec_save_pressed() {
   }
   std::string error;
   Global& g = global();
+  // The notes first: a take is kept with its notes or not at all.
+  if (!midi_.save_beside(target, &error)) {
+    shell::trace("recorder " + error);
+    popup().show_popup(storage_failure_notice(NOTICE_SAVE_FAILED, error));
+    return;
+  }
   storage::MoveResult saved;
   if (g.record_effect_in_bus && !g.record_effect_in_bus->flush_spill()) {
     error = take_.last_write_error();
@@ -299,6 +305,7 @@ void Recorder::_on_rec_save_pressed() {
   } else {
     saved = take_.save_as(target, storage::MoveMode::NoReplace, &error);
   }
+  if (!saved.ok || saved.exists) midi_.take_back(target);
   if (saved.exists) {
     popup().show_popup(NOTICE_NAME_EXISTS);
     return;
@@ -309,17 +316,11 @@ void Recorder::_on_rec_save_pressed() {
     return;
   }
   trace_file(file_name);
-  // The notes go beside the sound; a take whose notes cannot be written is still saved.
-  if (!midi_.save_beside(target, &error)) {
-    shell::trace("recorder " + error);
-    popup().show_popup(storage_failure_notice(NOTICE_MIDI_NOT_SAVED, error));
-  } else {
-    // A take without a note has no notes to write.
-    if (std::filesystem::exists(TakeMidi::midi_path_of(target), ec))
-      trace_file(TakeMidi::midi_path_of(file_name).string());
-    popup().show_popup(NOTICE_SAVED);
-  }
-  midi_.discard();
+  // A take without a note has no notes to write.
+  if (std::filesystem::exists(TakeMidi::midi_path_of(target), ec))
+    trace_file(TakeMidi::midi_path_of(file_name).string());
+  popup().show_popup(NOTICE_SAVED);
+  midi_.forget();
   close_save_popup();
 }
 

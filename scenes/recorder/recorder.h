@@ -86,8 +86,6 @@ class Recorder {
   static constexpr const char* NOTICE_LOOP_SAVE_FAILED =
       "The loop could not be saved; the old loop stays";
   static constexpr const char* NOTICE_CANNOT_RECORD = "Cannot record";
-  static constexpr const char* NOTICE_MIDI_NOT_SAVED =
-      "The recording has been saved, but not its MIDI file";
   // The disk refused part of a take while it ran: what is said, with the cause.
   static std::string write_behind_notice(const std::string& error);
   static constexpr const char* NOTICE_LOOP_UNREADABLE = "The loop file cannot be read.";

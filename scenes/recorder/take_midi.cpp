@@ -45,6 +45,22 @@ void TakeMidi::discard() {
   std::filesystem::remove(parked_, ec);
 }
 
+void TakeMidi::forget() {
+  end();
+  events_.clear();
+}
+
+void TakeMidi::take_back(const std::filesystem::path& wav) {
+  std::error_code ec;
+  const std::filesystem::path written = midi_path_of(wav);
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(written, ec))) return;
+  // Notes still in memory write themselves again; parked ones go back to their place.
+  if (has_notes())
+    std::filesystem::remove(written, ec);
+  else
+    std::filesystem::rename(written, parked_, ec);
+}
+
 void TakeMidi::park() {
   end();
   std::string error;

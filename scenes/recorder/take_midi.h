@@ -28,6 +28,10 @@ class TakeMidi {
   void end();
   // Drops the notes, and any parked for a take that is not kept.
   void discard();
+  // The take was saved with its notes: nothing is kept any more (the file stays).
+  void forget();
+  // The take could not follow its notes to `wav`: they go back to wait, for another try.
+  void take_back(const std::filesystem::path& wav);
   // The screen goes while its take waits for a name: the notes wait on the disk with it.
   void park();
   bool has_notes() const;
