@@ -3,8 +3,8 @@
 // saved, the exit dialog, the acoustic guitar's chord pad and a strum across it. Both must give
 // the same trace and tree dumps byte for byte, the same shots (byte for byte, or at most a few
 // colour values one level apart: the chord pad's chord names differ so in three pixels today, for
-// a reason not found yet), and the master output and the saved take within 4 LSB (the strings'
-// colour filters round differently in wasm).
+// a reason not found yet), and the master output and the saved take within 1 LSB (4 on an x86
+// processor without fused multiply-adds, where the desktop's interpolator rounds twice).
 
 import {execFileSync} from "node:child_process";
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from "node:fs";
@@ -60,6 +60,15 @@ const SOUND = ["out/master.wav", "data/first take.wav"];
 function normal_trace(text, assets) {
   return text.split("\n").filter((l) => l).map((l) => l.split(assets).join("ASSETS")).join("\n");
 }
+
+// Whether the desktop's interpolator fuses its multiply-adds, as the page's rounds them: on every
+// ARM processor, and on an x86 one from AVX2 and FMA on (its wider clone).
+function desktop_fuses() {
+  if (process.arch !== "x64") return true;
+  const flags = readFileSync("/proc/cpuinfo", "utf8").match(/^flags\s*:(.*)$/m);
+  return !flags || (/\bavx2\b/.test(flags[1]) && /\bfma\b/.test(flags[1]));
+}
+const WAV_LSB = desktop_fuses() ? 1 : 4;
 
 // 16-bit samples of a WAV file's data chunk.
 function samples(bytes) {
@@ -202,10 +211,10 @@ async function main() {
           if (d > worst) worst = d;
         }
       }
-      // The strings' colour filters feed back on their own output, so wasm's rounding (no fused
-      // multiply-adds, other vectors) stays a few LSB from the desktop's instead of one.
-      check(a && b && a.length === b.length && worst <= 4,
-            `${name} is the desktop's within 4 LSB`,
+      // The page rounds the interpolator's multiply-adds once, as the desktop's fused ones
+      // (platform/audio/dsp/mul_add.h), so the same sums come out.
+      check(a && b && a.length === b.length && worst <= WAV_LSB,
+            `${name} is the desktop's within ${WAV_LSB} LSB`,
             b ? `${a.length} samples, ${off} differ, by at most ${worst}` : "missing in the page");
     }
   } finally {

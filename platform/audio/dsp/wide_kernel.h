@@ -3,6 +3,8 @@
 // A kernel marked so is built twice on x86-64, once for AVX2 with FMA and once for the baseline,
 // and the loader picks the one the processor runs. Mark the declaration and the definition of a
 // non-virtual function; the virtual render() calls it.
+// The wider clone fuses its multiply-adds; a kernel whose sound the browser build must match
+// writes them with simd::mul_add (mul_add.h), which the page rounds the same way.
 
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(TAVRIN_NO_CLONES)

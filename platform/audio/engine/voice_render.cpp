@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/audio/audio_limits.h"
+#include "platform/audio/dsp/mul_add.h"
 #include "platform/audio/dsp/simd.h"
 #include "platform/audio/dsp/wide_kernel.h"
 #include "platform/audio/engine/sinc_tables.h"
@@ -15,6 +16,7 @@ namespace {
 
 using simd::F4;
 using simd::F8;
+using simd::mul_add;
 
 // Pairwise sums of neighbouring lanes of a and b, per half: {a0+a1, a2+a3, b0+b1, b2+b3, ...}.
 [[gnu::always_inline]] inline F8 pair_sums(F8 a, F8 b) {
@@ -81,9 +83,9 @@ template <int TAPS, bool STEREO>
   // Two partial sums per channel halve the chain of dependent multiply-adds.
   F8 l[2] = {}, r[2] = {};
   for (int j = 0; j < TAPS; j += 8) {
-    F8 coef = simd::load<F8>(c + j) + blend * simd::load<F8>(c + TAPS + j);
-    l[j / 8 % 2] += coef * simd::load<F8>(xl + j);
-    if constexpr (STEREO) r[j / 8 % 2] += coef * simd::load<F8>(xr + j);
+    F8 coef = mul_add(blend, simd::load<F8>(c + TAPS + j), simd::load<F8>(c + j));
+    l[j / 8 % 2] = mul_add(coef, simd::load<F8>(xl + j), l[j / 8 % 2]);
+    if constexpr (STEREO) r[j / 8 % 2] = mul_add(coef, simd::load<F8>(xr + j), r[j / 8 % 2]);
   }
   acc_l = l[0] + l[1];
   acc_r = r[0] + r[1];
@@ -100,7 +102,7 @@ template <int TAPS, bool STEREO>
     F8 acc_l[4], acc_r[4];
 #pragma GCC unroll 4
     for (int f = 0; f < 4; ++f, pos += k.step) dot<TAPS, STEREO>(k, pos, acc_l[f], acc_r[f]);
-    F4 g = k.gain + k.gain_step * (float(n) + ramp);
+    F4 g = mul_add(k.gain_step, float(n) + ramp, k.gain);
     F8 l = reduce4(acc_l);
     F4 sum_l =
         __builtin_shufflevector(l, l, 0, 1, 2, 3) + __builtin_shufflevector(l, l, 4, 5, 6, 7);
@@ -109,16 +111,16 @@ template <int TAPS, bool STEREO>
       F8 r = reduce4(acc_r);
       sum_r = __builtin_shufflevector(r, r, 0, 1, 2, 3) + __builtin_shufflevector(r, r, 4, 5, 6, 7);
     }
-    simd::store(k.out_left + n, simd::load<F4>(k.out_left + n) + g * sum_l);
-    simd::store(k.out_right + n, simd::load<F4>(k.out_right + n) + g * sum_r);
+    simd::store(k.out_left + n, mul_add(g, sum_l, simd::load<F4>(k.out_left + n)));
+    simd::store(k.out_right + n, mul_add(g, sum_r, simd::load<F4>(k.out_right + n)));
   }
   for (; n < end; ++n, pos += k.step) {
     F8 acc_l, acc_r;
     dot<TAPS, STEREO>(k, pos, acc_l, acc_r);
-    float g = k.gain + k.gain_step * float(n + 1);
+    float g = mul_add(k.gain_step, float(n + 1), k.gain);
     float l = lane_sum(acc_l);
-    k.out_left[n] += g * l;
-    k.out_right[n] += g * (STEREO ? lane_sum(acc_r) : l);
+    k.out_left[n] = mul_add(g, l, k.out_left[n]);
+    k.out_right[n] = mul_add(g, STEREO ? lane_sum(acc_r) : l, k.out_right[n]);
   }
 }
 
