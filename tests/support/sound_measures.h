@@ -58,6 +58,10 @@ double band_share_db(std::span<const float> x, double lo_hz, double hi_hz);
 enum class Weighting { POWER, AMPLITUDE };
 double spectral_centroid_hz(std::span<const float> x, Weighting weighting = Weighting::POWER);
 
+// The first `seconds` of x from its onset (onset_index), the last tenth faded out by a half
+// cosine: a spectrum of the excerpt then hears the attack and not the cut.
+std::vector<float> attack_excerpt(std::span<const float> x, double seconds);
+
 // What lies between the partials of a held note at f0 (an amp's hiss), as a level in dB
 // against x's peak: the mean power between the partials, taken as filling the whole band.
 double noise_floor_db(std::span<const float> x, double f0);
