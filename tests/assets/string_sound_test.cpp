@@ -30,11 +30,12 @@ double fret_scale(int fret) {
   return std::pow(2.0, fret / 12.0);
 }
 
-// A note of a string `fret` frets up, as heard: its sample at that pitch, then its colour.
+// The first `seconds` of a note of a string `fret` frets up, as heard (its sample at that pitch,
+// then its colour), the cut faded.
 std::vector<float> heard_note(const std::string& set, int string, int fret, double seconds) {
   const Sound s = load_string_sample(set, string);
   const double scale = fret_scale(fret);
-  return as_heard(set, play_at_pitch(excerpt(s, 0.0, seconds * scale), scale));
+  return fade_out_cut(as_heard(set, play_at_pitch(excerpt(s, 0.0, seconds * scale), scale)));
 }
 
 std::vector<float> strummed_e_major(const std::string& set, double seconds) {
@@ -239,10 +240,11 @@ TEST(StringSound, EveryStringIsItsOwn) {
 }
 
 // The body, pickup and cabinet are fixed in Hz: a note twelve frets up has about as much top
-// as the open string, and the low E keeps its weak fundamental under its second and third
-// partials, as a speaker leaves it.
+// as the open string, on every set a fretted note may play, and the low E keeps its weak
+// fundamental under its second and third partials, as a speaker leaves it.
 TEST(StringSound, ToneColourStaysPutUpTheNeck) {
-  for (const std::string set : {"clean", "nylon", "steel"}) {
+  for (const std::string set :
+       {"clean", "clean_mute", "distortion", "distortion_mute", "nylon", "nylon_mute", "steel"}) {
     for (int string = 1; string <= 6; ++string) {
       SCOPED_TRACE(string_sample_path(set, string));
       const double open = band_share_db(heard_note(set, string, 0, 1.0), 10000.0, 16000.0);

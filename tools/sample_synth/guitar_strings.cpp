@@ -260,6 +260,11 @@ constexpr AmpSettings DRIVE = {.drive_db = 30,
                                .bright_db = 3,
                                .tight_hz = 320,
                                .hiss_db = -60};
+// The wound strings reach the drive with more low end cut away, as a tight rhythm tone has it:
+// their notes keep as much bite as the high strings' instead of sounding darker.
+constexpr PerString DRIVE_TIGHT_HZ = {320.0, 360.0, 560.0, 450.0, 650.0, 650.0};
+// A chug's faint fizz reaches as high as a ringing note's, though the palm darkens its body.
+constexpr double MUTE_FIZZ_HZ = 13000.0, MUTE_FIZZ_DB = 8.0;
 
 }  // namespace
 
@@ -293,6 +298,7 @@ std::vector<float> string_sample(SampleSet set, int string) {
       std::vector<double> x =
           into_amp(plucked_note(Guitar::ELECTRIC, string, f, DISTORTION_SECONDS, 0.0));
       AmpSettings amp = DRIVE;
+      amp.tight_hz = DRIVE_TIGHT_HZ[at(string)];
       amp.seed = 900 + uint64_t(string);
       return finish(run_amp(x, amp), ringing);
     }
@@ -308,9 +314,13 @@ std::vector<float> string_sample(SampleSet set, int string) {
     case SampleSet::DISTORTION_MUTE: {
       AmpSettings amp = DRIVE;
       amp.second_stage_db = 8;
+      amp.bright_db = 0;
       amp.tight_hz = 120;  // a chug keeps its thump
       amp.seed = 950 + uint64_t(string);
       std::vector<double> x = run_amp(into_amp(muted_string(Guitar::ELECTRIC, string)), amp);
+      Biquad fizz;
+      fizz.set(Biquad::Kind::PEAK, MUTE_FIZZ_HZ, 0.7, MUTE_FIZZ_DB);
+      for (double& v : x) v = fizz.process(v);
       gate(x, 0.08, 0.04);
       return finish(std::move(x), short_note);
     }
