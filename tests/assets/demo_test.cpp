@@ -43,6 +43,11 @@ std::vector<Listed> write_demo(const fs::path& file, int* status) {
   return listed;
 }
 
+// The file is rounded to 16 bits before its colour and the demo after it, and a resonant colour
+// in single precision rounds on its own: the two differ by a few 16-bit steps, where a shifted
+// frame or another sound differs by far more.
+constexpr float SAME_SOUND = 8.0f / 32768.0f;
+
 // Where `sound` starts in `demo`, searched around `near` (the listing rounds to 10 ms); -1 when
 // the sound is not there.
 long find_start(const Sound& demo, const Sound& sound, double near) {
@@ -52,7 +57,7 @@ long find_start(const Sound& demo, const Sound& sound, double near) {
     if (size_t(at) + compare > demo.samples.size()) break;
     bool same = true;
     for (size_t n = 0; n < compare && same; ++n)
-      same = std::abs(demo.samples[size_t(at) + n] - sound.samples[n]) < 1e-4f;
+      same = std::abs(demo.samples[size_t(at) + n] - sound.samples[n]) < SAME_SOUND;
     if (same) return at;
   }
   return -1;
@@ -88,7 +93,7 @@ TEST(DemoSamples, OneFileHoldsEverySoundAtTheListedTimes) {
     EXPECT_GE(at, previous_end);
     previous_end = at + long(sound.samples.size());
     ASSERT_LE(size_t(previous_end), demo.samples.size());
-    EXPECT_NEAR(demo.samples[size_t(previous_end) - 1], sound.samples.back(), 1e-4f);
+    EXPECT_NEAR(demo.samples[size_t(previous_end) - 1], sound.samples.back(), SAME_SOUND);
   }
 }
 

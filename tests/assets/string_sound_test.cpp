@@ -30,11 +30,12 @@ double fret_scale(int fret) {
   return std::pow(2.0, fret / 12.0);
 }
 
-// A note of a string `fret` frets up, as heard: its sample at that pitch, then its colour.
+// The first `seconds` of a note of a string `fret` frets up, as heard (its sample at that pitch,
+// then its colour), the cut faded.
 std::vector<float> heard_note(const std::string& set, int string, int fret, double seconds) {
   const Sound s = load_string_sample(set, string);
   const double scale = fret_scale(fret);
-  return as_heard(set, play_at_pitch(excerpt(s, 0.0, seconds * scale), scale));
+  return fade_out_cut(as_heard(set, play_at_pitch(excerpt(s, 0.0, seconds * scale), scale)));
 }
 
 std::vector<float> strummed_e_major(const std::string& set, double seconds) {
@@ -169,23 +170,24 @@ TEST(StringSound, APluckCarriesItsOwnNoise) {
       EXPECT_LE(noise, -15.0);
     }
   }
-  // The nail makes the classical attack bright.
+  // The nail makes the classical attack bright, as on recorded ones, without a hiss up to the
+  // top. The attack is the first 20 ms as heard from the onset (the first sample within 30 dB
+  // of the peak), its last 2 ms faded out. Its centroid weighs each 172 Hz band (Hann frames of
+  // 256 samples, 64 apart, over the whole attack) by its amplitude, the square root of its
+  // energy: sum(f A) / sum(A), which hears a faint top far more than a power weighting does.
   for (int string = 1; string <= 6; ++string) {
     SCOPED_TRACE(string);
-    const auto heard = as_heard("nylon", load_string_sample("nylon", string).samples);
-    const size_t start = onset_index(heard);
-    const auto attack = std::span(heard).subspan(start, size_t(0.02 * 44100));
+    const auto attack =
+        attack_excerpt(as_heard("nylon", load_string_sample("nylon", string).samples), 0.02);
     const double top = band_share_db(attack, 4000.0, 22050.0);
     const double centroid = spectral_centroid_hz(attack, Weighting::AMPLITUDE);
     std::printf(
         "nylon string %d attack: %.1f dB above 4 kHz, centroid %.0f Hz (by power %.0f Hz)\n",
         string, top, centroid, spectral_centroid_hz(attack));
-    EXPECT_GE(top, -17.0);
-    EXPECT_LE(top, -10.0);
-    if (string == 1) {
-      EXPECT_GE(centroid, 1650.0);
-      EXPECT_LE(centroid, 2750.0);
-    }
+    EXPECT_GE(top, -15.0);
+    EXPECT_LE(top, -12.0);
+    EXPECT_GE(centroid, 1900.0);
+    EXPECT_LE(centroid, 2500.0);
   }
 }
 
@@ -238,10 +240,11 @@ TEST(StringSound, EveryStringIsItsOwn) {
 }
 
 // The body, pickup and cabinet are fixed in Hz: a note twelve frets up has about as much top
-// as the open string, and the low E keeps its weak fundamental under its second and third
-// partials, as a speaker leaves it.
+// as the open string, on every set a fretted note may play, and the low E keeps its weak
+// fundamental under its second and third partials, as a speaker leaves it.
 TEST(StringSound, ToneColourStaysPutUpTheNeck) {
-  for (const std::string set : {"clean", "nylon", "steel"}) {
+  for (const std::string set :
+       {"clean", "clean_mute", "distortion", "distortion_mute", "nylon", "nylon_mute", "steel"}) {
     for (int string = 1; string <= 6; ++string) {
       SCOPED_TRACE(string_sample_path(set, string));
       const double open = band_share_db(heard_note(set, string, 0, 1.0), 10000.0, 16000.0);

@@ -283,6 +283,20 @@ double spectral_centroid_hz(std::span<const float> x, Weighting weighting) {
   return all > 0 ? weighted / all : 0.0;
 }
 
+std::vector<float> fade_out_cut(std::vector<float> x, double fade_s) {
+  const size_t fade = std::min(x.size(), std::max<size_t>(1, size_t(fade_s * MEASURE_RATE)));
+  for (size_t i = 0; i < fade; ++i)
+    x[x.size() - 1 - i] *=
+        float(0.5 - 0.5 * std::cos(std::numbers::pi * (double(i) + 0.5) / double(fade)));
+  return x;
+}
+
+std::vector<float> attack_excerpt(std::span<const float> x, double seconds) {
+  const size_t from = onset_index(x);
+  const size_t n = std::min(x.size() - from, size_t(seconds * MEASURE_RATE));
+  return fade_out_cut({x.begin() + long(from), x.begin() + long(from + n)}, 0.1 * seconds);
+}
+
 double noise_floor_db(std::span<const float> x, double f0) {
   // Blackman-Harris frames fine enough (2.7 Hz) that a partial's skirt is 90 dB down a few
   // bins away.

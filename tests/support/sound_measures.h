@@ -59,6 +59,13 @@ double band_share_db(std::span<const float> x, double lo_hz, double hi_hz);
 enum class Weighting { POWER, AMPLITUDE };
 double spectral_centroid_hz(std::span<const float> x, Weighting weighting = Weighting::POWER);
 
+// x with its last fade_s seconds faded out by a half cosine: where x was cut from a longer
+// sound, a spectrum of it then hears the sound and not the step of the cut, whose splash over
+// every band would depend on where the cut fell.
+std::vector<float> fade_out_cut(std::vector<float> x, double fade_s = 0.01);
+// The first `seconds` of x from its onset (onset_index), the last tenth faded out as above.
+std::vector<float> attack_excerpt(std::span<const float> x, double seconds);
+
 // What lies between the partials of a held note at f0 (an amp's hiss), as a level in dB
 // against x's peak: the mean power between the partials, taken as filling the whole band.
 double noise_floor_db(std::span<const float> x, double f0);

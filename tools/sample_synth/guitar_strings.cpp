@@ -24,8 +24,9 @@ struct Voicing {
   PerString t60_fundamental;
   double per_khz, per_khz2;  // see DecayLaw
   PerString stiffness;       // the wound strings 4 to 6 stretch their partials a little
-  Pluck pluck;               // its position is the string's own
+  Pluck pluck;               // its position and snap are the string's own
   PerString pluck_position;
+  PerString snap_share;
   PerString pickup_position;  // 0 for an acoustic, which has none
   double pickup_width;
   double release_ms;  // the pick or finger rubs the string this long before it lets go
@@ -40,8 +41,9 @@ constexpr Voicing ELECTRIC = {
     0.15,
     0.017,
     {0, 0, 0, 0.6e-5, 0.8e-5, 1e-5},
-    {.pulse_ms = 0.08, .width = 0.015, .rolloff_partial = 4.0, .snap_share = 0.1},
+    {.pulse_ms = 0.08, .width = 0.015, .rolloff_partial = 4.0},
     {0.139, 0.137, 0.150, 0.118, 0.159, 0.150},
+    {0.1, 0.1, 0.1, 0.1, 0.1, 0.1},
     {0.172, 0.175, 0.178, 0.187, 0.184, 0.187},
     0.03,
     2.0,
@@ -53,23 +55,30 @@ constexpr Voicing ELECTRIC = {
      .share_db = -18.0},
     4001};
 
-// The flesh of the finger pushes, the nail snaps as it leaves.
+// The flesh of the finger pushes, the nail snaps as it leaves. The nail's click rings a few kHz
+// up and no higher; it is stronger on the thin strings, whose push holds less top of its own.
 constexpr Voicing NYLON = {
     {14.5, 16.0, 16.5, 17.0, 18.5, 20.0},
     0.12,
     0.08,
     {0, 0, 0, 0.5e-5, 0.7e-5, 0.9e-5},
-    {.pulse_ms = 0.7, .width = 0.03, .rolloff_partial = 5.0, .snap_share = 0.15, .snap_ms = 0.12},
+    {.pulse_ms = 0.7,
+     .width = 0.03,
+     .rolloff_partial = 5.0,
+     .snap_ms = 0.1,
+     .snap_hz = 4400.0,
+     .snap_q = 4.0},
     {0.133, 0.118, 0.150, 0.158, 0.176, 0.188},
+    {0.26, 0.28, 0.22, 0.22, 0.23, 0.2},
     {0, 0, 0, 0, 0, 0},
     0.0,
     3.0,
     {.attack_ms = 0.5,
      .decay_ms = 3.0,
      .length_ms = 12.0,
-     .low_hz = 2500.0,
-     .high_hz = 18000.0,
-     .share_db = -10.0},
+     .low_hz = 1000.0,
+     .high_hz = 13000.0,
+     .share_db = -13.5},
     4226};
 
 // A pick on a flat-top's bronze strings: brighter than the classical, shorter than the electric.
@@ -78,8 +87,9 @@ constexpr Voicing STEEL = {
     0.17,
     0.012,
     {0, 0, 0, 0.7e-5, 0.9e-5, 1.1e-5},
-    {.pulse_ms = 0.08, .width = 0.015, .rolloff_partial = 4.0, .snap_share = 0.15, .snap_ms = 0.06},
+    {.pulse_ms = 0.08, .width = 0.015, .rolloff_partial = 4.0, .snap_ms = 0.06},
     {0.134, 0.133, 0.150, 0.136, 0.158, 0.131},
+    {0.15, 0.15, 0.15, 0.15, 0.15, 0.15},
     {0, 0, 0, 0, 0, 0},
     0.0,
     2.0,
@@ -140,6 +150,7 @@ std::vector<double> note(const Voicing& v, int string, double frequency, double 
   StringLoop loop{f, decay, stiffness * v.stiffness[i]};
   Pluck pluck = v.pluck;
   pluck.position = v.pluck_position[i];
+  pluck.snap_share = v.snap_share[i];
   if (palm) {
     pluck.rolloff_partial = PALM_ROLLOFF_PARTIAL;
     pluck.snap_share *= PALM_SNAP;
@@ -249,6 +260,11 @@ constexpr AmpSettings DRIVE = {.drive_db = 30,
                                .bright_db = 3,
                                .tight_hz = 320,
                                .hiss_db = -60};
+// The wound strings reach the drive with more low end cut away, as a tight rhythm tone has it:
+// their notes keep as much bite as the high strings' instead of sounding darker.
+constexpr PerString DRIVE_TIGHT_HZ = {320.0, 360.0, 560.0, 450.0, 650.0, 650.0};
+// A chug's faint fizz reaches as high as a ringing note's, though the palm darkens its body.
+constexpr double MUTE_FIZZ_HZ = 13000.0, MUTE_FIZZ_DB = 8.0;
 
 }  // namespace
 
@@ -282,6 +298,7 @@ std::vector<float> string_sample(SampleSet set, int string) {
       std::vector<double> x =
           into_amp(plucked_note(Guitar::ELECTRIC, string, f, DISTORTION_SECONDS, 0.0));
       AmpSettings amp = DRIVE;
+      amp.tight_hz = DRIVE_TIGHT_HZ[at(string)];
       amp.seed = 900 + uint64_t(string);
       return finish(run_amp(x, amp), ringing);
     }
@@ -297,9 +314,13 @@ std::vector<float> string_sample(SampleSet set, int string) {
     case SampleSet::DISTORTION_MUTE: {
       AmpSettings amp = DRIVE;
       amp.second_stage_db = 8;
+      amp.bright_db = 0;
       amp.tight_hz = 120;  // a chug keeps its thump
       amp.seed = 950 + uint64_t(string);
       std::vector<double> x = run_amp(into_amp(muted_string(Guitar::ELECTRIC, string)), amp);
+      Biquad fizz;
+      fizz.set(Biquad::Kind::PEAK, MUTE_FIZZ_HZ, 0.7, MUTE_FIZZ_DB);
+      for (double& v : x) v = fizz.process(v);
       gate(x, 0.08, 0.04);
       return finish(std::move(x), short_note);
     }

@@ -24,6 +24,8 @@ constexpr double LOSS_FIT_TOLERANCE = 0.02;
 constexpr double DEAD_KEEP = 0.1;
 // Taps spread over the width of a pluck or a pickup.
 constexpr int CONTACT_TAPS = 7;
+// Long enough for a band-passed snap to ring out (its band at a few kHz, a Q of a few).
+constexpr double SNAP_RING_S = 0.003;
 
 // Bisection for a monotonic function over [lo, hi].
 template <typename F>
@@ -241,9 +243,18 @@ std::vector<double> pluck_excitation(const Pluck& pluck, double frequency) {
   for (double& v : e) v = shape.process(v) * (1.0 - pluck.snap_share);
   if (pluck.snap_share > 0) {
     // It comes at the end of the push.
-    const std::vector<double> snap = push(pluck.snap_ms);
+    std::vector<double> snap = push(pluck.snap_ms);
     const size_t from =
         size_t(std::max(0.0, pluck.pulse_ms * 1e-3 * SAMPLE_RATE - double(snap.size())));
+    if (pluck.snap_hz > 0) {
+      // Two band-passes, and time for their ringing to die away.
+      snap.resize(snap.size() + size_t(SNAP_RING_S * SAMPLE_RATE), 0.0);
+      Biquad band1, band2;
+      band1.set(Biquad::Kind::BAND_PASS, pluck.snap_hz, pluck.snap_q);
+      band2.set(Biquad::Kind::BAND_PASS, pluck.snap_hz, pluck.snap_q);
+      for (double& v : snap) v = band2.process(band1.process(v));
+      e.resize(std::max(e.size(), from + snap.size()), 0.0);
+    }
     for (size_t i = 0; i < snap.size(); ++i) e[from + i] += pluck.snap_share * snap[i];
   }
   // Plucking at a point weakens the partials that have a node near it.

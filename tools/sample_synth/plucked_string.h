@@ -42,6 +42,10 @@ struct Pluck {
   // the spectrum flat.
   double snap_share = 0.0;
   double snap_ms = 0.04;
+  // A nail's click rings about this many Hz (its band as narrow as snap_q says); 0 for a
+  // pick's edge, whose snap keeps the top flat.
+  double snap_hz = 0.0;
+  double snap_q = 3.0;
 };
 
 std::vector<double> pluck_excitation(const Pluck& pluck, double frequency);

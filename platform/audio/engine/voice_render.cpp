@@ -147,8 +147,10 @@ constexpr int WIDE_FRAMES = 2 * MAX_BLOCK_FRAMES + SINC_MAX_TAPS;
   for (int i = 0; i < count; ++i) out[i] = float(in[i]);
 }
 
+// Also built for AVX-512 where the processor has it: its wider widening and twice the vector
+// registers bring a voice back to what it cost with float samples (bench/audio).
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(TAVRIN_NO_CLONES)
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
   float wide_left[WIDE_FRAMES], wide_right[WIDE_FRAMES];

@@ -31,7 +31,8 @@ void show_wire(app::Guitar& guitar, int cell) {
   guitar.refresh_available_grip();
 }
 
-// A note at the fret (0: the open string) on `senar`, its first `seconds` as heard.
+// A note at the fret (0: the open string) on `senar`, its first `seconds` as heard, the cut
+// faded.
 std::vector<float> heard_note(GuitarTest& t, app::Guitar& guitar, int senar, int fret,
                               double seconds) {
   if (fret == 0) {
@@ -46,42 +47,53 @@ std::vector<float> heard_note(GuitarTest& t, app::Guitar& guitar, int senar, int
   else
     t.up(0);
   t.listen(2.0);  // the release, and any echo, gone
-  return x;
+  return fade_out_cut(std::move(x));
 }
 
 // The colour is fixed in Hz, after the pitch change: twelve frets up a note has about as much
-// top as the open string, where a colour carried up with the pitch would give it far more; the
-// driven sound is about as bright from the low A to the high E.
+// top as the open string, on both types played on the neck and on the driven sound, where a
+// colour carried up with the pitch would give it far more; the driven sound is about as bright
+// at every fret from the low A to the high E.
 TEST_F(GuitarTest, TheToneColourStaysPutUpTheNeck) {
-  for (int type : {Global::GITAR_LISTRIK, Global::GITAR_FINGERSTYLE}) {
-    store([&](Value& s) { s["app_mode"] = type; });
+  const struct {
+    const char* what;
+    int type;
+    bool metal;
+  } sounds[] = {{"clean", Global::GITAR_LISTRIK, false},
+                {"nylon", Global::GITAR_FINGERSTYLE, false},
+                {"distortion", Global::GITAR_LISTRIK, true}};
+  for (const auto& c : sounds) {
+    store([&](Value& s) { s["app_mode"] = c.type; });
     app::Guitar* guitar = open();
-    for (int senar : {6, 3, 1}) {
-      const double open = band_share_db(heard_note(*this, *guitar, senar, 0, 1.0), 10000, 16000);
-      const double up = band_share_db(heard_note(*this, *guitar, senar, 12, 1.0), 10000, 16000);
-      std::printf("%-6s string %d: 10-16 kHz open %6.1f dB, fret 12 %6.1f dB\n",
-                  type == Global::GITAR_LISTRIK ? "clean" : "nylon", senar, open, up);
-      EXPECT_LE(up - open, 6.0) << "string " << senar;
+    if (c.metal) {
+      g().current_preset_switch_pos = 0;
+      guitar->fast_presset_switch();
+    }
+    // Metal's only before the first echo of its delay.
+    const double seconds = c.metal ? 0.7 : 1.0;
+    for (int senar = 6; senar >= 1; --senar) {
+      const double open =
+          band_share_db(heard_note(*this, *guitar, senar, 0, seconds), 10000, 16000);
+      const double up = band_share_db(heard_note(*this, *guitar, senar, 12, seconds), 10000, 16000);
+      std::printf("%-10s string %d: 10-16 kHz open %6.1f dB, fret 12 %6.1f dB\n", c.what, senar,
+                  open, up);
+      EXPECT_LE(up - open, 6.0) << c.what << " string " << senar;
     }
   }
   store([&](Value& s) { s["app_mode"] = Global::GITAR_LISTRIK; });
   app::Guitar* guitar = open();
   g().current_preset_switch_pos = 0;
   guitar->fast_presset_switch();
-  std::vector<double> centroids;
-  for (int senar : {5, 3, 1}) {
-    for (int fret : {0, 3, 7, 12}) {
+  for (int senar = 5; senar >= 1; --senar) {
+    for (int fret = 0; fret <= 12; ++fret) {
       // Before the first echo of Metal's delay.
       const double centroid =
           spectral_centroid_hz(heard_note(*this, *guitar, senar, fret, 0.7), Weighting::AMPLITUDE);
       std::printf("distortion string %d fret %2d: centroid %.0f Hz\n", senar, fret, centroid);
-      EXPECT_GE(centroid, 2000.0) << "string " << senar << " fret " << fret;
-      EXPECT_LE(centroid, 2800.0) << "string " << senar << " fret " << fret;
-      centroids.push_back(centroid);
+      EXPECT_GE(centroid, 2300.0) << "string " << senar << " fret " << fret;
+      EXPECT_LE(centroid, 2700.0) << "string " << senar << " fret " << fret;
     }
   }
-  const auto [low, high] = std::minmax_element(centroids.begin(), centroids.end());
-  EXPECT_LT(*high / *low, 1.3);
 }
 
 // A finger resting over a fret wire leaves ringing the partial whose node lies there, at the

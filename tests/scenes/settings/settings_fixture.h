@@ -123,7 +123,8 @@ class SettingsTest : public AppTreeTest {
       std::string sample, start, path, pitch_word;
       double pitch = 0;
       if (!(words >> sample >> start >> path >> pitch_word >> pitch) || start != "start") continue;
-      const auto at = path.find("sound/");
+      // The last "sound/": the checkout's own folders may hold the word too.
+      const auto at = path.rfind("sound/");
       out.push_back({at == std::string::npos ? path : path.substr(at + 6), pitch});
     }
     return out;
