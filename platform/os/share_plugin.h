@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/url_opening.h"
 
@@ -20,6 +21,8 @@ namespace tavrin::os {
 struct FileShareResult {
   std::shared_ptr<UrlOpening> folder;
   bool path_copied = false;
+  // Every file asked for went out together (a share sheet that takes several).
+  bool all_files = false;
 };
 
 class SharePlugin {
@@ -27,6 +30,15 @@ class SharePlugin {
   virtual ~SharePlugin() = default;
   virtual FileShareResult share_file(const std::filesystem::path& file,
                                      std::string_view chooser_title) = 0;
+  // A file with others that belong to it (the first is the one shown); where the system shares
+  // one file at a time, the first alone, and `all_files` stays false.
+  virtual FileShareResult share_files(const std::vector<std::filesystem::path>& files,
+                                      std::string_view chooser_title) {
+    if (files.empty()) return {};
+    FileShareResult done = share_file(files.front(), chooser_title);
+    done.all_files = files.size() == 1;
+    return done;
+  }
   // A phone's share sheet shows `title` on its chooser and gives `subject` to apps that take one
   // (mail); `text` is the message itself. Returns what the user is told happened ("Copied to the
   // clipboard"); empty when the system shows it.

@@ -56,42 +56,60 @@ EM_JS(int, copy_text, (const char* text), {
 // The take to the phone's share sheet where the browser shares files, else downloaded; either
 // way the page says what became of it once the browser has answered (a share sheet the browser
 // would not open downloads the take instead).
-EM_JS(void, share_file_in_page, (const char* path, const char* name, const char* title), {
+// `paths` and `names` list the files one a line, the take first; its MIDI file goes with it.
+EM_JS(void, share_file_in_page, (const char* paths, const char* names, const char* title), {
   const tell = (text) => {
     console.info("Tavrin: " + text);
     if (Module.onNotice) Module.onNotice(text);
   };
-  let file;
+  const typeOf = (name) => /\.mid$/i.test(name) ? "audio/midi" : "audio/wav";
+  let files;
   try {
-    file = new File([FS.readFile(UTF8ToString(path))], UTF8ToString(name), {type: "audio/wav"});
+    const nameList = UTF8ToString(names).split("\n");
+    files = UTF8ToString(paths).split("\n").map(
+        (p, i) => new File([FS.readFile(p)], nameList[i], {type: typeOf(nameList[i])}));
   } catch (e) {
     tell("The take could not be shared (" + e + ").");
     return;
   }
+  const file = files[0];
+  const named = files.map((f) => f.name).join(" and ");
   const download = () => {
-    const url = URL.createObjectURL(file);
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = file.name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    for (const f of files) {
+      const url = URL.createObjectURL(f);
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = f.name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
   };
-  if (navigator.canShare && navigator.share && navigator.canShare({files: [file]})) {
+  // A sheet that takes the take but not its MIDI file shares the take alone, and says so.
+  if (navigator.canShare && navigator.share && !navigator.canShare({files: files}) &&
+      navigator.canShare({files: [file]}) && files.length > 1) {
     navigator.share({files: [file], title: UTF8ToString(title)}).then(
-      () => tell(file.name + " was shared."),
+        () => tell(file.name + " was shared; this browser shares no MIDI file, so " +
+                   files[1].name + " stays in the app."),
+        (e) => tell(file.name + " was not shared" + (e && e.name === "AbortError" ? "." : " (" + e + ").")));
+    return;
+  }
+  if (navigator.canShare && navigator.share && navigator.canShare({files: files})) {
+    navigator.share({files: files, title: UTF8ToString(title)}).then(
+      () => tell(named + (files.length > 1 ? " were shared." : " was shared.")),
       (e) => {
         // Closed by the player: nothing was sent, and they know why.
-        if (e && e.name === "AbortError") return tell(file.name + " was not shared.");
+        if (e && e.name === "AbortError") return tell(named + " was not shared.");
         download();
-        tell("The share sheet did not open (" + ((e && e.name) || e) + "): " + file.name +
-             " was downloaded instead.");
+        tell("The share sheet did not open (" + ((e && e.name) || e) + "): " + named +
+             (files.length > 1 ? " were downloaded instead." : " was downloaded instead."));
       });
     return;
   }
   download();
-  tell("This browser shares no files: " + file.name + " was downloaded.");
+  tell("This browser shares no files: " + named +
+       (files.length > 1 ? " were downloaded." : " was downloaded."));
 });
 
 EM_JS(int, share_text_in_page, (const char* title, const char* text), {
@@ -139,8 +157,19 @@ class WebSharePlugin final : public SharePlugin {
   // The page says what became of the take once the browser has answered.
   FileShareResult share_file(const std::filesystem::path& file,
                              std::string_view chooser_title) override {
-    share_file_in_page(file.c_str(), file.filename().c_str(), std::string(chooser_title).c_str());
-    return {};
+    return share_files({file}, chooser_title);
+  }
+  FileShareResult share_files(const std::vector<std::filesystem::path>& files,
+                              std::string_view chooser_title) override {
+    std::string paths, names;
+    for (const auto& f : files) {
+      paths += (paths.empty() ? "" : "\n") + f.string();
+      names += (names.empty() ? "" : "\n") + f.filename().string();
+    }
+    share_file_in_page(paths.c_str(), names.c_str(), std::string(chooser_title).c_str());
+    FileShareResult done;
+    done.all_files = true;  // the page says what became of each
+    return done;
   }
   std::string share_text(std::string_view title, std::string_view, std::string_view text) override {
     const std::string message(text);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/os/share_plugin.h"
 #include "platform/scene/scene_tree.h"
@@ -42,14 +43,16 @@ void Share::share_wav_file(const std::string& path, std::string_view midi_name) 
   std::filesystem::path file(path);
   std::error_code ec;
   if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return;
-  os::FileShareResult done = plugin->share_file(file, RECORD_CHOOSER_TITLE);
   const std::string midi(midi_name);
+  std::vector<std::filesystem::path> files{file};
+  if (!midi.empty()) files.push_back(file.parent_path() / midi);
+  os::FileShareResult done = plugin->share_files(files, RECORD_CHOOSER_TITLE);
   if (!done.folder) {
-    // A share sheet shows itself, but only with the WAV.
+    // A share sheet shows itself; one that took the take alone leaves its MIDI file behind.
     if (done.path_copied)
       popup().show_popup(midi.empty() ? std::string(PATH_COPIED)
                                       : std::string(PATH_COPIED) + midi_beside(midi));
-    else if (!midi.empty())
+    else if (!midi.empty() && !done.all_files)
       popup().show_popup("Only the WAV is shared; its MIDI file " + midi +
                          " stays beside it in the recordings folder.");
     return;

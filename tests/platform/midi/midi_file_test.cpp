@@ -1,4 +1,5 @@
-// A written MIDI file as a player reads it: its tracks, names, message bytes and times.
+// A written MIDI file as a player reads it (its tracks, names, message bytes and times), and the
+// system's live port.
 
 #include "platform/midi/midi_file.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "platform/midi/midi_messages.h"
+#include "platform/midi/midi_out.h"
 #include "tests/support/midi_file_reader.h"
 
 namespace tavrin::test {
@@ -56,6 +58,25 @@ TEST(MidiMessages, BendsSpanTheirRangeAndValuesStayInTheirBytes) {
   ASSERT_EQ(rpn.size(), 6u);
   EXPECT_EQ(rpn[2], (midi::Message{0xB3, 6, 48}));
   EXPECT_EQ(rpn[5], (midi::Message{0xB3, 100, 127}));
+}
+
+}  // namespace
+}  // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+TEST(SystemMidiOut, APortOpensOrSaysWhyNot) {
+  // Machines without a sequencer (a container, a server) say so; with one, the port takes a note.
+  const auto out = midi::open_system_midi_out("Tavrin test");
+  ASSERT_NE(out, nullptr);
+  if (!out->available()) {
+    EXPECT_NE(out->why_not().find("ALSA"), std::string::npos) << out->why_not();
+    return;
+  }
+  EXPECT_TRUE(out->why_not().empty());
+  out->send(midi::note_on(1, 64, 100));
+  out->send(midi::note_off(1, 64));
 }
 
 }  // namespace
