@@ -62,7 +62,7 @@ EM_JS(void, share_file_in_page, (const char* paths, const char* names, const cha
     console.info("Tavrin: " + text);
     if (Module.onNotice) Module.onNotice(text);
   };
-  const typeOf = (name) => /\.mid$/i.test(name) ? "audio/midi" : "audio/wav";
+  const typeOf = (name) => name.toLowerCase().endsWith(".mid") ? "audio/midi" : "audio/wav";
   let files;
   try {
     const nameList = UTF8ToString(names).split("\n");
