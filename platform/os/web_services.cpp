@@ -100,7 +100,8 @@ EM_JS(void, share_file_in_page, (const char* paths, const char* names, const cha
       () => tell(named + (files.length > 1 ? " were shared." : " was shared.")),
       (e) => {
         // Closed by the player: nothing was sent, and they know why.
-        if (e && e.name === "AbortError") return tell(named + " was not shared.");
+        if (e && e.name === "AbortError")
+          return tell(named + (files.length > 1 ? " were not shared." : " was not shared."));
         download();
         tell("The share sheet did not open (" + ((e && e.name) || e) + "): " + named +
              (files.length > 1 ? " were downloaded instead." : " was downloaded instead."));

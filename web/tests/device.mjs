@@ -179,9 +179,9 @@ function phone_prelude() {
   navigator.canShare = (data) => Array.isArray(data.files) && data.files.length > 0;
   navigator.share = async (data) => {
     if (test_share_answer) throw new DOMException("test", test_share_answer);
-    const file = data.files[0];
-    test_shared.push({name: file.name, type: file.type,
-                      bytes: Array.from(new Uint8Array(await file.arrayBuffer()))});
+    for (const file of data.files)
+      test_shared.push({name: file.name, type: file.type,
+                        bytes: Array.from(new Uint8Array(await file.arrayBuffer()))});
   };
 }
 
@@ -315,17 +315,21 @@ async function phone(browser, url, work) {
   }
   const whole = (bytes) => bytes !== null && Buffer.from(bytes).equals(Buffer.from(stored));
   const [taken, refused, closed] = shares;
-  check(stored.length > 44100 && taken.shared.length === 1 && whole(taken.shared[0].bytes) &&
+  // The take's notes go with it: its MIDI file, a Standard MIDI File.
+  const midi = taken.shared[1];
+  check(stored.length > 44100 && taken.shared.length === 2 && whole(taken.shared[0].bytes) &&
         taken.shared[0].type === "audio/wav" && !taken.downloaded &&
-        /first take\.wav was shared/.test(taken.notice),
-        "a share sheet that takes files gets the take whole, and the notice says it was shared",
+        midi.name === "first take.mid" && midi.type === "audio/midi" &&
+        String.fromCharCode(...midi.bytes.slice(0, 4)) === "MThd" &&
+        /first take\.wav and first take\.mid were shared/.test(taken.notice),
+        "a share sheet that takes files gets the take whole with its MIDI file, and the notice says both were shared",
         `${taken.shared.length} shared, notice ${JSON.stringify(taken.notice)}`);
   check(refused.shared.length === 0 && whole(refused.downloaded) &&
         /did not open \(NotAllowedError\).*downloaded instead/.test(refused.notice),
         "a share sheet that does not open leaves the take downloaded whole, and says so",
         `downloaded ${refused.downloaded ? refused.downloaded.length : "nothing"}, ` +
         `notice ${JSON.stringify(refused.notice)}`);
-  check(!closed.downloaded && /was not shared/.test(closed.notice),
+  check(!closed.downloaded && /were not shared/.test(closed.notice),
         "a share sheet closed by the player downloads nothing, and the notice says so",
         JSON.stringify(closed.notice));
   check(log.errors.length === 0, "no error on the phone page's console", log.errors.join(" | "));
