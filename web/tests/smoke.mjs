@@ -412,9 +412,10 @@ async function main() {
     const told = await sharing.evaluate(() => document.getElementById("notice").textContent);
     check(saved !== null && saved.length > 44100 && got_file !== null &&
           Buffer.from(saved).equals(got_file) &&
-          /shares no files: first take\.wav was downloaded/.test(told),
-          "a take named and saved in the page is listed, and sharing it downloads it whole, " +
-          "saying so",
+          /shares no files: first take\.wav and first take\.mid were downloaded/.test(told) &&
+          existsSync(path.join(downloads, "first take.mid")),
+          "a take named and saved in the page is listed, and sharing it downloads it whole with " +
+          "its MIDI file, saying so",
           `stored ${saved ? saved.length : "none"} bytes, downloaded ` +
           `${got_file ? got_file.length : "nothing"}; notice ${JSON.stringify(told)}`);
     await step(60, 80);  // record_playlist/btn_exit
