@@ -399,7 +399,8 @@ async function main() {
     await step(360, 240);  // record_playlist/scroll/list/1
     await step(524, 1184);  // record_playlist/transport/btn_share
     const downloaded = path.join(downloads, "first take.wav");
-    for (let i = 0; i < 50 && !existsSync(downloaded); i++)
+    const notes = path.join(downloads, "first take.mid");
+    for (let i = 0; i < 50 && !(existsSync(downloaded) && existsSync(notes)); i++)
       await new Promise((r) => setTimeout(r, 100));
     const saved = await sharing.evaluate(() => {
       try {
@@ -413,7 +414,7 @@ async function main() {
     check(saved !== null && saved.length > 44100 && got_file !== null &&
           Buffer.from(saved).equals(got_file) &&
           /shares no files: first take\.wav and first take\.mid were downloaded/.test(told) &&
-          existsSync(path.join(downloads, "first take.mid")),
+          existsSync(notes),
           "a take named and saved in the page is listed, and sharing it downloads it whole with " +
           "its MIDI file, saying so",
           `stored ${saved ? saved.length : "none"} bytes, downloaded ` +
