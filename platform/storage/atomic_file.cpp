@@ -49,6 +49,23 @@ void remove_leftover_temporaries(const fs::path& target) {
   }
 }
 
+void remove_leftover_temporaries_ending(const fs::path& dir, std::string_view ending) {
+  // ".NAME.tmp-XXXXXX", NAME ending in `ending`.
+  constexpr std::string_view TMP = ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 1 + ending.size() + TMP.size() + 6 || name[0] != '.') continue;
+    const size_t tmp_at = name.size() - 6 - TMP.size();
+    if (name.compare(tmp_at, TMP.size(), TMP) != 0) continue;
+    if (name.compare(tmp_at - ending.size(), ending.size(), ending) != 0) continue;
+    std::error_code st;
+    if (!fs::is_regular_file(fs::symlink_status(it->path(), st))) continue;
+    std::error_code rm;
+    fs::remove(it->path(), rm);
+  }
+}
+
 AtomicFile::~AtomicFile() {
   abort();
 }

@@ -69,6 +69,9 @@ bool may_replace(const std::filesystem::path& target, ExistingTarget existing, s
 // Removes temporary files an interrupted replacement of target left behind (a crash between
 // creating and renaming). Only for the start of a run, before anything writes target.
 void remove_leftover_temporaries(const std::filesystem::path& target);
+// The same for every target in `dir` whose name ends in `ending` (files made under names of the
+// user's choosing, such as a take's companions).
+void remove_leftover_temporaries_ending(const std::filesystem::path& dir, std::string_view ending);
 
 // The steps of a replacement that can fail, in order.
 enum class AtomicWriteStep { Create, Write, Sync, Rename };

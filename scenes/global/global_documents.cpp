@@ -90,6 +90,8 @@ Documents::Documents(const GlobalOptions& options) : fresh_appdata(default_appda
        {&save_file_appdata, &save_file_appdata_v2, &save_file_chordsdata}) {
     storage::remove_leftover_temporaries(user_data_dir_ / *name);
   }
+  // A take's notes cut off while being written, under whatever name the take has.
+  storage::remove_leftover_temporaries_ending(user_data_dir_, ".mid");
   load_appdata_at(LoadTime::AtStart);
   load_chordsdata_at(LoadTime::AtStart);
 }

@@ -157,6 +157,22 @@ TEST(AtomicFile, LeftoversOfAnInterruptedSaveAreRemovedAndNothingElse) {
   EXPECT_EQ(file_bytes(target), "whole");
 }
 
+TEST(AtomicFile, LeftoversOfFilesOfOneEndingGoWhateverTheirNames) {
+  test::TempDir tmp;
+  for (const char* name : {".solo take.mid.tmp-Ab12Cd", ".x.mid.tmp-Zz99Yy", ".riff.wav.tmp-Ab12Cd",
+                           "riff.mid", ".riff.mid", ".mid.tmp-Ab12Cd", "a.mid.tmp-Ab12Cd"})
+    write_bytes(tmp.path() / name, "x");
+  remove_leftover_temporaries_ending(tmp.path(), ".mid");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  // Only the temporaries of ".mid" files: another ending, the files themselves and names that
+  // are no temporary's stay.
+  EXPECT_EQ(left, (std::vector<std::string>{".mid.tmp-Ab12Cd", ".riff.mid", ".riff.wav.tmp-Ab12Cd",
+                                            "a.mid.tmp-Ab12Cd", "riff.mid"}));
+}
+
 TEST(AtomicFile, ANonWritableDirectoryLeavesTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   test::TempDir tmp;
