@@ -17,7 +17,7 @@ namespace tavrin::audio {
 
 // Playback needs this many zero frames before and after the samples of every level, so the
 // interpolator reads whole kernels without bounds checks.
-constexpr int STREAM_PAD_FRAMES = 48;
+constexpr int STREAM_PAD_FRAMES = 64;
 // Octave-down copies kept for fast playback (level L is the sound at 44 100 / 2^L Hz).
 constexpr int STREAM_MAX_LEVELS = 6;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/audio/audio_limits.h"
@@ -141,11 +142,35 @@ static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8);
 // is one stretch.
 constexpr int WIDE_FRAMES = 2 * MAX_BLOCK_FRAMES + SINC_MAX_TAPS;
 
-// Inlined into each instruction set's kernel, so each widens with its own widest vectors.
+// Inlined into each instruction set's kernel, so each widens with its own widest vectors. Whole
+// sixteens: a count left over one at a time cost more than the widening itself, and its varying
+// length cost a mispredicted branch a voice. The last sixteen may read past `count` into the
+// stream's padding and write past it in `out`; the kernel reads neither.
+constexpr int WIDEN_STEP = 16;
+using S16 = int16_t __attribute__((vector_size(2 * WIDEN_STEP)));
+using F16 = float __attribute__((vector_size(4 * WIDEN_STEP)));
+[[gnu::always_inline]] inline void widen_step(const int16_t* __restrict in,
+                                              float* __restrict out) {
+  S16 v;
+  std::memcpy(&v, in, sizeof v);
+  const F16 f = __builtin_convertvector(v, F16);
+  std::memcpy(out, &f, sizeof f);
+}
 [[gnu::always_inline]] inline void widen(const int16_t* __restrict in, int count,
                                          float* __restrict out) {
-  for (int i = 0; i < count; ++i) out[i] = float(in[i]);
+  for (int i = 0; i < count; i += WIDEN_STEP) widen_step(in + i, out + i);
 }
+// Both channels in one loop: one loop's end to mispredict instead of two.
+[[gnu::always_inline]] inline void widen2(const int16_t* __restrict left,
+                                          const int16_t* __restrict right, int count,
+                                          float* __restrict out_left, float* __restrict out_right) {
+  for (int i = 0; i < count; i += WIDEN_STEP) {
+    widen_step(left + i, out_left + i);
+    widen_step(right + i, out_right + i);
+  }
+}
+static_assert(WIDE_FRAMES % WIDEN_STEP == 0);
+static_assert(STREAM_PAD_FRAMES >= SINC_MAX_TAPS / 2 + 8 + WIDEN_STEP - 1);
 
 // Also built for AVX-512 where the processor has it: its wider widening and twice the vector
 // registers bring a voice back to what it cost with float samples (bench/audio).
@@ -153,7 +178,8 @@ constexpr int WIDE_FRAMES = 2 * MAX_BLOCK_FRAMES + SINC_MAX_TAPS;
 __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #endif
 void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
-  float wide_left[WIDE_FRAMES], wide_right[WIDE_FRAMES];
+  alignas(64) float wide_left[WIDE_FRAMES];
+  alignas(64) float wide_right[WIDE_FRAMES];
   KernelArgs k{.coeffs = v.coeffs,
                .in_left = wide_left,
                .in_right = stereo ? wide_right : wide_left,
@@ -179,12 +205,13 @@ void run_kernel(int taps, bool stereo, const VoiceArgs& v) {
     k.first_frame = done;
     k.frames = frames;
     const int count = int((k.fraction + uint64_t(frames - 1) * v.step) >> FRACTION_BITS) + taps;
-    widen(v.in_left + whole, count, wide_left);
-    if (stereo) widen(v.in_right + whole, count, wide_right);
-    if (stereo)
+    if (stereo) {
+      widen2(v.in_left + whole, v.in_right + whole, count, wide_left, wide_right);
       dispatch<true>(taps, k, TableWidths{});
-    else
+    } else {
+      widen(v.in_left + whole, count, wide_left);
       dispatch<false>(taps, k, TableWidths{});
+    }
   }
 }
 
