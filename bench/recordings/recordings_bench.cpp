@@ -74,6 +74,24 @@ struct App : bench::BenchApp {
   }
 };
 
+// The list opened from the guitar screen as a player opens it: built, its first frame and its
+// drawing. Milliseconds; the take count checked.
+double timed_open(benchmark::State& state, App& a, render::OffscreenFrame& frame, int takes) {
+  a.tree->change_scene("scenes/guitar");
+  a.tree->flush();
+  const auto t0 = Clock::now();
+  a.tree->change_scene(app::RecordPlaylist::PATH);
+  a.tree->flush();
+  a.tree->frame(scene::SceneTree::TICK);
+  a.tree->draw(frame.begin_frame());
+  frame.end_frame();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  state.SetIterationTime(ms / 1000.0);
+  auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+  if (!list || list->take_count() != size_t(takes)) state.SkipWithError("takes missing");
+  return ms;
+}
+
 void BM_OpenListOf500Takes(benchmark::State& state) {
   App a;
   render::OffscreenFrame frame(os::font_file());
@@ -82,21 +100,7 @@ void BM_OpenListOf500Takes(benchmark::State& state) {
     return;
   }
   double worst_ms = 0;
-  for (auto _ : state) {
-    a.tree->change_scene("scenes/guitar");
-    a.tree->flush();
-    const auto t0 = Clock::now();
-    a.tree->change_scene(app::RecordPlaylist::PATH);
-    a.tree->flush();
-    a.tree->frame(scene::SceneTree::TICK);
-    a.tree->draw(frame.begin_frame());
-    frame.end_frame();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    state.SetIterationTime(ms / 1000.0);
-    worst_ms = std::max(worst_ms, ms);
-    auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
-    if (!list || list->take_count() != size_t(TAKES)) state.SkipWithError("takes missing");
-  }
+  for (auto _ : state) worst_ms = std::max(worst_ms, timed_open(state, a, frame, TAKES));
   state.counters["worst_ms"] = worst_ms;
 }
 BENCHMARK(BM_OpenListOf500Takes)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -114,21 +118,7 @@ void open_list(benchmark::State& state, bool midi) {
     return;
   }
   double total_ms = 0;
-  for (auto _ : state) {
-    a.tree->change_scene("scenes/guitar");
-    a.tree->flush();
-    const auto t0 = Clock::now();
-    a.tree->change_scene(app::RecordPlaylist::PATH);
-    a.tree->flush();
-    a.tree->frame(scene::SceneTree::TICK);
-    a.tree->draw(frame.begin_frame());
-    frame.end_frame();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    state.SetIterationTime(ms / 1000.0);
-    total_ms += ms;
-    auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
-    if (!list || list->take_count() != size_t(takes)) state.SkipWithError("takes missing");
-  }
+  for (auto _ : state) total_ms += timed_open(state, a, frame, takes);
   double floor_ms = 1e9;
   for (int i = 0; i < 5; ++i) floor_ms = std::min(floor_ms, io_floor_ms(a.dir));
   const double mean_ms = total_ms / double(std::max<int64_t>(1, state.iterations()));

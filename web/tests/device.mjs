@@ -12,7 +12,7 @@ import {tmpdir} from "node:os";
 import path from "node:path";
 
 import {START_TIMEOUT_MS, VIEW, check, decode, desktop, failed, fingers, finish, launch,
-        luma_spread, recording, serve, settle, touch} from "./support.mjs";
+        luma_spread, recording, run, serve, settle, touch} from "./support.mjs";
 
 const OK = [360, 860];             // msg_dialog/dialog/btn_ok
 const NOTE_OK = [212, 776];        // latency_note/card/btn_ok
@@ -438,11 +438,6 @@ async function main() {
   } finally {
     await browser.close();
   }
-  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  check(false, "the test ran to its end");
-  finish();
-});
+run(main);

@@ -11,7 +11,7 @@ import {mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync
 import {tmpdir} from "node:os";
 import path from "node:path";
 
-import {check, decode, desktop, failed, finish, launch, root, serve} from "./support.mjs";
+import {check, decode, desktop, failed, finish, launch, root, run, serve} from "./support.mjs";
 
 const REPLAY = `0.1 tap msg_dialog/dialog/btn_ok
 0.3 tap latency_note/card/btn_ok
@@ -222,11 +222,6 @@ async function main() {
   }
   if (!failed()) rmSync(dir, {recursive: true, force: true});
   else console.log(`files kept in ${dir}`);
-  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  check(false, "the test ran to its end");
-  finish();
-});
+run(main);

@@ -9,8 +9,8 @@ import {createHash} from "node:crypto";
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import path from "node:path";
 
-import {START_TIMEOUT_MS, VIEW, check, finish, first_download_bytes, launch, root, serve,
-        start_page} from "./support.mjs";
+import {START_TIMEOUT_MS, VIEW, check, finish, first_download_bytes, launch, root, run,
+        serve, start_page} from "./support.mjs";
 
 const DESKTOP_ASSETS = path.join(root, "build/release/assets");
 const MOST_FIRST_DOWNLOAD = 6e6;
@@ -240,11 +240,6 @@ async function main() {
   } finally {
     await browser.close();
   }
-  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  check(false, "the test ran to its end");
-  finish();
-});
+run(main);

@@ -15,7 +15,7 @@ import {tmpdir} from "node:os";
 import path from "node:path";
 
 import {START_TIMEOUT_MS, VIEW, check, children, decode, desktop, difference, failed, fingers,
-        finish, launch, luma_spread, recording, serve, settle, touch} from "./support.mjs";
+        finish, launch, luma_spread, recording, run, serve, settle, touch} from "./support.mjs";
 
 // The desktop's own picture of the same moments: a headless replay of the same taps.
 function desktop_shots(dir) {
@@ -466,11 +466,6 @@ async function main() {
   } finally {
     await browser.close();
   }
-  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  check(false, "the test ran to its end");
-  finish();
-});
+run(main);

@@ -60,6 +60,15 @@ export function finish() {
   process.exit(failures ? 1 : 0);
 }
 
+// A test file's main to its end: an error that escapes it is a failed check, then the closing.
+export function run(main) {
+  main().then(finish, (e) => {
+    console.error(e);
+    check(false, "the test ran to its end");
+    finish();
+  });
+}
+
 export async function touch(page, frame_x, frame_y) {
   // The frame fills the 360 x 640 view exactly: half a frame unit per CSS pixel.
   const cdp = await page.createCDPSession();
