@@ -187,6 +187,22 @@ BENCHMARK(BM_FrameOfTheOpenList)->Unit(benchmark::kMillisecond);
 
 // Pressing an entry of a ten-minute take until it plays: its header and its first seconds are
 // read on the main thread, so this is how long the screen stands still.
+// The list opened, and its first entry when it is `take` (else the bench is skipped).
+app::RecordPlaylist* open_on(App& a, const char* path) {
+  a.tree->change_scene(path);
+  a.tree->flush();
+  return dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
+}
+app::PlaylistFileNameButton* first_entry(benchmark::State& state, app::RecordPlaylist* list,
+                                         const fs::path& take) {
+  app::PlaylistFileNameButton* entry = list ? list->entries().front() : nullptr;
+  if (!entry || entry->path != take.string()) {
+    state.SkipWithError("the long take is not first");
+    return nullptr;
+  }
+  return entry;
+}
+
 void BM_SelectATenMinuteTake(benchmark::State& state) {
   App a;
   const fs::path take = a.dir / "aaa long take.wav";
@@ -196,14 +212,9 @@ void BM_SelectATenMinuteTake(benchmark::State& state) {
     std::string error;
     if (!audio::write_wav(take, wav, &error)) state.SkipWithError(error.c_str());
   }
-  a.tree->change_scene(app::RecordPlaylist::PATH);
-  a.tree->flush();
-  auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
-  app::PlaylistFileNameButton* entry = list ? list->entries().front() : nullptr;
-  if (!entry || entry->path != take.string()) {
-    state.SkipWithError("the long take is not first");
-    return;
-  }
+  auto* list = open_on(a, app::RecordPlaylist::PATH);
+  app::PlaylistFileNameButton* entry = first_entry(state, list, take);
+  if (!entry) return;
   for (auto _ : state) {
     entry->set_pressed(true);
     benchmark::DoNotOptimize(list->player()->is_playing());
@@ -238,14 +249,9 @@ void BM_SelectATwoGibTake(benchmark::State& state) {
     }
     fs::resize_file(take, 44 + uint64_t(data));
   }
-  a.tree->change_scene(app::RecordPlaylist::PATH);
-  a.tree->flush();
-  auto* list = dynamic_cast<app::RecordPlaylist*>(a.tree->current_scene());
-  app::PlaylistFileNameButton* entry = list ? list->entries().front() : nullptr;
-  if (!entry || entry->path != take.string()) {
-    state.SkipWithError("the long take is not first");
-    return;
-  }
+  auto* list = open_on(a, app::RecordPlaylist::PATH);
+  app::PlaylistFileNameButton* entry = first_entry(state, list, take);
+  if (!entry) return;
   std::vector<float> out(2 * 735);
   double worst_ms = 0, select_ms = 0, added_mb = 0;
   for (auto _ : state) {

@@ -30,7 +30,7 @@ bool LiveMidi::set_on(bool on, int program) {
   midi::MidiOut* port = out();
   if (!port->available()) return false;
   StringNotes& notes = global().string_notes;
-  for (const midi::Message& m : notes.setup_messages(program)) port->send(m);
+  for (const midi::Message& m : StringNotes::setup_messages(program)) port->send(m);
   listener_ = notes.add_listener([port](double, const midi::Message& m) { port->send(m); });
   return true;
 }

@@ -24,7 +24,7 @@ void StringNotes::remove_listener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-std::vector<midi::Message> StringNotes::setup_messages(int program) const {
+std::vector<midi::Message> StringNotes::setup_messages(int program) {
   std::vector<midi::Message> out;
   for (int s = 1; s <= 6; ++s) {
     for (midi::Message& m : midi::pitch_bend_range(channel_of(s), BEND_RANGE))

@@ -31,7 +31,7 @@ class StringNotes {
 
   // The messages a receiver needs before the notes: each string channel's bend range and the
   // General MIDI program of the sound (`program`, 0-based).
-  std::vector<midi::Message> setup_messages(int program) const;
+  static std::vector<midi::Message> setup_messages(int program);
 
   // From the string players: `voice` tells one player's note from another's on the same string.
   // The pitch scale is relative to the string's sample (its open note in standard tuning).

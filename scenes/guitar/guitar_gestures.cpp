@@ -35,6 +35,15 @@ void Gestures::touch(const input::TouchEvent& e) {
   }
 }
 
+namespace {
+// A sounding note moved to another pitch scale, heard and told to MIDI alike.
+void retune(ActiveNoteRecord& note, double pitch_scale) {
+  if (!(pitch_scale > 0) || !note.node) return;
+  note.node->set_pitch_scale(pitch_scale);
+  global().string_notes.bent(note.nomor_senar, note.node, pitch_scale);
+}
+}  // namespace
+
 void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, double relative_y) {
   Global& g = global();
   ActiveNoteRecord* entry = g.current_senar_nodes.find(std::to_string(ev_index));
@@ -54,10 +63,7 @@ void Gestures::bending_and_slide(int ev_index, double pos_x, double pos_y, doubl
   } else {
     next = g.open_senar_pitch + 0.01 * table[std::to_string(k)].as_number() + pos_x / 1500;
   }
-  if (next > 0) {
-    entry->node->set_pitch_scale(next);
-    g.string_notes.bent(entry->nomor_senar, entry->node, next);
-  }
+  retune(*entry, next);
 }
 
 void Gestures::whammy_bar(double y) {
@@ -72,10 +78,7 @@ void Gestures::whammy_bar(double y) {
   const double a = y - g.new_accelerometer_y_origin.value_or(y);
   if (ActiveNoteRecord* last = g.current_senar_nodes.last(); last && last->node) {
     const double next = last->node->get_pitch_scale() - a / 34;
-    if (next > 0) {
-      last->node->set_pitch_scale(next);
-      g.string_notes.bent(last->nomor_senar, last->node, next);
-    }
+    retune(*last, next);
   }
   g.new_accelerometer_y_origin = y;
 }

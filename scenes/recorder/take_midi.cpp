@@ -78,7 +78,7 @@ bool TakeMidi::has_notes() const {
 
 std::string TakeMidi::file_bytes(const std::string& title) const {
   std::vector<midi::Track> tracks(6);
-  const std::vector<midi::Message> setup = StringNotes{}.setup_messages(program_);
+  const std::vector<midi::Message> setup = StringNotes::setup_messages(program_);
   for (int s = 1; s <= 6; ++s) {
     midi::Track& t = tracks[size_t(s - 1)];
     t.name = "String " + std::to_string(s);
